@@ -1,0 +1,137 @@
+#pragma once
+// JSON records by field name, in declaration order.
+//
+// A record lists its persisted fields once:
+//
+//     struct ItemData {
+//         int Level = 1;
+//         std::string Name;
+//         ENGINE_FIELDS(Level, Name)
+//     };
+//
+// Writing emits the members in that order; reading takes each member by name,
+// leaves fields whose member is missing (or null) at their constructor's value
+// and ignores unknown members. Enumerations go as integers, 64-bit integers
+// stay exact, floats are written with their shortest round-trip text.
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+using Json = nlohmann::ordered_json;
+
+// Visitors handed to a record's Fields().
+template <class BasicJsonType>
+struct Writer {
+    BasicJsonType& j;
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        j[name] = value;
+    }
+};
+
+template <class BasicJsonType>
+struct Reader {
+    const BasicJsonType& j;
+    template <class T>
+    void operator()(const char* name, T& value) {
+        auto it = j.find(name);
+        if (it != j.end() && !it->is_null()) it->get_to(value);
+    }
+};
+
+template <class T>
+concept Record = requires(T& t, Writer<Json>& w) { t.Fields(w); };
+
+// Compact text of a record (or any JSON-convertible value).
+template <class T>
+std::string Write(const T& value) {
+    Json j = value;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Indented text, for people reading a dump.
+template <class T>
+std::string WritePretty(const T& value) {
+    Json j = value;
+    return j.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+// Parses text into a value. On failure returns nothing and, when given, sets
+// error to the parser's message.
+template <class T>
+std::optional<T> Read(std::string_view text, std::string* error = nullptr) {
+    try {
+        Json j = Json::parse(text);
+        T value{};
+        j.get_to(value);
+        return value;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+// Parses text into a JSON document, nothing when it is not valid JSON.
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+// Shortest text that reads back as the same float.
+std::string FloatShortest(float f);
+
+}  // namespace engine::json
+
+// ENGINE_FIELDS(a, b, c) defines Fields(v) visiting each named member in order
+// (up to 256 names). A record with unusual needs may write Fields() by hand.
+#define ENGINE_PARENS ()
+#define ENGINE_EXPAND(...) ENGINE_EXPAND4(ENGINE_EXPAND4(ENGINE_EXPAND4(ENGINE_EXPAND4(__VA_ARGS__))))
+#define ENGINE_EXPAND4(...) ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(__VA_ARGS__))))
+#define ENGINE_EXPAND3(...) ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(__VA_ARGS__))))
+#define ENGINE_EXPAND2(...) ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(__VA_ARGS__))))
+#define ENGINE_EXPAND1(...) __VA_ARGS__
+#define ENGINE_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_EXPAND(ENGINE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define ENGINE_FOR_EACH_HELPER(macro, a1, ...) \
+    macro(a1) __VA_OPT__(ENGINE_FOR_EACH_AGAIN ENGINE_PARENS(macro, __VA_ARGS__))
+#define ENGINE_FOR_EACH_AGAIN() ENGINE_FOR_EACH_HELPER
+#define ENGINE_FIELD_VISIT(name) v(#name, name);
+
+#define ENGINE_FIELDS(...)                                 \
+    template <class V>                                     \
+    void Fields(V& v) {                                    \
+        ENGINE_FOR_EACH(ENGINE_FIELD_VISIT, __VA_ARGS__)   \
+    }
+
+namespace nlohmann {
+
+template <engine::json::Record T>
+struct adl_serializer<T, void> {
+    template <class BasicJsonType>
+    static void to_json(BasicJsonType& j, const T& value) {
+        j = BasicJsonType::object();
+        engine::json::Writer<BasicJsonType> w{j};
+        const_cast<T&>(value).Fields(w);
+    }
+    template <class BasicJsonType>
+    static void from_json(const BasicJsonType& j, T& value) {
+        if (!j.is_object()) throw std::runtime_error("expected an object");
+        engine::json::Reader<BasicJsonType> r{j};
+        value.Fields(r);
+    }
+};
+
+template <>
+struct adl_serializer<float, void> {
+    template <class BasicJsonType>
+    static void to_json(BasicJsonType& j, float f) {
+        j = std::strtod(engine::json::FloatShortest(f).c_str(), nullptr);
+    }
+    template <class BasicJsonType>
+    static void from_json(const BasicJsonType& j, float& f) {
+        f = static_cast<float>(j.template get<double>());
+    }
+};
+
+}  // namespace nlohmann

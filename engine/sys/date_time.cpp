@@ -1,0 +1,117 @@
+#include "engine/sys/date_time.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// Days from 0001-01-01 to y-m-d in the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t unixDays = era * 146097 + static_cast<int64_t>(doe) - 719468;
+    return unixDays + 719162;  // 0001-01-01 is 719162 days before 1970-01-01
+}
+
+void CivilFromDays(int64_t days, int& year, int& month, int& day) {
+    int64_t z = days - 719162 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(y + (month <= 2));
+}
+
+}  // namespace
+
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
+    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return {days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+            minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+            millisecond * TimeSpan::TicksPerMillisecond};
+}
+
+int DateTime::Year() const {
+    int y, m, d;
+    CivilFromDays(Ticks / TimeSpan::TicksPerDay, y, m, d);
+    return y;
+}
+int DateTime::Month() const {
+    int y, m, d;
+    CivilFromDays(Ticks / TimeSpan::TicksPerDay, y, m, d);
+    return m;
+}
+int DateTime::Day() const {
+    int y, m, d;
+    CivilFromDays(Ticks / TimeSpan::TicksPerDay, y, m, d);
+    return d;
+}
+int DateTime::DayOfYear() const {
+    return static_cast<int>((Ticks - FromParts(Year(), 1, 1).Ticks) / TimeSpan::TicksPerDay) + 1;
+}
+
+std::optional<DateTime> DateTime::Parse(std::string_view text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    std::string t(text);
+    for (char& c : t) {
+        if (c == '/' ) c = '-';
+        if (c == 'T') c = ' ';
+    }
+    int n = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    if (n != 3 && n != 6) return std::nullopt;
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    DateTime dt = FromParts(y, mo, d, h, mi, s);
+    if (dt.Day() != d) return std::nullopt;  // 2023-02-30 and the like
+    return dt;
+}
+
+std::string DateTime::ToString(std::string_view pattern) const {
+    int y, mo, d;
+    CivilFromDays(Ticks / TimeSpan::TicksPerDay, y, mo, d);
+    std::string out;
+    char buf[16];
+    size_t i = 0;
+    auto run = [&](char c) {
+        size_t n = 0;
+        while (i + n < pattern.size() && pattern[i + n] == c) ++n;
+        return n;
+    };
+    while (i < pattern.size()) {
+        char c = pattern[i];
+        size_t n = run(c);
+        int value = -1;
+        switch (c) {
+            case 'y': value = y; break;
+            case 'M': value = mo; break;
+            case 'd': value = d; break;
+            case 'H': value = Hour(); break;
+            case 'm': value = Minute(); break;
+            case 's': value = Second(); break;
+            case 'f': value = Millisecond(); break;
+            default: break;
+        }
+        if (value < 0) {
+            out.append(pattern.substr(i, n));
+        } else if (c == 'f') {
+            std::snprintf(buf, sizeof buf, "%03d", value);
+            out.append(buf, std::min<size_t>(n, 3));
+        } else {
+            std::snprintf(buf, sizeof buf, "%0*d", static_cast<int>(n), value);
+            out += buf;
+        }
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace engine

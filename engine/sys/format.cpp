@@ -1,0 +1,165 @@
+#include "engine/sys/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/sys/date_time.h"
+
+namespace engine {
+namespace {
+
+// "%.Ng" output turned into the platform's form: "1E-05", "1.234568E+07".
+std::string GeneralText(double v, int digits) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    std::string s(buf);
+    auto e = s.find('e');
+    if (e == std::string::npos) return s == "-0" ? "0" : s;
+    std::string mant = s.substr(0, e);
+    char sign = s[e + 1];
+    std::string exp = s.substr(e + 2);
+    while (exp.size() > 2 && exp[0] == '0') exp.erase(0, 1);
+    return mant + "E" + sign + exp;
+}
+
+std::string IntText(int64_t v, std::string_view spec) {
+    if (spec.empty()) return std::to_string(v);
+    if (spec[0] == 'D' || spec[0] == 'd') {
+        int width = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 0;
+        std::string digits = std::to_string(v < 0 ? -v : v);
+        while (static_cast<int>(digits.size()) < width) digits.insert(0, "0");
+        return v < 0 ? "-" + digits : digits;
+    }
+    if (spec[0] == 'N' || spec[0] == 'F' || spec[0] == 'n' || spec[0] == 'f') {
+        int decimals = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 2;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+        return buf;
+    }
+    return NumberText(static_cast<double>(v), spec);
+}
+
+std::string RealText(double v, bool isFloat, std::string_view spec) {
+    if (spec.empty()) return isFloat ? FloatText(static_cast<float>(v)) : DoubleText(v);
+    if (spec[0] == 'F' || spec[0] == 'f' || spec[0] == 'N' || spec[0] == 'n') {
+        int decimals = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 2;
+        std::string pattern = "0";
+        if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+        return NumberText(v, pattern);
+    }
+    if (spec[0] == 'D' || spec[0] == 'd') return IntText(static_cast<int64_t>(v), spec);
+    return NumberText(v, spec);
+}
+
+}  // namespace
+
+FormatArg::FormatArg(const DateTime& d) : kind_(Kind::Date), int_(d.Ticks) {}
+
+std::string FormatArg::Write(std::string_view spec) const {
+    switch (kind_) {
+        case Kind::Text: return text_;
+        case Kind::Bool: return int_ ? "True" : "False";
+        case Kind::Int: return IntText(int_, spec);
+        case Kind::Float: return RealText(double_, true, spec);
+        case Kind::Double: return RealText(double_, false, spec);
+        case Kind::Date:
+            return DateTime{int_}.ToString(spec.empty() ? std::string_view("yyyy/M/d H:mm:ss") : spec);
+    }
+    return {};
+}
+
+std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& args) {
+    std::string out;
+    out.reserve(format.size() + 16 * args.size());
+    size_t i = 0;
+    while (i < format.size()) {
+        char c = format[i];
+        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
+            out += '}';
+            i += 2;
+            continue;
+        }
+        if (c == '{') {
+            size_t close = format.find('}', i);
+            if (close == std::string_view::npos) {
+                out.append(format.substr(i));
+                break;
+            }
+            std::string_view inner = format.substr(i + 1, close - i - 1);
+            std::string_view index = inner, spec;
+            if (auto colon = inner.find(':'); colon != std::string_view::npos) {
+                index = inner.substr(0, colon);
+                spec = inner.substr(colon + 1);
+            }
+            if (auto comma = index.find(','); comma != std::string_view::npos) index = index.substr(0, comma);
+            bool numeric = !index.empty();
+            size_t n = 0;
+            for (char d : index) {
+                if (d < '0' || d > '9') {
+                    numeric = false;
+                    break;
+                }
+                n = n * 10 + static_cast<size_t>(d - '0');
+            }
+            if (numeric && n < args.size()) {
+                out += args[n].Write(spec);
+            } else {
+                out.append(format.substr(i, close - i + 1));
+            }
+            i = close + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+std::string FloatText(float v) { return GeneralText(static_cast<double>(v), 7); }
+std::string DoubleText(double v) { return GeneralText(v, 15); }
+
+std::string NumberText(double v, std::string_view pattern) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    size_t point = pattern.find('.');
+    std::string_view intPart = pattern.substr(0, point);
+    std::string_view fracPart = point == std::string_view::npos ? std::string_view{} : pattern.substr(point + 1);
+    int minInt = 0, minFrac = 0, maxFrac = 0;
+    for (char c : intPart) minInt += c == '0';
+    for (char c : fracPart) {
+        if (c == '0') ++minFrac, ++maxFrac;
+        else if (c == '#') ++maxFrac;
+    }
+    // Round half away from zero on the decimal value, as the platform does.
+    double scale = std::pow(10.0, maxFrac);
+    double a = std::fabs(v);
+    double r = std::floor(a * scale + 0.5 + 1e-9 * (a * scale)) / scale;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", maxFrac, r);
+    std::string s(buf);
+    std::string ip = s, fp;
+    if (auto dot = s.find('.'); dot != std::string::npos) {
+        ip = s.substr(0, dot);
+        fp = s.substr(dot + 1);
+    }
+    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
+    if (ip == "0" && minInt == 0) ip.clear();
+    while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
+    std::string out = ip;
+    if (!fp.empty()) out += "." + fp;
+    if (out.empty()) out = "0";
+    bool zero = true;
+    for (char c : out) zero = zero && (c == '0' || c == '.');
+    if (v < 0 && !zero) out.insert(0, "-");
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/sys/format.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/io/json.h"
+#include "engine/sys/date_time.h"
+
+using engine::Format;
+
+TEST(Format, Placeholders) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Format("{0}", 5), "5"},
+        {Format("{0}{1}", "1.2", "K"), "1.2K"},
+        {Format("{0:0.00}", 1.5), "1.50"},
+        {Format("{0:0.00}", 0.0), "0.00"},
+        {Format("{0:0.0}", 1.25f), "1.3"},
+        {Format("{0:00}:{1:00}:{2:00}", 1, 2, 3), "01:02:03"},
+        {Format("{0:00}", 100), "100"},
+        {Format("{0:D2}", 7), "07"},
+        {Format("{0} {{x}}", 1), "1 {x}"},
+        {Format("{1}", 1), "{1}"},
+        {Format("{0}", 0.1388889f), "0.1388889"},
+        {Format("{0}", 1.0f / 7.2f), "0.1388889"},
+        {Format("{0}", 100.0f), "100"},
+        {Format("{0}", 0.00001f), "1E-05"},
+        {Format("{0}", 12345678.0f), "1.234568E+07"},
+        {Format("{0}", -2.5), "-2.5"},
+        {Format("{0}", true), "True"},
+        {Format("{0:0.00}", -0.001), "0.00"},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Format, Dates) {
+    auto d = engine::DateTime::FromParts(2024, 2, 29, 13, 5, 9);
+    EXPECT_EQ(d.ToString("yyyy-MM-dd"), "2024-02-29");
+    EXPECT_EQ(d.ToString("yyyy-MM-dd HH:mm:ss"), "2024-02-29 13:05:09");
+    EXPECT_EQ(Format("{0:yyyy-MM-dd}", d), "2024-02-29");
+    EXPECT_EQ(d.DayOfWeek(), 4);  // a Thursday
+    EXPECT_EQ(engine::DateTime::FromParts(1970, 1, 1).Ticks, engine::DateTime::UnixEpochTicks);
+    auto parsed = engine::DateTime::Parse("2024-02-29 13:05:09");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, d);
+    EXPECT_FALSE(engine::DateTime::Parse("2023-02-30"));
+    EXPECT_FALSE(engine::DateTime::Parse("garbage"));
+}
+
+namespace {
+struct Inner {
+    int A = 1;
+    ENGINE_FIELDS(A)
+};
+enum class Kind { One = 1, Two = 2 };
+struct Rec {
+    int64_t Big = 0;
+    float F = 0.1f;
+    std::string Name = "x";
+    Kind K = Kind::One;
+    std::vector<Inner> List;
+    ENGINE_FIELDS(Big, F, Name, K, List)
+};
+}  // namespace
+
+TEST(JsonRecord, OrderDefaultsAndUnknownMembers) {
+    Rec r;
+    r.Big = 9007199254740993LL;
+    r.List = {Inner{2}};
+    EXPECT_EQ(engine::json::Write(r),
+              R"({"Big":9007199254740993,"F":0.1,"Name":"x","K":1,"List":[{"A":2}]})");
+    auto back = engine::json::Read<Rec>(R"({"Name":"y","Zzz":3,"K":2,"Big":9007199254740993})");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Name, "y");
+    EXPECT_EQ(back->Big, 9007199254740993LL);
+    EXPECT_EQ(back->K, Kind::Two);
+    EXPECT_FLOAT_EQ(back->F, 0.1f);
+    EXPECT_TRUE(back->List.empty());
+    std::string err;
+    EXPECT_FALSE(engine::json::Read<Rec>("{bad", &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(engine::json::Read<Rec>(R"({"Name":5})"));
+}
