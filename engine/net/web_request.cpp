@@ -1,0 +1,317 @@
+#include "engine/net/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <map>
+
+#include "engine/sys/log.h"
+
+namespace engine {
+namespace {
+
+// The multi handle and the requests it runs. A running request is owned here
+// until it finishes, so dropping the caller's pointer does not cut a transfer.
+struct Registry {
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::shared_ptr<WebRequest>> active;
+    std::string caFile;
+
+    Registry() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+    }
+    ~Registry() {
+        for (auto& [easy, request] : active) curl_multi_remove_handle(multi, easy);
+        active.clear();
+        curl_multi_cleanup(multi);
+    }
+};
+
+Registry& State() {
+    static Registry registry;
+    return registry;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+// Reason phrases for status lines that carry none (HTTP/2 and later).
+const char* ReasonPhrase(long code) {
+    switch (code) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 413:
+            return "Payload Too Large";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "";
+    }
+}
+
+std::string HttpErrorText(const std::string& statusLine, long code) {
+    if (statusLine.empty()) return "HTTP " + std::to_string(code);
+    // "HTTP/1.1 404 Not Found" has three parts; "HTTP/2 404" lacks the reason.
+    auto first = statusLine.find(' ');
+    auto second = first == std::string::npos ? first : statusLine.find(' ', first + 1);
+    if (second == std::string::npos && *ReasonPhrase(code))
+        return statusLine + " " + ReasonPhrase(code);
+    return statusLine;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+    Release();
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType) {
+    auto request = std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url)));
+    request->requestBody_ = std::move(body);
+    // An empty type still has to suppress curl's form default, so it is kept as
+    // a header that Send() turns into a removal.
+    request->headers_.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (sent_) {
+        Log::ErrorFormat("WebRequest: header {0} set after sending {1}", name, url_);
+        return;
+    }
+    if (name.empty() || name.find(':') != std::string::npos || HasLineBreak(name) ||
+        HasLineBreak(value)) {
+        Log::ErrorFormat("WebRequest: refused malformed header for {0}", url_);
+        return;
+    }
+    for (auto& [n, v] : headers_) {
+        if (SameName(n, name)) {
+            v = value;
+            return;
+        }
+    }
+    headers_.emplace_back(name, value);
+}
+
+size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<WebRequest*>(self)->body_.append(data, size * count);
+    return size * count;
+}
+
+size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
+        // The last status line wins: redirects and "100 Continue" come first.
+        static_cast<WebRequest*>(self)->statusLine_ = std::string(line);
+    }
+    return size * count;
+}
+
+void WebRequest::Send() {
+    if (sent_) {
+        Log::ErrorFormat("WebRequest: {0} was already sent", url_);
+        return;
+    }
+    sent_ = true;
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        Finish(CURLE_FAILED_INIT);
+        return;
+    }
+    easy_ = easy;
+    curlError_.assign(CURL_ERROR_SIZE, '\0');
+
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!State().caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, State().caFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_.data());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
+
+    if (method_ == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(requestBody_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    // "Expect:" stops curl from waiting for "100 Continue" before larger bodies.
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+    for (auto& [name, value] : headers_) {
+        // "Name;" sends an empty value; "Name:" would drop the header, which is
+        // what an empty content type asks for.
+        std::string line = value.empty() ? name + (SameName(name, "Content-Type") ? ":" : ";")
+                                         : name + ": " + value;
+        headerList_ = curl_slist_append(headerList_, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
+
+    if (!WebRequests::Start(shared_from_this())) Finish(CURLE_FAILED_INIT);
+}
+
+void WebRequest::Abort() {
+    if (!sent_ || done_) return;
+    auto self = shared_from_this();  // the registry may hold the last reference
+    WebRequests::Stop(this);
+    error_ = WebError::Connection;
+    errorText_ = "Request aborted";
+    done_ = true;
+    Release();
+}
+
+void WebRequest::Finish(int curlCode) {
+    auto code = static_cast<CURLcode>(curlCode);
+    if (easy_) curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &responseCode_);
+    if (code == CURLE_OK) {
+        if (responseCode_ >= 400) {
+            error_ = WebError::Protocol;
+            errorText_ = HttpErrorText(statusLine_, responseCode_);
+        }
+    } else {
+        error_ = WebError::Connection;
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            timedOut_ = true;
+            errorText_ = "Request timeout";
+        } else if (!curlError_.empty() && curlError_[0] != '\0') {
+            errorText_ = curlError_.data();
+        } else {
+            errorText_ = curl_easy_strerror(code);
+        }
+    }
+    done_ = true;
+    Release();
+}
+
+void WebRequest::Release() {
+    if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+    easy_ = nullptr;
+    if (headerList_) curl_slist_free_all(headerList_);
+    headerList_ = nullptr;
+    curlError_.clear();
+}
+
+bool WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
+    auto& s = State();
+    auto* easy = static_cast<CURL*>(request->easy_);
+    if (!s.multi || curl_multi_add_handle(s.multi, easy) != CURLM_OK) return false;
+    s.active[easy] = request;
+    // Opens the connection now, so the time-out counts from Send().
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    return true;
+}
+
+void WebRequests::Stop(WebRequest* request) {
+    auto& s = State();
+    auto* easy = static_cast<CURL*>(request->easy_);
+    if (!easy) return;
+    curl_multi_remove_handle(s.multi, easy);
+    s.active.erase(easy);
+}
+
+void WebRequests::Pump() {
+    auto& s = State();
+    if (s.active.empty()) return;
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode result = msg->data.result;
+        curl_multi_remove_handle(s.multi, easy);
+        auto it = s.active.find(easy);
+        if (it == s.active.end()) continue;
+        auto request = std::move(it->second);
+        s.active.erase(it);
+        request->Finish(result);
+    }
+}
+
+bool WebRequests::WaitAll(double maxSeconds) {
+    using SteadyClock = std::chrono::steady_clock;
+    auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(maxSeconds));
+    for (;;) {
+        Pump();
+        if (ActiveCount() == 0) return true;
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) return false;
+        curl_multi_poll(State().multi, nullptr, 0,
+                        static_cast<int>(std::min<long>(left.count(), 50)), nullptr);
+    }
+}
+
+void WebRequests::SetCaFile(std::string path) {
+    State().caFile = std::move(path);
+}
+
+int WebRequests::ActiveCount() {
+    return static_cast<int>(State().active.size());
+}
+
+void WebRequests::AbortAll() {
+    std::vector<std::shared_ptr<WebRequest>> running;
+    for (auto& [easy, request] : State().active) running.push_back(request);
+    for (auto& request : running) request->Abort();
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// Web requests on libcurl's multi interface. A request is created, configured
+// and started with Send(); the transfer runs inside WebRequests::Pump(), which
+// the frame loop calls once per frame, and game code polls isDone(). Nothing
+// here blocks except WebRequests::WaitAll, meant for tools and tests. All
+// calls belong to the game thread.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct curl_slist;
+
+namespace engine {
+
+class WebRequests;
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    enum class WebError {
+        None,
+        Connection,  // refused, unresolved host, time-out, TLS failure, aborted
+        Protocol,    // the server answered with an HTTP status of 400 or more
+    };
+
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::string contentType = "application/json");
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Sets (or replaces, by case-insensitive name) a request header. Only
+    // before Send(); names or values with line breaks are refused.
+    void SetRequestHeader(const std::string& name, const std::string& value);
+
+    // Whole-transfer time-out in seconds; 0 means none.
+    int timeout = 0;
+
+    // Starts the transfer. A request is sent once; later calls are ignored.
+    void Send();
+    // Stops a running transfer; it ends as a Connection error "Request aborted".
+    void Abort();
+
+    bool isDone() const { return done_; }
+    WebError error() const { return error_; }
+    long responseCode() const { return responseCode_; }
+    // "Request timeout", the status line of an HTTP error ("HTTP/1.1 404 Not
+    // Found") or the transport's own message; empty on success.
+    const std::string& errorText() const { return errorText_; }
+    bool timedOut() const { return timedOut_; }
+    // The response body, as text or as raw bytes (the same buffer).
+    const std::string& text() const { return body_; }
+    const std::string& bytes() const { return body_; }
+
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+
+private:
+    friend class WebRequests;
+    WebRequest(std::string method, std::string url);
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    // Called by WebRequests when curl reports the transfer finished.
+    void Finish(int curlCode);
+    void Release();
+
+    std::string method_;
+    std::string url_;
+    std::string requestBody_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+
+    void* easy_ = nullptr;  // CURL
+    curl_slist* headerList_ = nullptr;
+    std::vector<char> curlError_;  // CURLOPT_ERRORBUFFER
+    std::string statusLine_;
+
+    bool sent_ = false;
+    bool done_ = false;
+    WebError error_ = WebError::None;
+    long responseCode_ = 0;
+    std::string errorText_;
+    bool timedOut_ = false;
+    std::string body_;
+};
+
+// The set of running transfers.
+class WebRequests {
+public:
+    // Moves every running transfer forward without waiting and finishes the
+    // ones curl reports complete. Called once per frame.
+    static void Pump();
+    // Pumps until no transfer is running or maxSeconds have passed. True when
+    // all finished.
+    static bool WaitAll(double maxSeconds);
+    // Certificate authority file used to verify TLS peers (tests with their own
+    // certificate); empty means the system store. Peers are always verified.
+    static void SetCaFile(std::string path);
+    static int ActiveCount();
+    // Aborts every running transfer (shutdown, tests).
+    static void AbortAll();
+
+private:
+    friend class WebRequest;
+    static bool Start(const std::shared_ptr<WebRequest>& request);
+    static void Stop(WebRequest* request);
+};
+
+}  // namespace engine
