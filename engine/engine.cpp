@@ -1,0 +1,23 @@
+#include "engine/engine.h"
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/host/host_bridge.h"
+#include "engine/net/web_request.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+void Engine::Install() {
+    // Host callbacks name a scene object and one of its registered methods.
+    HostBridge::SetDispatcher([](const std::string& object, const std::string& method, const std::string& arg) {
+        GameObject* target = GameObject::Find(object);
+        return target && target->SendMessage(method, arg);
+    });
+    World::AddFrameStartHook([] { Input::BeginFrame(); });
+    World::AddFrameStartHook([] { HostBridge::UpdateHost(Time::unscaledDeltaTime); });
+    World::AddFrameStartHook([] { HostBridge::DeliverPending(); });
+    World::AddFrameStartHook([] { WebRequests::Pump(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A headless world for tests: a fresh engine, a fake clock, a seeded random
+// source, a captured log, a private data directory, and helpers that step
+// frames and click or drag objects through the event system as a finger would.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/sys/clock.h"
+#include "engine/sys/log.h"
+
+namespace testsupport {
+
+class TestWorld {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    TestWorld();
+    ~TestWorld();
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    void Step(int frames = 1);
+    // Steps frames of kFrame for that many game seconds; the fake clock moves along.
+    void RunSeconds(float seconds);
+    // Steps until pred holds or maxSeconds pass; returns whether it held.
+    bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
+
+    // First active object of that name or path; fails the test when missing.
+    engine::GameObject* Find(const std::string& path) const;
+    // Clicks the centre of the object's rectangle through the event system.
+    // Returns false (and records a failure) when the object does not exist.
+    bool Click(const std::string& path);
+    bool Drag(const std::string& fromPath, const std::string& toPath);
+
+    engine::FakeClock& clock() { return *clock_; }
+    engine::CaptureSink& log() { return *log_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    std::shared_ptr<engine::FakeClock> clock_;
+    std::shared_ptr<engine::CaptureSink> log_;
+    std::string dataDir_;
+};
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace testsupport
