@@ -1,0 +1,142 @@
+#include "game/foundation/table_manager.h"
+
+#include <set>
+
+#include "engine/io/prefs.h"
+#include "game/foundation/res_manager.h"
+#include "game/foundation/localization_manager.h"
+#include "game/foundation/tables/enemy_tbl.h"
+#include "game/foundation/tables/hero_tbl.h"
+#include "game/foundation/tables/level_tbl.h"
+
+namespace game {
+
+namespace detail {
+// The factory of every table class of the catalogue, keyed by class name.
+std::map<std::string, TableManager::Factory> TableFactories();
+
+void IdLookupNotImplemented() {
+    engine::Log::Error("请在子类中实现查找方法");
+    throw NotImplementedError("请在子类中实现查找方法");
+}
+}  // namespace detail
+
+namespace {
+std::function<bool()>& AuditQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+}  // namespace
+
+std::map<std::string, std::shared_ptr<TableBase>>& TableManager::AllDics() {
+    static std::map<std::string, std::shared_ptr<TableBase>> allDics;
+    return allDics;
+}
+
+const std::map<std::string, TableManager::Factory>& TableManager::Factories() {
+    static const std::map<std::string, Factory> factories = detail::TableFactories();
+    return factories;
+}
+
+bool TableManager::HasTable(std::string_view className) {
+    return AllDics().count(std::string(className)) > 0;
+}
+
+void TableManager::SetAuditQuery(std::function<bool()> query) { AuditQuery() = std::move(query); }
+
+void TableManager::Init() {
+    AllDics().clear();
+    bool audit = AuditQuery() && AuditQuery()();
+    if (audit) {
+        for (const engine::TextAsset& asset : ResManager::LoadAllJson_Audit()) GetDataFromJson(asset);
+    } else {
+        for (const engine::TextAsset& asset : ResManager::LoadAllJson()) {
+            // The string tables may share the folder; they are not tables.
+            if (asset.name == LocalizationManager::TextName || asset.name == LocalizationManager::TextAuditName)
+                continue;
+            GetDataFromJson(asset);
+        }
+    }
+    CheckLevelReferences();
+}
+
+std::shared_ptr<TableBase> TableManager::Parse(const std::string& shortName,
+                                               const std::string& text,
+                                               const std::string& errorName) {
+    std::string className = GetTblClassName(shortName);
+    auto factory = Factories().find(className);
+    if (factory == Factories().end()) {
+        engine::Log::ErrorFormat("获取表格出错，请检查是否有该表格{0} ,并生成了相关的类", className);
+        return nullptr;
+    }
+    std::string wrapped = "{ \"list\": " + text + "}";
+    std::shared_ptr<TableBase> table = factory->second(wrapped);
+    if (!table) engine::Log::ErrorFormat("获取表格出错，生成的json有误 {0}", errorName);
+    return table;
+}
+
+void TableManager::GetDataFromJson(const engine::TextAsset& json) {
+    std::string text = json.text;
+    std::string downloaded = engine::PlayerPrefs::GetString(json.name);
+    if (!downloaded.empty()) text = downloaded;
+    std::shared_ptr<TableBase> table = Parse(json.name, text, json.name);
+    if (!table) return;
+    std::string className = GetTblClassName(json.name);
+    if (AllDics().count(className)) {
+        engine::Log::ErrorFormat("获取表格出错，字典中已存在表格 {0}", json.name);
+        return;
+    }
+    AllDics()[className] = std::move(table);
+}
+
+void TableManager::RefreshTbl(const std::string& tblName, const std::string& tblValue) {
+    std::shared_ptr<TableBase> table = Parse(tblName, tblValue, tblValue);
+    if (!table) return;
+    AllDics()[GetTblClassName(tblName)] = std::move(table);
+    if (tblName == "Level" || tblName == "Hero" || tblName == "Enemy") CheckLevelReferences();
+}
+
+void TableManager::ApplyDownload(const TableJson& bundle) {
+    for (const TableItem& item : bundle.TableList) {
+        engine::PlayerPrefs::SetString(item.TableName, item.TableValue);
+        if (item.TableName == LocalizationManager::TextName) {
+            // Without a live string table the stored copy is read at its next Init.
+            if (LocalizationManager* lang = LocalizationManager::Instance())
+                lang->RefreshDic(item.TableValue);
+        } else {
+            RefreshTbl(item.TableName, item.TableValue);
+        }
+    }
+}
+
+void TableManager::CheckLevelReferences() {
+    auto levelIt = AllDics().find(std::string(LevelTbl::ClassName));
+    if (levelIt == AllDics().end()) return;
+    const auto& levels = std::static_pointer_cast<LevelTbl>(levelIt->second)->list;
+    if (levels.empty()) return;
+
+    auto heroIt = AllDics().find(std::string(HeroTbl::ClassName));
+    auto enemyIt = AllDics().find(std::string(EnemyTbl::ClassName));
+    if (heroIt == AllDics().end()) engine::Log::Error("关卡表引用了英雄等级，但没有英雄表 HeroTbl");
+    if (enemyIt == AllDics().end()) engine::Log::Error("关卡表引用了敌人类型，但没有敌人表 EnemyTbl");
+
+    std::set<int> heroLevels, enemyTypes;
+    if (heroIt != AllDics().end())
+        for (const HeroConfig& h : std::static_pointer_cast<HeroTbl>(heroIt->second)->list)
+            heroLevels.insert(h.Level);
+    if (enemyIt != AllDics().end())
+        for (const EnemyConfig& e : std::static_pointer_cast<EnemyTbl>(enemyIt->second)->list)
+            enemyTypes.insert(e.type);
+
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelConfig& row = levels[i];
+        if (enemyIt != AllDics().end() && !enemyTypes.count(row.type))
+            engine::Log::ErrorFormat("关卡表第{0}行(id {1})的敌人类型{2}在敌人表中不存在", i + 1,
+                                     row.id, row.type);
+        if (heroIt != AllDics().end() && !heroLevels.count(row.level))
+            engine::Log::ErrorFormat("关卡表第{0}行(id {1})的等级{2}在英雄表中不存在", i + 1,
+                                     row.id, row.level);
+    }
+}
+
+}  // namespace game

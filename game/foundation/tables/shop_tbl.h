@@ -1,0 +1,34 @@
+#pragma once
+// Shop offers, looked up by TechID written in decimal.
+#include <string>
+
+#include "game/foundation/table_class.h"
+
+namespace game {
+
+struct ShopConfig {
+    int TechID = 0;
+    std::string Desc;
+    std::string IconName;
+    int PerNeedTime = 0;  // price in money units
+    int AwardType = 0;
+    float AwardCount = 0;
+    int LookAdvertising = 0;
+    int WatchCount = 0;
+    std::string ResourcesPicture;
+    ENGINE_FIELDS(TechID, Desc, IconName, PerNeedTime, AwardType, AwardCount, LookAdvertising,
+                  WatchCount, ResourcesPicture)
+};
+
+class ShopTbl : public TableClass<ShopConfig> {
+public:
+    static constexpr std::string_view ClassName = "ShopTbl";
+
+protected:
+    const ShopConfig* GetConfigByKey(const std::string& id) const override {
+        return TableClass::GetConfig(
+            [&id](const ShopConfig& c) { return std::to_string(c.TechID) == id; });
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+// The factory map of the table registry: every table class of the catalogue by name.
+#include "game/foundation/table_manager.h"
+#include "game/foundation/tables/all_tables.h"
+
+namespace game {
+namespace {
+
+template <class Tbl>
+void Add(std::map<std::string, TableManager::Factory>& map) {
+    map[std::string(Tbl::ClassName)] = [](std::string_view wrapped) -> std::shared_ptr<TableBase> {
+        std::optional<Tbl> table = engine::json::Read<Tbl>(wrapped);
+        if (!table) return nullptr;
+        return std::make_shared<Tbl>(std::move(*table));
+    };
+}
+
+template <class... Tbl>
+std::map<std::string, TableManager::Factory> Catalogue() {
+    std::map<std::string, TableManager::Factory> map;
+    (Add<Tbl>(map), ...);
+    return map;
+}
+
+}  // namespace
+
+namespace detail {
+std::map<std::string, TableManager::Factory> TableFactories() {
+    return Catalogue<AdCoinTbl, BonusTbl, ConfigTbl, EnemyTbl, GuoYuanTbl, HeroTbl, HeroUpgradeTbl,
+                     LevelTbl, LevelUpRewardTbl, LevelUpTbl, OnlineRewardTbl, PigLevelTbl,
+                     ResearchTbl, ResearchValueTbl, RobotTbl, RouletteTbl, SevenGoalTbl,
+                     SevenGoalWithDrawItemTbl, ShopTbl, SignOnlineRewardTbl, SignTbl, TaskTbl,
+                     TechnologyTbl, TheStudySkillTbl, WinPhoneMiscTbl, WinPhoneNoticeConfigTbl,
+                     WinPhoneRobotConfigTbl, WinPhoneTurntableRewardsTbl, WithDrawTbl,
+                     WithDrawVideoTbl, ZhanBuTbl>();
+}
+}  // namespace detail
+
+}  // namespace game

@@ -1,0 +1,159 @@
+// Lookups of the catalogue tables that need more than one line.
+#include <charconv>
+
+#include "engine/sys/clock.h"
+#include "engine/sys/random.h"
+#include "game/foundation/tables/ad_coin_tbl.h"
+#include "game/foundation/tables/research_tbl.h"
+#include "game/foundation/tables/research_value_tbl.h"
+#include "game/foundation/tables/roulette_tbl.h"
+#include "game/foundation/tables/win_phone_misc_tbl.h"
+#include "game/foundation/tables/win_phone_turntable_rewards_tbl.h"
+#include "game/foundation/tables/with_draw_tbl.h"
+#include "game/foundation/tables/zhan_bu_tbl.h"
+#include "game/foundation/utils.h"
+
+namespace game {
+namespace {
+
+// "1,2,3" -> {1, 2, 3}; a piece that is not an integer counts as 0.
+std::vector<int> ParseIntList(const std::string& text) {
+    std::vector<int> values;
+    if (text.empty()) return values;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string_view piece(text.data() + start,
+                               (comma == std::string::npos ? text.size() : comma) - start);
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        int value = 0;
+        std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        values.push_back(value);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return values;
+}
+
+}  // namespace
+
+int AdCoinTbl::GetAdCoin(int id) const {
+    const AdCoinConfig* row = GetConfigById(id);
+    return row ? Utils::RandomRange(row->getNumMin, row->getNumMax) : 0;
+}
+
+bool AdCoinTbl::CanAdLevel(int id, int num) const {
+    return id >= 0 && id < static_cast<int>(list.size()) &&
+           num >= list[static_cast<size_t>(id)].needNum;
+}
+
+int ResearchTbl::GetConsumeByLVID(int level, int id) const {
+    const ResearchConfig* row = GetConfig([level](const ResearchConfig& c) { return c.Level == level; });
+    if (!row) return 0;
+    switch (id) {
+        case 1: return row->AtkUpConsume;
+        case 2: return row->CritProbConsime;
+        case 3: return row->CritDmgConsume;
+        case 4: return row->AtkSpeedConsume;
+        case 5: return row->MoveDown;
+        case 6: return row->HPDown;
+        default: return 0;
+    }
+}
+
+float ResearchValueTbl::GetValueByID(int id) const {
+    if (list.empty()) return 0;
+    const ResearchValueConfig& row = list.front();
+    switch (id) {
+        case 1: return row.AtkUp;
+        case 2: return row.CritProb;
+        case 3: return row.CritDmg;
+        case 4: return row.AtkSpeed;
+        case 5: return row.MoveDown;
+        case 6: return row.HPDown;
+        default: return 0;
+    }
+}
+
+const RouletteConfig* RouletteTbl::Random() {
+    if (!_random) _random = std::make_shared<RandomByWeight<RouletteConfig>>(list);
+    return _random->Random();
+}
+
+bool WinPhoneMiscTbl::IsOpen() const {
+    if (list.empty() || !list.front().openFunction) return false;
+    auto start = engine::DateTime::Parse(list.front().startTime);
+    auto end = engine::DateTime::Parse(list.front().endTime);
+    if (!start || !end) return false;
+    engine::DateTime now = engine::Clock::Now();
+    return *start < now && now < *end;
+}
+
+const std::vector<int>& WinPhoneMiscTbl::GetSignPhoneChipList() {
+    if (!_chipListParsed) {
+        if (!list.empty()) SignPhoneChipList = ParseIntList(list.front().signPhoneChipStr);
+        _chipListParsed = true;
+    }
+    return SignPhoneChipList;
+}
+
+int WinPhoneMiscTbl::GetSignPhoneCount(int hasSignCount) {
+    const std::vector<int>& chips = GetSignPhoneChipList();
+    int sum = 0;
+    for (int i = 0; i < hasSignCount && i < static_cast<int>(chips.size()); ++i)
+        sum += chips[static_cast<size_t>(i)];
+    return sum;
+}
+
+const std::map<int, std::vector<const WinPhoneTurntableRewardsConfig*>>&
+WinPhoneTurntableRewardsTbl::GetTurntableRewardsMap() {
+    if (!_mapBuilt) {
+        for (const WinPhoneTurntableRewardsConfig& row : list) {
+            TurntableRewardsMap[row.round].push_back(&row);
+            if (row.round > WinPhoneMiscTbl::MAX_ROUND) WinPhoneMiscTbl::MAX_ROUND = row.round;
+        }
+        _mapBuilt = true;
+    }
+    return TurntableRewardsMap;
+}
+
+int WinPhoneTurntableRewardsTbl::RandomRange(int from, int to) {
+    return from + engine::Random::Range(0, to - from + 1);
+}
+
+const std::vector<int>& WithDrawConfig::CostList() const {
+    if (!_costParsed) {
+        _costList = ParseIntList(costAdCoin);
+        _costParsed = true;
+    }
+    return _costList;
+}
+
+const std::vector<int>& WithDrawConfig::SongList() const {
+    if (!_songParsed) {
+        _songList = ParseIntList(songCount);
+        _songParsed = true;
+    }
+    return _songList;
+}
+
+const WithDrawConfig* WithDrawTbl::GetRandomConfig() const {
+    if (list.empty()) return nullptr;
+    engine::SeededRandom generator(static_cast<uint64_t>(engine::Clock::Now().Ticks));
+    return &list[static_cast<size_t>(generator.Range(0, static_cast<int>(list.size())))];
+}
+
+const ZhanBuConfig* ZhanBuTbl::Random(int p) {
+    std::vector<ZhanBuConfig>* pool = p == 1 ? &list1 : p == 2 ? &list2 : nullptr;
+    if (!pool) return nullptr;
+    auto& draw = p == 1 ? _draw1 : _draw2;
+    if (pool->empty()) {
+        *pool = list;
+        draw.reset();
+    }
+    if (!draw) draw = std::make_shared<RandomByWeight<ZhanBuConfig>>(*pool);
+    return draw->Random();
+}
+
+}  // namespace game

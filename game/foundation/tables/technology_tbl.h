@@ -1,0 +1,34 @@
+#pragma once
+// Technology studies, looked up by TechID written in decimal.
+#include <string>
+
+#include "game/foundation/table_class.h"
+
+namespace game {
+
+struct TechnologyConfig {
+    int TechID = 0;
+    std::string Desc;
+    std::string IconName;
+    int PerNeedTime = 0;  // seconds
+    int AwardType = 0;
+    int AwardCount = 0;
+    int LookAdvertising = 0;
+    int WatchCount = 0;
+    std::string ResourcesPicture;
+    ENGINE_FIELDS(TechID, Desc, IconName, PerNeedTime, AwardType, AwardCount, LookAdvertising,
+                  WatchCount, ResourcesPicture)
+};
+
+class TechnologyTbl : public TableClass<TechnologyConfig> {
+public:
+    static constexpr std::string_view ClassName = "TechnologyTbl";
+
+protected:
+    const TechnologyConfig* GetConfigByKey(const std::string& id) const override {
+        return TableClass::GetConfig(
+            [&id](const TechnologyConfig& c) { return std::to_string(c.TechID) == id; });
+    }
+};
+
+}  // namespace game
