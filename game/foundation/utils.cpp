@@ -79,6 +79,11 @@ int Utils::RandomRange(int from, int to) {
     return std::uniform_int_distribution<int>(from, to)(engine::Random::Generator());
 }
 
+engine::Routine Utils::DelayInvoke(std::function<void()> action, float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    if (action) action();
+}
+
 std::string Utils::GetString(float value) {
     struct Band {
         double from;

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <functional>
 #include <glm/vec2.hpp>
+
+#include "engine/core/routine.h"
 
 #include "engine/sys/date_time.h"
 
@@ -18,6 +21,9 @@ public:
     static bool RandomResult(float prob);
     // Uniform integer in [from, to], both ends included.
     static int RandomRange(int from, int to);
+    // A routine that waits seconds of game time, then calls action; start it on a
+    // component (StartRoutine), and it ends silently when that object goes first.
+    static engine::Routine DelayInvoke(std::function<void()> action, float seconds);
 
     // Short number text: 1234 -> "1.2K", 2500000 -> "2.5M"; below 1000 the plain float text.
     static std::string GetString(float value);

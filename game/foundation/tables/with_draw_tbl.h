@@ -19,6 +19,14 @@ struct WithDrawConfig {
     const std::vector<int>& CostList() const;
     const std::vector<int>& SongList() const;
 
+    // Ad-coin cost and 1-based ordinal of the next withdrawal of this tier, given the
+    // withdrawals of it already recorded; the forms without an argument read the live
+    // player record. Defined with the withdrawal rules (game/cash/with_draw_data.cpp).
+    int GetCostAdCoin(int recordedCount) const;
+    int GetWithDrawTimes(int recordedCount) const;
+    int GetCostAdCoin() const;
+    int GetWithDrawTimes() const;
+
 private:
     mutable std::vector<int> _costList, _songList;
     mutable bool _costParsed = false, _songParsed = false;
