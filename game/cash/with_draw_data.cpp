@@ -1,0 +1,200 @@
+#include "game/cash/with_draw_data.h"
+
+#include <charconv>
+
+#include "engine/sys/clock.h"
+#include "engine/sys/log.h"
+#include "game/data/data_hooks.h"
+#include "game/data/data_manager.h"
+#include "game/data/player_data.h"
+#include "game/foundation/table_manager.h"
+#include "game/foundation/tables/with_draw_tbl.h"
+
+namespace game {
+namespace {
+
+constexpr int kLastCashTier = 10;
+
+// Entry n of a per-withdrawal list. A table whose list is shorter than the tier's
+// limit repeats its last entry (logged) rather than reading past the end.
+int EntryAt(const std::vector<int>& list, int n, int tierId, const char* column) {
+    if (list.empty()) return 0;
+    if (n < 0) n = 0;
+    if (static_cast<size_t>(n) >= list.size()) {
+        engine::Log::ErrorFormat("WithDraw tier {0}: {1} has no entry for withdrawal {2}", tierId,
+                                 column, n + 1);
+        return list.back();
+    }
+    return list[static_cast<size_t>(n)];
+}
+
+PlayerData* LivePlayer() {
+    DataManager* data = DataManager::Instance();
+    return data ? &data->PlayerData() : nullptr;
+}
+
+void SaveLive() {
+    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
+}
+
+// The float comparison the rules use: an amount in yuan as money units.
+float AmountUnits(const WithDrawConfig& row) { return row.amount * 10000.0f; }
+
+}  // namespace
+
+// ---- WithDrawConfig: derived values that depend on the player's record ----
+
+int WithDrawConfig::GetCostAdCoin(int recordedCount) const {
+    if (maxCount == -1) {
+        int cost = 0;
+        auto [end, ec] = std::from_chars(costAdCoin.data(), costAdCoin.data() + costAdCoin.size(), cost);
+        if (ec != std::errc() || end != costAdCoin.data() + costAdCoin.size()) {
+            engine::Log::ErrorFormat("WithDraw tier {0}: costAdCoin \"{1}\" is not one number", id,
+                                     costAdCoin);
+            return EntryAt(CostList(), 0, id, "costAdCoin");
+        }
+        return cost;
+    }
+    return EntryAt(CostList(), recordedCount, id, "costAdCoin");
+}
+
+int WithDrawConfig::GetWithDrawTimes(int recordedCount) const {
+    return maxCount == -1 ? 1 : recordedCount + 1;
+}
+
+int WithDrawConfig::GetCostAdCoin() const {
+    PlayerData* player = LivePlayer();
+    return GetCostAdCoin(player ? player->WithDrawData.GetCount(id) : 0);
+}
+
+int WithDrawConfig::GetWithDrawTimes() const {
+    PlayerData* player = LivePlayer();
+    return GetWithDrawTimes(player ? player->WithDrawData.GetCount(id) : 0);
+}
+
+// ---- WithDrawData ----
+
+void WithDrawData::Init(engine::DateTime registerDate) {
+    WithDrawRecordList.clear();
+    WithDrawList.clear();
+    SetTime = registerDate.DayOfYear();
+}
+
+void WithDrawData::CheckDate() {
+    if (WithDrawRecordList.size() <= MaxRecords) return;
+    WithDrawRecordList.erase(WithDrawRecordList.begin(),
+                             WithDrawRecordList.end() - static_cast<std::ptrdiff_t>(MaxRecords));
+}
+
+const WithDrawLimitItem* WithDrawData::GetLimitItem(int id) const {
+    for (const WithDrawLimitItem& item : WithDrawList)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+int WithDrawData::GetCount(int id) const {
+    const WithDrawLimitItem* item = GetLimitItem(id);
+    return item ? item->count : 0;
+}
+
+void WithDrawData::AddWithDraw(int id) {
+    for (WithDrawLimitItem& item : WithDrawList) {
+        if (item.id == id) {
+            item.count += 1;
+            return;
+        }
+    }
+    WithDrawList.emplace_back(id, 1);
+}
+
+bool WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
+    auto table = TableManager::GetTable<WithDrawTbl>();
+    const WithDrawConfig* tier = table ? table->GetDrawItemById(id) : nullptr;
+    if (!tier) {
+        engine::Log::ErrorFormat("WithDraw: no tier {0} in the withdrawal table", id);
+        return false;
+    }
+    if (tier->maxCount == 0) return false;
+
+    for (const WithDrawConfig& e : table->list) {
+        if (yuanbao && e.id <= kLastCashTier) continue;  // cash tiers never block ingot tiers
+        if (e.id < id) {
+            const WithDrawLimitItem* earlier = GetLimitItem(e.id);
+            if (!earlier || (e.maxCount != -1 && earlier->count < e.maxCount)) {
+                DataHooks::ShowTip("withDraw_tips3");
+                return false;
+            }
+        } else if (e.id == id) {
+            const WithDrawLimitItem* own = GetLimitItem(id);
+            if (!own && count == 1) break;  // the first withdrawal of this tier
+            if (!own && count >= 2) {
+                DataHooks::ShowTip("withDraw_tips3");
+                return false;
+            }
+            if ((own ? own->count : 0) + 1 < count) {
+                DataHooks::ShowTip("withDraw_tips3");
+                return false;
+            }
+        }
+    }
+
+    const WithDrawLimitItem* own = GetLimitItem(id);
+    int max = table->GetMaxCountById(id);
+    if (own && max >= 1 && own->count >= max) {
+        DataHooks::ShowTip("withdraw_CountNotEnough");
+        return false;
+    }
+    return true;
+}
+
+bool WithDrawData::isCanWithDraw(int id, int count) {
+    if (!PassesOrderChecks(id, count, false)) return false;
+    PlayerData* player = LivePlayer();
+    if (!player) {
+        engine::Log::Error("WithDraw: no player record loaded");
+        return false;
+    }
+    const WithDrawConfig* tier = TableManager::GetTable<WithDrawTbl>()->GetDrawItemById(id);
+    if (static_cast<float>(player->Money) < AmountUnits(*tier)) {
+        DataHooks::ShowTip("not_sufficient_funds");
+        return false;
+    }
+    if (player->AdCoin < tier->GetCostAdCoin(GetCount(id))) {
+        DataHooks::ShowTip("withdraw_adCoinNotEnough");
+        return false;
+    }
+    std::vector<int> stage = PlayerData::GetGameLevelStage(player->GameLevel);
+    int level = stage[0] * 5 + stage[1] - 5;
+    if (!tier->SongList().empty() && level < EntryAt(tier->SongList(), count - 1, id, "songCount")) {
+        DataHooks::ShowTip("withdraw_levelNotEnough");
+        return false;
+    }
+
+    // One cash withdrawal per calendar day; the first attempt after registration
+    // only arms the gate.
+    int today = engine::Clock::Now().DayOfYear();
+    int reg = player->getRegisterDataTime().DayOfYear();
+    bool open = SetTime != reg && SetTime < today;
+    if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
+    SetTime = today;
+    SaveLive();
+    return open;
+}
+
+bool WithDrawData::isCanYuanbaoWithDraw(int id, int count) {
+    if (!PassesOrderChecks(id, count, true)) return false;
+    PlayerData* player = LivePlayer();
+    if (!player) {
+        engine::Log::Error("WithDraw: no player record loaded");
+        return false;
+    }
+    const WithDrawConfig* tier = TableManager::GetTable<WithDrawTbl>()->GetDrawItemById(id);
+    if (static_cast<float>(player->Yuanbao) < AmountUnits(*tier) ||
+        player->AdCoin < tier->GetCostAdCoin(GetCount(id))) {
+        DataHooks::ShowTip("withdraw_adCoinNotEnough");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

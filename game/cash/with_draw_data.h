@@ -1,0 +1,55 @@
+#pragma once
+// Withdrawal state of the player record and the rules that decide whether a cash or
+// ingot tier of the withdrawal table may be withdrawn now.
+#include <vector>
+
+#include "engine/io/json.h"
+#include "engine/sys/date_time.h"
+#include "game/cash/red_pocket_record.h"
+
+namespace game {
+
+struct PlayerData;
+
+struct WithDrawLimitItem {
+    int id = 0;     // tier id
+    int count = 0;  // completed withdrawals of that tier
+    ENGINE_FIELDS(id, count)
+
+    WithDrawLimitItem() = default;
+    WithDrawLimitItem(int id_, int count_) : id(id_), count(count_) {}
+};
+
+struct WithDrawData {
+    static constexpr size_t MaxRecords = 50;
+
+    std::vector<WithDrawLimitItem> WithDrawList;  // one entry per tier withdrawn at least once
+    std::vector<RedPocketRecord> WithDrawRecordList;  // history, newest last
+    int SetTime = 0;  // day of the year of the last cash-withdrawal gate check
+    ENGINE_FIELDS(WithDrawList, WithDrawRecordList, SetTime)
+
+    // A new player's state; the daily gate starts armed on the registration day.
+    void Init(engine::DateTime registerDate);
+    // Keeps only the newest MaxRecords history records.
+    void CheckDate();
+
+    // May the player now make the count-th (1-based) withdrawal of cash tier id?
+    // Shows the refusal's tip. Reads the live player record; the daily gate saves it.
+    bool isCanWithDraw(int id, int count);
+    // The same for ingot tier id (no level check, no daily gate).
+    bool isCanYuanbaoWithDraw(int id, int count);
+    // Records one completed withdrawal of tier id. The caller saves.
+    void AddWithDraw(int id);
+
+    // The tier's entry, nullptr when it was never withdrawn.
+    const WithDrawLimitItem* GetLimitItem(int id) const;
+    // Completed withdrawals of the tier (0 when none).
+    int GetCount(int id) const;
+
+private:
+    // Checks shared by both kinds: the tier enabled, earlier tiers used up (cash
+    // tiers only for cash), this tier's earlier withdrawals present, the tier's limit.
+    bool PassesOrderChecks(int id, int count, bool yuanbao) const;
+};
+
+}  // namespace game

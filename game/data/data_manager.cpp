@@ -1,0 +1,227 @@
+#include "game/data/data_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "engine/core/time.h"
+#include "engine/io/prefs.h"
+#include "engine/sys/clock.h"
+#include "engine/sys/log.h"
+#include "game/data/data_hooks.h"
+#include "game/foundation/config.h"
+#include "game/foundation/game_settings.h"
+
+namespace game {
+namespace {
+
+// Where a failure happened, for the second placeholder of the load and save errors.
+constexpr const char* kAtLoadPlayer = "at DataManager.LoadPlayerData (Player_tovk)";
+constexpr const char* kAtLoadPublic = "at DataManager.LoadPublicData (Public_tovk)";
+constexpr const char* kAtSavePlayer = "at DataManager.SavePlayerData (Player_tovk)";
+constexpr const char* kAtSavePublic = "at DataManager.SavePublicData (Public_tovk)";
+
+template <class T>
+T ReadRecord(const ICryption& cipher, const std::string& stored) {
+    std::string json = DataManager::DecryptRecord(cipher, stored);
+    std::string error;
+    std::optional<T> record = engine::json::Read<T>(json, &error);
+    if (!record) throw std::runtime_error("the deciphered text is not a readable record: " + error);
+    return std::move(*record);
+}
+
+template <class T>
+void WriteRecord(const ICryption& cipher, const char* key, const T& record) {
+    std::string stored = DataManager::EncryptRecord(cipher, engine::json::Write(record));
+    if (!engine::PlayerPrefs::SetString(key, stored))
+        throw std::runtime_error("the preference store did not commit the write");
+}
+
+}  // namespace
+
+std::unique_ptr<ICryption> DataManager::CreateSaveCipher() {
+    return std::make_unique<Cryption>(GameSettings::Current().SaveKey);
+}
+
+std::string DataManager::EncryptRecord(const ICryption& cipher, std::string_view json) {
+    return cipher.ConductEncryption(json);
+}
+
+std::string DataManager::DecryptRecord(const ICryption& cipher, std::string_view stored) {
+    return cipher.ConductDecrypt(stored);
+}
+
+void DataManager::Init() {
+    try {
+        _rijndaelManaged = CreateSaveCipher();
+    } catch (const std::exception& e) {
+        // Without the key nothing can be read or written; the stored records stay as they are.
+        engine::Log::ErrorFormat("DataManager: no save cipher: {0}", e.what());
+        return;
+    }
+    LoadPlayerData();
+    LoadPublicData();
+    _initialized = true;
+}
+
+void DataManager::LoadPlayerData() {
+    std::string stored = engine::PlayerPrefs::GetString(PlayerKey);
+    bool loaded = false;
+    if (!stored.empty()) {
+        try {
+            _playerData = ReadRecord<game::PlayerData>(*_rijndaelManaged, stored);
+            loaded = true;
+        } catch (const std::exception& e) {
+            engine::Log::ErrorFormat("get error while load playerdata : {0} \n {1} ", e.what(),
+                                     kAtLoadPlayer);
+            KeepUnreadable(PlayerKey, stored);
+        }
+    }
+    if (loaded) {
+        _playerData.IsNewPlayer = false;
+        _playerData.InGuide = false;  // the guide never resumes after a restart
+        AddOfflineEnergy();
+    } else {
+        _playerData = game::PlayerData::CreatePlayerData();
+        _playerData.playerinit();
+    }
+    _initialized = true;  // the record is live: saves from here on write it
+    _playerData.DailyRefresh();
+    SavePlayerData();
+}
+
+void DataManager::AddOfflineEnergy() {
+    if (_playerData.EndTime == 0) return;
+    int64_t elapsed =
+        (engine::Clock::Now().Ticks - _playerData.EndTime) / engine::TimeSpan::TicksPerSecond;
+    if (elapsed < 1) return;  // a clock set back gives nothing and caps nothing
+    int createEnergyTime = 0;
+    int maxEnergy = 0;
+    try {
+        createEnergyTime = Config::Get<int>("CreateEnergyTime");
+        maxEnergy = Config::Get<int>("MaxEnergy");
+    } catch (const std::exception& e) {
+        // The record itself is fine: keep it and skip the offline gain.
+        engine::Log::ErrorFormat("offline energy skipped: {0}", e.what());
+        return;
+    }
+    if (createEnergyTime > 0) {
+        int64_t gain = elapsed / createEnergyTime;
+        if (gain > 0)
+            _playerData.Energy = static_cast<int>(
+                std::min<int64_t>(static_cast<int64_t>(_playerData.Energy) + gain, INT_MAX));
+    }
+    if (_playerData.Energy >= maxEnergy) _playerData.Energy = maxEnergy;
+}
+
+void DataManager::LoadPublicData() {
+    std::string stored = engine::PlayerPrefs::GetString(PublicKey);
+    bool loaded = false;
+    if (!stored.empty()) {
+        try {
+            _publicData = ReadRecord<game::PublicData>(*_rijndaelManaged, stored);
+            loaded = true;
+        } catch (const std::exception& e) {
+            engine::Log::ErrorFormat("get error while load publicdata : {0} \n {1} ", e.what(),
+                                     kAtLoadPublic);
+            KeepUnreadable(PublicKey, stored);
+        }
+    }
+    if (!loaded) _publicData = game::PublicData::CreatePublicData();
+    SavePublicData();
+    if (DataHooks::RobotTaskInit) DataHooks::RobotTaskInit(_playerData, _publicData);
+}
+
+void DataManager::KeepUnreadable(const std::string& key, const std::string& text) {
+    std::string backup = key + BackupSuffix;
+    if (engine::PlayerPrefs::HasKey(backup)) {
+        std::string stamped = backup + "_" + engine::Clock::Now().ToString("yyyyMMddHHmmss");
+        backup = stamped;
+        for (int n = 2; engine::PlayerPrefs::HasKey(backup); ++n)
+            backup = stamped + "_" + std::to_string(n);
+    }
+    if (engine::PlayerPrefs::SetString(backup, text)) {
+        engine::Log::ErrorFormat("the unreadable {0} is kept under {1}", key, backup);
+    } else {
+        engine::Log::ErrorFormat("the unreadable {0} could not be kept under {1}", key, backup);
+    }
+}
+
+void DataManager::SavePlayerData() {
+    if (!_initialized || !_rijndaelManaged) {
+        // Writing before the load would replace the stored progress with an empty record.
+        engine::Log::Error("SavePlayerData before the player record was loaded: nothing written");
+        return;
+    }
+    _playerData.EndTime = engine::Clock::Now().Ticks;
+    try {
+        WriteRecord(*_rijndaelManaged, PlayerKey, _playerData);
+    } catch (const std::exception& e) {
+        engine::Log::ErrorFormat("get error while save playerdata : {0} \n {1} ", e.what(),
+                                 kAtSavePlayer);
+    }
+}
+
+void DataManager::SavePublicData() {
+    if (!_rijndaelManaged) {
+        engine::Log::Error("SavePublicData before the device record was loaded: nothing written");
+        return;
+    }
+    try {
+        WriteRecord(*_rijndaelManaged, PublicKey, _publicData);
+    } catch (const std::exception& e) {
+        engine::Log::ErrorFormat("get error while save publicdata : {0} \n {1} ", e.what(),
+                                 kAtSavePublic);
+    }
+}
+
+void DataManager::ResetADCDTime() {
+    _playerData.videoNum += 1;
+    if (_playerData.videoNum == 15 && _playerData.loginNum == 0 && DataHooks::ReportTenVideo)
+        DataHooks::ReportTenVideo();
+    adCDTimes = static_cast<float>(Config::Get<int>("ADCD", 3));
+    SavePlayerData();
+}
+
+int DataManager::Version() const {
+    if (engine::PlayerPrefs::HasKey(VersionKey)) return engine::PlayerPrefs::GetInt(VersionKey);
+    return DataHooks::GetVersion ? DataHooks::GetVersion() : 0;
+}
+
+void DataManager::SetVersion(int version) { engine::PlayerPrefs::SetInt(VersionKey, version); }
+
+void DataManager::SyncAdCount() {
+    if (!DataHooks::Send) {
+        engine::Log::Info("syncadcount: no game-server client yet; local values kept");
+        return;
+    }
+    engine::Ref<DataManager> self = ref<DataManager>();
+    DataHooks::Send("syncadcount", "", [self](const std::string& body) {
+        DataManager* data = self.get();
+        if (!data) return;
+        std::string error;
+        std::optional<SyncAdCountResp> resp = engine::json::Read<SyncAdCountResp>(body, &error);
+        if (!resp) {
+            engine::Log::ErrorFormat("syncadcount: unreadable answer: {0}", error);
+            return;
+        }
+        data->SyncAdCount(resp->adCoin, resp->adCount);
+    });
+}
+
+void DataManager::SyncAdCount(int adCoin, int adCount) {
+    _playerData.AdCoin = adCoin;
+    _playerData.TotalADCount = adCount;
+    SavePlayerData();
+}
+
+void DataManager::Update() {
+    float dt = engine::Time::deltaTime;
+    if (_initialized) {
+        _playerData.UpdateTime(dt);
+        _publicData.UpdateTime(dt);
+    }
+    adCDTimes -= dt;
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+// The save store: owns the player record and the device record, loads them at boot,
+// writes them back on request (JSON, AES-256-ECB under the settings file's save key,
+// Base64, in the preference store), and keeps the rewarded-video cool-down and the
+// version of the last table download.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/io/json.h"
+#include "game/data/cryption.h"
+#include "game/data/player_data.h"
+#include "game/data/public_data.h"
+#include "game/foundation/singleton_behaviour.h"
+
+namespace game {
+
+// Answer of the "syncadcount" message.
+struct SyncAdCountResp {
+    int adCoin = 0;
+    int adCount = 0;
+    ENGINE_FIELDS(adCoin, adCount)
+};
+
+class DataManager : public SingletonBehaviour<DataManager> {
+public:
+    static constexpr const char* Game = "_tovk";
+    static constexpr const char* PlayerKey = "Player_tovk";
+    static constexpr const char* PublicKey = "Public_tovk";
+    static constexpr const char* VersionKey = "Version_tovk";
+    static constexpr const char* InAuditKey = "InAudit_tovk";
+    // Where an unreadable stored record is kept before a new record replaces it:
+    // key + BackupSuffix, or key + BackupSuffix + "_" + a time stamp when that exists.
+    static constexpr const char* BackupSuffix = "_backup";
+
+    // Creates the save cipher, then loads (or creates) both records and saves them.
+    void Init();
+    bool Initialized() const { return _initialized; }
+
+    game::PlayerData& PlayerData() { return _playerData; }
+    game::PublicData& PublicData() { return _publicData; }
+
+    // Stamps EndTime and writes the player record; on failure the stored value stays.
+    void SavePlayerData();
+    void SavePublicData();
+
+    float ADCDTimes() const { return adCDTimes; }
+    void SetADCDTimes(float seconds) { adCDTimes = seconds; }
+    // After every completed rewarded video: counts it, reports the 15th, restarts the
+    // cool-down and saves.
+    void ResetADCDTime();
+
+    // Version of the last applied table download, else the build's version.
+    int Version() const;
+    void SetVersion(int version);
+
+    // Asks the game server for the authoritative ad coins and ad count.
+    void SyncAdCount();
+    void SyncAdCount(int adCoin, int adCount);
+
+    // The record texts as stored and back (used by the operator's save tool too).
+    static std::string EncryptRecord(const ICryption& cipher, std::string_view json);
+    // Throws CryptionError on a text that does not decipher.
+    static std::string DecryptRecord(const ICryption& cipher, std::string_view stored);
+    // The save cipher under the settings file's key.
+    static std::unique_ptr<ICryption> CreateSaveCipher();
+
+    void Update() override;
+
+private:
+    void LoadPlayerData();
+    void LoadPublicData();
+    // Adds the energy regained while away and caps it at "MaxEnergy".
+    void AddOfflineEnergy();
+    // Copies an unreadable stored text to a backup key that does not exist yet.
+    static void KeepUnreadable(const std::string& key, const std::string& text);
+
+    float adCDTimes = 0;
+    game::PlayerData _playerData;
+    game::PublicData _publicData;
+    std::unique_ptr<ICryption> _rijndaelManaged;
+    bool _initialized = false;
+};
+
+}  // namespace game
