@@ -27,7 +27,7 @@ struct AdRevenueSettings {
     double ecpmMin = 10.0;
     double ecpmMax = 30.0;
     // Seed of the host's own random stream (eCPM, show ids), so runs repeat
-    // without touching the game's random source.
+    // without touching the game's random source. Read when the host is made.
     int seed = 1;
     ENGINE_FIELDS(networkFirmId, adSourceId, placementId, currency, ecpmMin, ecpmMax, seed)
 };
