@@ -109,6 +109,17 @@ void TableManager::ApplyDownload(const TableJson& bundle) {
     }
 }
 
+bool TableManager::ApplyDownloadText(std::string_view bundleJson) {
+    std::string error;
+    std::optional<TableJson> bundle = engine::json::Read<TableJson>(bundleJson, &error);
+    if (!bundle) {
+        engine::Log::Error("table bundle unreadable: " + error);
+        return false;
+    }
+    ApplyDownload(*bundle);
+    return true;
+}
+
 void TableManager::CheckLevelReferences() {
     auto levelIt = AllDics().find(std::string(LevelTbl::ClassName));
     if (levelIt == AllDics().end()) return;

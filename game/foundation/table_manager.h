@@ -31,6 +31,9 @@ public:
     // Applies a downloaded (already deciphered) bundle: each item is stored in the
     // preference store under its name, then the string table or the table is refreshed.
     static void ApplyDownload(const TableJson& bundle);
+    // Parses deciphered bundle text and applies it; false (logged, nothing applied)
+    // when the text is not a bundle.
+    static bool ApplyDownloadText(std::string_view bundleJson);
 
     template <class T>
     static std::shared_ptr<T> GetTable() {

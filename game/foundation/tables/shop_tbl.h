@@ -2,7 +2,7 @@
 // Shop offers, looked up by TechID written in decimal.
 #include <string>
 
-#include "game/foundation/table_class.h"
+#include "game/foundation/tables/tech_id_table.h"
 
 namespace game {
 
@@ -20,15 +20,9 @@ struct ShopConfig {
                   WatchCount, ResourcesPicture)
 };
 
-class ShopTbl : public TableClass<ShopConfig> {
+class ShopTbl : public TechIdTable<ShopConfig> {
 public:
     static constexpr std::string_view ClassName = "ShopTbl";
-
-protected:
-    const ShopConfig* GetConfigByKey(const std::string& id) const override {
-        return TableClass::GetConfig(
-            [&id](const ShopConfig& c) { return std::to_string(c.TechID) == id; });
-    }
 };
 
 }  // namespace game

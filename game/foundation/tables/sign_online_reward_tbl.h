@@ -2,7 +2,7 @@
 // Online-time steps of the sign-in page (minutes played today).
 #include <string>
 
-#include "game/foundation/table_class.h"
+#include "game/foundation/tables/tech_id_table.h"
 
 namespace game {
 
@@ -14,13 +14,9 @@ struct SignOnlineRewardConfig {
     ENGINE_FIELDS(min, rewardType, rewardCount, rewardIcon)
 };
 
-class SignOnlineRewardTbl : public TableClass<SignOnlineRewardConfig> {
+class SignOnlineRewardTbl : public TableClass<SignOnlineRewardConfig>, public SignRewardTypes {
 public:
     static constexpr std::string_view ClassName = "SignOnlineRewardTbl";
-    static constexpr int RewardType_Money = 1;
-    static constexpr int RewardType_Energy = 2;
-    static constexpr int RewardType_Box = 3;
-    static constexpr int RewardType_AuditMoney = 4;
 };
 
 }  // namespace game

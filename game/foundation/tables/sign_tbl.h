@@ -2,7 +2,7 @@
 // Daily sign-in rewards, days 1..7 in table order.
 #include <string>
 
-#include "game/foundation/table_class.h"
+#include "game/foundation/tables/tech_id_table.h"
 
 namespace game {
 
@@ -14,13 +14,9 @@ struct SignConfig {
     ENGINE_FIELDS(day, rewardType, rewardCount, rewardIcon)
 };
 
-class SignTbl : public TableClass<SignConfig> {
+class SignTbl : public TableClass<SignConfig>, public SignRewardTypes {
 public:
     static constexpr std::string_view ClassName = "SignTbl";
-    static constexpr int RewardType_Money = 1;
-    static constexpr int RewardType_Energy = 2;
-    static constexpr int RewardType_Box = 3;
-    static constexpr int RewardType_AuditMoney = 4;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // Technology studies, looked up by TechID written in decimal.
 #include <string>
 
-#include "game/foundation/table_class.h"
+#include "game/foundation/tables/tech_id_table.h"
 
 namespace game {
 
@@ -20,15 +20,9 @@ struct TechnologyConfig {
                   WatchCount, ResourcesPicture)
 };
 
-class TechnologyTbl : public TableClass<TechnologyConfig> {
+class TechnologyTbl : public TechIdTable<TechnologyConfig> {
 public:
     static constexpr std::string_view ClassName = "TechnologyTbl";
-
-protected:
-    const TechnologyConfig* GetConfigByKey(const std::string& id) const override {
-        return TableClass::GetConfig(
-            [&id](const TechnologyConfig& c) { return std::to_string(c.TechID) == id; });
-    }
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // Skill studies, looked up by TechID written in decimal.
 #include <string>
 
-#include "game/foundation/table_class.h"
+#include "game/foundation/tables/tech_id_table.h"
 
 namespace game {
 
@@ -20,15 +20,9 @@ struct TheStudySkillConfig {
                   WatchCount, ResourcesPicture)
 };
 
-class TheStudySkillTbl : public TableClass<TheStudySkillConfig> {
+class TheStudySkillTbl : public TechIdTable<TheStudySkillConfig> {
 public:
     static constexpr std::string_view ClassName = "TheStudySkillTbl";
-
-protected:
-    const TheStudySkillConfig* GetConfigByKey(const std::string& id) const override {
-        return TableClass::GetConfig(
-            [&id](const TheStudySkillConfig& c) { return std::to_string(c.TechID) == id; });
-    }
 };
 
 }  // namespace game

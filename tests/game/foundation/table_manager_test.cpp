@@ -152,6 +152,18 @@ TEST_F(TableManagerTest, DownloadReplacesAtOnceAndWinsAtEveryLaterInitInBothMode
     }
 }
 
+TEST_F(TableManagerTest, BundleTextIsParsedAndAppliedInOrder) {
+    WriteAsset("Config/Hero.json", kHero);
+    TableManager::Init();
+    EXPECT_TRUE(TableManager::ApplyDownloadText(
+        R"({"TableList":[{"TableName":"Hero","TableValue":"[{\"Level\":5}]"},)"
+        R"({"TableName":"Config","TableValue":"[{\"key\":\"MaxEnergy\",\"value\":\"9\"}]"}]})"));
+    EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.at(0).Level, 5);
+    EXPECT_TRUE(TableManager::HasTable("ConfigTbl"));
+    EXPECT_FALSE(TableManager::ApplyDownloadText("not a bundle"));
+    EXPECT_TRUE(world_.log().ContainsError("table bundle unreadable"));
+}
+
 TEST_F(TableManagerTest, DownloadOfAnUnknownTableIsStoredAndLogged) {
     WriteAsset("Config/Hero.json", kHero);
     TableManager::Init();
