@@ -1,0 +1,297 @@
+// The save store: first launch, reloads, unreadable saves, offline energy, the
+// video cool-down and the stored format.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/crypto/crypto.h"
+#include "engine/io/json.h"
+#include "engine/sys/clock.h"
+#include "game/data/cryption.h"
+#include "game/foundation/game_settings.h"
+#include "tests/game/data/data_fixture.h"
+
+namespace datatest {
+namespace {
+
+using game::DataManager;
+
+class SaveStore : public DataFixture {};
+
+TEST_F(SaveStore, FirstLaunchCreatesInitialisesAndSavesBothRecords) {
+    ASSERT_FALSE(engine::PlayerPrefs::HasKey(DataManager::PlayerKey));
+    DataManager& data = Data();
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(DataManager::PlayerKey));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(DataManager::PublicKey));
+
+    const game::PlayerData& p = data.PlayerData();
+    EXPECT_TRUE(p.IsNewPlayer);
+    EXPECT_TRUE(p.InGuide);
+    EXPECT_EQ(p.Energy, 40);
+    EXPECT_EQ(p.Gold, 10);
+    EXPECT_EQ(p.TodayEnergyCount, 50);
+    EXPECT_EQ(p.LoginDateTime, "2026-01-01 09:00:00");
+    EXPECT_EQ(p.RegisterDateTime, "2026-01-01 09:00:00");
+    EXPECT_EQ(p.NickName.rfind("游客", 0), 0u);
+    EXPECT_EQ(p.HeadName.rfind("icon_head_", 0), 0u);
+    EXPECT_EQ(p.Id.size(), 9u);
+    EXPECT_EQ(p.GUID.size(), 32u);
+    EXPECT_EQ(p.loginNum, 0);  // created today: no daily reset counted
+    EXPECT_EQ(p.WithDrawData.SetTime, 1);
+    EXPECT_FALSE(p.YuanbaoList.empty());  // the shipped ingot tiers give a schedule
+    EXPECT_EQ(p.StudyCountList, std::vector<int>(6, 1));
+    EXPECT_EQ(p.AddressList, std::vector<std::string>(3, ""));
+    EXPECT_EQ(data.PublicData().BonusRandomSeed, 2020);
+    EXPECT_EQ(world.log().ErrorCount(), 0u);
+
+    // The next launch loads the same player, no longer new and out of the guide.
+    std::string id = p.Id;
+    data.Init();
+    EXPECT_EQ(data.PlayerData().Id, id);
+    EXPECT_FALSE(data.PlayerData().IsNewPlayer);
+    EXPECT_FALSE(data.PlayerData().InGuide);
+}
+
+TEST_F(SaveStore, AuditModeGivesANewPlayerNoGold) {
+    game::DataHooks::InAudit = [] { return true; };
+    EXPECT_EQ(Data().PlayerData().Gold, 0);
+}
+
+struct Unreadable {
+    const char* name;
+    std::string (*make)();
+};
+
+std::string Enciphered(std::string_view json, const std::string& key) {
+    return game::Cryption(key).ConductEncryption(json);
+}
+
+const Unreadable kUnreadable[] = {
+    {"BadBase64", [] { return std::string("this is not base64 at all!"); }},
+    {"WrongKey",
+     [] { return Enciphered("{\"Gold\":77}", "00000000000000000000000000000000"); }},
+    {"BadJson",
+     [] { return Enciphered("{\"Gold\":77,", game::GameSettings::Current().SaveKey); }},
+    {"WrongShape",
+     [] { return Enciphered("{\"Gold\":\"lots\",\"BonusRandomSeed\":\"x\"}",
+                                    game::GameSettings::Current().SaveKey); }},
+};
+
+class UnreadableSave : public SaveStore, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableSave, PlayerRecordIsReplacedAndTheTextKept) {
+    std::string bad = GetParam().make();
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, bad);
+
+    DataManager& data = Data();
+    EXPECT_TRUE(world.log().ContainsError("get error while load playerdata : "));
+    EXPECT_TRUE(data.PlayerData().IsNewPlayer);
+    EXPECT_EQ(data.PlayerData().Gold, 10);
+    EXPECT_EQ(Stored("Player_tovk_backup"), bad);
+    // The new record replaced the unreadable one and reads back.
+    EXPECT_NE(Stored(), bad);
+    world.log().Clear();
+    data.Init();
+    EXPECT_EQ(world.log().ErrorCount(), 0u);
+    EXPECT_FALSE(data.PlayerData().IsNewPlayer);
+}
+
+TEST_P(UnreadableSave, DeviceRecordIsReplacedAndTheTextKept) {
+    std::string bad = GetParam().make();
+    engine::PlayerPrefs::SetString(DataManager::PublicKey, bad);
+    DataManager& data = Data();
+    EXPECT_TRUE(world.log().ContainsError("get error while load publicdata : "));
+    EXPECT_EQ(data.PublicData().BonusRandomSeed, 2020);
+    EXPECT_EQ(Stored("Public_tovk_backup"), bad);
+    EXPECT_NE(Stored(DataManager::PublicKey), bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSave, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStore, EarlierBackupsAreNeverOverwritten) {
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, "first bad text");
+    Data();
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, "second bad text");
+    Data();
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, "third bad text");
+    Data();
+    EXPECT_EQ(Stored("Player_tovk_backup"), "first bad text");
+    EXPECT_EQ(Stored("Player_tovk_backup_20260101090000"), "second bad text");
+    EXPECT_EQ(Stored("Player_tovk_backup_20260101090000_2"), "third bad text");
+}
+
+struct Offline {
+    const char* name;
+    double awaySeconds;
+    int energyBefore;
+    int maxEnergy;
+    int energyAfter;
+};
+
+class OfflineEnergy : public SaveStore, public ::testing::WithParamInterface<Offline> {};
+
+TEST_P(OfflineEnergy, IsAddedOnLoadAndCapped) {
+    const Offline& c = GetParam();
+    SetConfig({{"MaxEnergy", std::to_string(c.maxEnergy)}, {"CreateEnergyTime", "300"}});
+    DataManager& data = Data();
+    data.PlayerData().Energy = c.energyBefore;
+    data.SavePlayerData();
+    world.clock().Advance(c.awaySeconds);
+    data.Init();
+    EXPECT_EQ(data.PlayerData().Energy, c.energyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfflineEnergy,
+    ::testing::Values(Offline{"TenHours", 36000, 10, 1000, 130},
+                      Offline{"TenHoursCapped", 36000, 10, 100, 100},
+                      Offline{"ShortAwayGainsNothing", 299, 10, 100, 10},
+                      Offline{"ShortAwayStillCapsOverfull", 299, 150, 100, 100},
+                      Offline{"ClockSetBackNeitherAddsNorCaps", -3600, 150, 100, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStore, MissingEnergySettingKeepsTheLoadedRecord) {
+    DataManager& data = Data();
+    data.PlayerData().Gold = 33;
+    data.SavePlayerData();
+    SetTable("Config", "[]");
+    world.clock().Advance(3600);
+    data.Init();
+    EXPECT_FALSE(data.PlayerData().IsNewPlayer);
+    EXPECT_EQ(data.PlayerData().Gold, 33);
+    EXPECT_TRUE(world.log().ContainsError("offline energy skipped"));
+}
+
+TEST_F(SaveStore, TheSameRecordEnciphersToTheSameText) {
+    DataManager& data = Data();
+    data.SavePlayerData();
+    std::string first = Stored();
+    data.SavePlayerData();
+    EXPECT_EQ(Stored(), first);
+    data.PlayerData().Gold += 1;
+    data.SavePlayerData();
+    EXPECT_NE(Stored(), first);
+}
+
+TEST_F(SaveStore, NothingIsWrittenBeforeTheRecordIsLoaded) {
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, "progress of an older build");
+    Data(false).SavePlayerData();
+    EXPECT_EQ(Stored(), "progress of an older build");
+}
+
+TEST_F(SaveStore, FifteenthVideoIsReportedOnlyOnTheFirstDay) {
+    int reports = 0;
+    game::DataHooks::ReportTenVideo = [&] { ++reports; };
+    DataManager& data = Data();
+    for (int i = 0; i < 16; ++i) data.ResetADCDTime();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(data.PlayerData().videoNum, 16);
+    EXPECT_FLOAT_EQ(data.ADCDTimes(), 3.0f);
+
+    data.PlayerData().videoNum = 0;
+    data.PlayerData().loginNum = 1;
+    for (int i = 0; i < 15; ++i) data.ResetADCDTime();
+    EXPECT_EQ(reports, 1);
+    data.Init();
+    EXPECT_EQ(data.PlayerData().videoNum, 15);  // each video was saved
+}
+
+TEST_F(SaveStore, CoolDownAndTimersRunEveryFrame) {
+    DataManager& data = Data();
+    data.ResetADCDTime();
+    world.RunSeconds(1.0f);
+    EXPECT_NEAR(data.ADCDTimes(), 2.0f, 0.02f);
+    EXPECT_NEAR(data.PlayerData().TodayOnlineTime, 1.0f, 0.02f);
+    EXPECT_NEAR(data.PlayerData().SignData.OnlineTime, 1.0f, 0.02f);
+    world.RunSeconds(3.0f);
+    EXPECT_LT(data.ADCDTimes(), 0.0f);  // keeps counting below zero
+}
+
+TEST_F(SaveStore, VersionFallsBackToTheBuildVersion) {
+    game::DataHooks::GetVersion = [] { return 7; };
+    DataManager& data = Data();
+    EXPECT_EQ(data.Version(), 7);
+    data.SetVersion(12);
+    EXPECT_EQ(data.Version(), 12);
+}
+
+TEST_F(SaveStore, SyncAdCountTakesTheServersValues) {
+    DataManager& data = Data();
+    std::string sentId = "none", sentBody = "none";
+    game::DataHooks::ReplyHandler reply;
+    game::DataHooks::Send = [&](const std::string& id, const std::string& body,
+                                game::DataHooks::ReplyHandler onReply) {
+        sentId = id;
+        sentBody = body;
+        reply = std::move(onReply);
+    };
+    data.SyncAdCount();
+    EXPECT_EQ(sentId, "syncadcount");
+    EXPECT_EQ(sentBody, "");
+    ASSERT_TRUE(reply);
+    reply("{\"adCoin\":42,\"adCount\":17}");
+    EXPECT_EQ(data.PlayerData().AdCoin, 42);
+    EXPECT_EQ(data.PlayerData().TotalADCount, 17);
+    data.Init();
+    EXPECT_EQ(data.PlayerData().AdCoin, 42);  // saved
+}
+
+// The Part of the record that every build must read: member names in this order.
+const std::vector<std::string> kPlayerFields = {
+    "IsNewPlayer", "PlayerLevel", "Level", "GameLevel", "Exp", "Id", "NickName", "HeadName",
+    "Gold", "Money", "Energy", "TodayOnlineTime", "TotalOnlineTime", "LoginDateTime",
+    "RegisterDateTime", "TodayEnergyCount", "DailyFLBtnCountDown", "WithDrawVideoDataList",
+    "SevenGoalDatas", "TaskData", "RouletteData", "OnlineRewardData", "LevelUpRewardData",
+    "ItemDatas", "SignData", "WithDrawData", "WinPhoneData", "WinPhoneTurnCount", "TechData",
+    "StudySkillData", "ShopData", "InGuide", "GuideStep", "GUID", "BindWeChat", "TotalADCount",
+    "OpenId", "UserId", "EndTime", "PigLevel", "PigExp", "AdCoin", "FhCoin", "AdLevel",
+    "FlyRedPocketDailyCount", "FlyRedPocketTime", "BossRedPocketList", "StudyCountList",
+    "RoleUpgradeList", "ResearshList", "DailyDrawCount", "loginNum", "videoNum", "AddressList",
+    "Yuanbao", "YuanbaoList", "yuanbaoLevelNum", "YuanbaoAdCount", "TotalWithDrawCount"};
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+TEST_F(SaveStore, StoredTextDeciphersWithTheOpensslCommandLine) {
+    DataManager& data = Data();
+    data.PlayerData().NickName = "游客12345";
+    data.PlayerData().Money = 123456789012LL;
+    data.SavePlayerData();
+
+    std::string in = world.dataDir() + "/player.b64";
+    std::ofstream(in) << Stored();
+    std::string cmd = "openssl enc -d -aes-256-ecb -base64 -A -K " +
+                      Hex(game::GameSettings::Current().SaveKey) + " -in " + in;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string plain;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) plain.append(buf, n);
+    ASSERT_EQ(pclose(pipe), 0) << cmd;
+
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.front(), '{');  // UTF-8 without a byte order mark
+    EXPECT_EQ(plain.find('\n'), std::string::npos);  // compact
+    std::optional<engine::json::Json> doc = engine::json::Parse(plain);
+    ASSERT_TRUE(doc && doc->is_object());
+    std::vector<std::string> names;
+    for (auto it = doc->begin(); it != doc->end(); ++it) names.push_back(it.key());
+    EXPECT_EQ(names, kPlayerFields);
+    EXPECT_EQ((*doc)["NickName"], "游客12345");
+    EXPECT_EQ((*doc)["Money"], 123456789012LL);
+    EXPECT_EQ((*doc)["EndTime"], engine::Clock::Now().Ticks);
+}
+
+}  // namespace
+}  // namespace datatest
