@@ -10,13 +10,13 @@
 namespace game {
 
 struct GameSettings {
-    std::string SaveKey;     // 32 characters: AES-256 key of the saves
-    std::string NetworkKey;  // 16 characters: AES-128 key shared with the game server
-    std::string GameServerUrl;  // paths are appended as they are
+    std::string SaveKey;         // 32 characters: AES-256 key of the saves
+    std::string NetworkKey;      // 16 characters: AES-128 key shared with the game server
+    std::string GameServerUrl;   // paths are appended as they are
     int GameServerTimeout = 10;  // seconds per request
     std::string RealNameUrl;     // ends with a slash; paths are appended
     int RealNameTimeout = 3;
-    std::string IpServiceUrl;  // "/json/" is appended
+    std::string IpServiceUrl;   // "/json/" is appended
     int WebRequestTimeout = 5;  // plain GET and form POST downloads
     ENGINE_FIELDS(SaveKey, NetworkKey, GameServerUrl, GameServerTimeout, RealNameUrl,
                   RealNameTimeout, IpServiceUrl, WebRequestTimeout)

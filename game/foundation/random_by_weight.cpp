@@ -15,6 +15,8 @@ int32_t RandomSeed::GetRandomSeed() {
     return engine::crypto::SecureRandomInt32();
 }
 
-void RandomSeed::SetSource(std::function<int32_t()> source) { Source() = std::move(source); }
+void RandomSeed::SetSource(std::function<int32_t()> source) {
+    Source() = std::move(source);
+}
 
 }  // namespace game

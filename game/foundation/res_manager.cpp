@@ -16,7 +16,8 @@ std::vector<engine::TextAsset> ResManager::LoadAllJson() {
 }
 
 std::vector<engine::TextAsset> ResManager::LoadAllJson_Audit() {
-    return LoadAllAsset(Instance() ? Instance()->jsonPath_Audit : std::string(DefaultJsonPathAudit));
+    return LoadAllAsset(Instance() ? Instance()->jsonPath_Audit
+                                   : std::string(DefaultJsonPathAudit));
 }
 
 }  // namespace game

@@ -30,9 +30,8 @@ public:
     // Services do their own creation work in OnSingletonAwake.
     void Awake() final {
         MultiObjectsOfSingletonBehaviourCreated::Check(
-            detail::CountLive([](const engine::Component* c) {
-                return dynamic_cast<const T*>(c) != nullptr;
-            }),
+            detail::CountLive(
+                [](const engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; }),
             detail::ShortTypeName(typeid(T).name()));
         if (!s_instance) s_instance = static_cast<T*>(this);
         OnSingletonAwake();

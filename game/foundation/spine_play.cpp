@@ -8,7 +8,8 @@ engine::SkeletonAnimation* SpinePlay::Spine() {
 }
 
 void SpinePlay::Play() {
-    if (engine::SkeletonAnimation* spine = Spine()) Play(spine->startingAnimation, spine->startingLoop);
+    if (engine::SkeletonAnimation* spine = Spine())
+        Play(spine->startingAnimation, spine->startingLoop);
 }
 
 void SpinePlay::Play(std::string_view animationName, bool loop) {

@@ -59,9 +59,7 @@ public:
 
 protected:
     virtual const T* GetConfigById(int) const { detail::IdLookupNotImplemented(); }
-    virtual const T* GetConfigByKey(const std::string&) const {
-        detail::IdLookupNotImplemented();
-    }
+    virtual const T* GetConfigByKey(const std::string&) const { detail::IdLookupNotImplemented(); }
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/io/prefs.h"
-#include "game/foundation/res_manager.h"
 #include "game/foundation/localization_manager.h"
+#include "game/foundation/res_manager.h"
 #include "game/foundation/tables/enemy_tbl.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/tables/level_tbl.h"
@@ -42,17 +42,21 @@ bool TableManager::HasTable(std::string_view className) {
     return AllDics().count(std::string(className)) > 0;
 }
 
-void TableManager::SetAuditQuery(std::function<bool()> query) { AuditQuery() = std::move(query); }
+void TableManager::SetAuditQuery(std::function<bool()> query) {
+    AuditQuery() = std::move(query);
+}
 
 void TableManager::Init() {
     AllDics().clear();
     bool audit = AuditQuery() && AuditQuery()();
     if (audit) {
-        for (const engine::TextAsset& asset : ResManager::LoadAllJson_Audit()) GetDataFromJson(asset);
+        for (const engine::TextAsset& asset : ResManager::LoadAllJson_Audit())
+            GetDataFromJson(asset);
     } else {
         for (const engine::TextAsset& asset : ResManager::LoadAllJson()) {
             // The string tables may share the folder; they are not tables.
-            if (asset.name == LocalizationManager::TextName || asset.name == LocalizationManager::TextAuditName)
+            if (asset.name == LocalizationManager::TextName ||
+                asset.name == LocalizationManager::TextAuditName)
                 continue;
             GetDataFromJson(asset);
         }
@@ -66,7 +70,8 @@ std::shared_ptr<TableBase> TableManager::Parse(const std::string& shortName,
     std::string className = GetTblClassName(shortName);
     auto factory = Factories().find(className);
     if (factory == Factories().end()) {
-        engine::Log::ErrorFormat("获取表格出错，请检查是否有该表格{0} ,并生成了相关的类", className);
+        engine::Log::ErrorFormat("获取表格出错，请检查是否有该表格{0} ,并生成了相关的类",
+                                 className);
         return nullptr;
     }
     std::string wrapped = "{ \"list\": " + text + "}";
@@ -129,7 +134,8 @@ void TableManager::CheckLevelReferences() {
     auto heroIt = AllDics().find(std::string(HeroTbl::ClassName));
     auto enemyIt = AllDics().find(std::string(EnemyTbl::ClassName));
     if (heroIt == AllDics().end()) engine::Log::Error("关卡表引用了英雄等级，但没有英雄表 HeroTbl");
-    if (enemyIt == AllDics().end()) engine::Log::Error("关卡表引用了敌人类型，但没有敌人表 EnemyTbl");
+    if (enemyIt == AllDics().end())
+        engine::Log::Error("关卡表引用了敌人类型，但没有敌人表 EnemyTbl");
 
     std::set<int> heroLevels, enemyTypes;
     if (heroIt != AllDics().end())

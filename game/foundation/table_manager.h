@@ -55,7 +55,7 @@ public:
         return FindById<TTbl, TCfg>(id, id);
     }
     template <class TTbl, class TCfg = typename TTbl::Record, class P>
-        requires std::predicate<P, const TCfg&>
+    requires std::predicate<P, const TCfg&>
     static std::shared_ptr<const TCfg> GetConfig(P match) {
         auto table = GetTable<TTbl>();
         const TCfg* row = table ? table->GetConfig(match) : nullptr;

@@ -50,11 +50,20 @@ std::string FormatSpan(int64_t totalSeconds, std::string_view format) {
         while (i + run < format.size() && format[i + run] == c) ++run;
         int64_t value = -1;
         switch (c) {
-            case 'd': value = days; break;
-            case 'h': value = hours; break;
-            case 'm': value = minutes; break;
-            case 's': value = seconds; break;
-            default: break;
+            case 'd':
+                value = days;
+                break;
+            case 'h':
+                value = hours;
+                break;
+            case 'm':
+                value = minutes;
+                break;
+            case 's':
+                value = seconds;
+                break;
+            default:
+                break;
         }
         if (value < 0) {
             out.append(format.substr(i, run));
@@ -70,9 +79,13 @@ std::string FormatSpan(int64_t totalSeconds, std::string_view format) {
 
 }  // namespace
 
-bool Utils::RandomResult(int prob) { return engine::Random::Range(0, 100) < prob; }
+bool Utils::RandomResult(int prob) {
+    return engine::Random::Range(0, 100) < prob;
+}
 
-bool Utils::RandomResult(float prob) { return engine::Random::Value() <= prob; }
+bool Utils::RandomResult(float prob) {
+    return engine::Random::Value() <= prob;
+}
 
 int Utils::RandomRange(int from, int to) {
     if (to <= from) return from;
@@ -176,8 +189,8 @@ float Utils::Angle(glm::vec2 from, glm::vec2 to) {
 }
 
 int64_t Utils::GetTimeStamp(engine::DateTime local) {
-    engine::DateTime epochLocal = engine::DateTime{engine::DateTime::UnixEpochTicks} +
-                                  engine::Clock::LocalOffset();
+    engine::DateTime epochLocal =
+        engine::DateTime{engine::DateTime::UnixEpochTicks} + engine::Clock::LocalOffset();
     return (local.Ticks - epochLocal.Ticks) / engine::TimeSpan::TicksPerMillisecond;
 }
 
@@ -186,7 +199,9 @@ double Utils::GetNowGreenwichTotalSeconds() {
         .TotalSeconds();
 }
 
-double Utils::DateDiffDay(engine::DateTime a, engine::DateTime b) { return (a - b).TotalDays(); }
+double Utils::DateDiffDay(engine::DateTime a, engine::DateTime b) {
+    return (a - b).TotalDays();
+}
 
 int64_t Utils::DateDiffSecond(engine::DateTime a, engine::DateTime b) {
     return (a - b).Ticks / engine::TimeSpan::TicksPerSecond;
@@ -197,8 +212,12 @@ std::string TimeUtils::GetCountDownTime(int seconds) {
                           seconds % 60);
 }
 
-bool TimeUtils::IsDailyFirst(int64_t ticks) { return ticks < engine::Clock::Now().Date().Ticks; }
+bool TimeUtils::IsDailyFirst(int64_t ticks) {
+    return ticks < engine::Clock::Now().Date().Ticks;
+}
 
-int64_t MyMath::CeilToLong(double value) { return static_cast<int64_t>(std::ceil(value)); }
+int64_t MyMath::CeilToLong(double value) {
+    return static_cast<int64_t>(std::ceil(value));
+}
 
 }  // namespace game

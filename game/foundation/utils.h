@@ -1,14 +1,12 @@
 #pragma once
 // Shared helpers for chance, number texts, names and dates used by every feature.
 #include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 
-#include <functional>
-#include <glm/vec2.hpp>
-
 #include "engine/core/routine.h"
-
 #include "engine/sys/date_time.h"
 
 namespace game {

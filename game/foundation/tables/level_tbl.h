@@ -7,7 +7,7 @@ namespace game {
 struct LevelConfig {
     int id = 0;
     int wave = 0;
-    int type = 0;   // enemy type, a row of the enemy table
+    int type = 0;  // enemy type, a row of the enemy table
     int num = 0;
     int level = 0;  // hero-table level that scales the enemy
     float redPocektPro = 0;

@@ -21,9 +21,10 @@ public:
     // when the chain is finished.
     const OnlineRewardConfig* NextReward(int rewardedId) const {
         if (rewardedId == 0) return list.empty() ? nullptr : &list.front();
-        const OnlineRewardConfig* claimed =
-            TableClass::GetConfig([rewardedId](const OnlineRewardConfig& c) { return c.id == rewardedId; });
-        if (!claimed || claimed->id < 0 || claimed->id >= static_cast<int>(list.size())) return nullptr;
+        const OnlineRewardConfig* claimed = TableClass::GetConfig(
+            [rewardedId](const OnlineRewardConfig& c) { return c.id == rewardedId; });
+        if (!claimed || claimed->id < 0 || claimed->id >= static_cast<int>(list.size()))
+            return nullptr;
         return &list[static_cast<size_t>(claimed->id)];
     }
 };

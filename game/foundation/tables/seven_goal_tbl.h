@@ -25,8 +25,7 @@ public:
     static constexpr std::string_view ClassName = "SevenGoalTbl";
 
     const SevenGoalConfig* GetSevenGoalItemByDayType(int day, int type) const {
-        return GetConfig(
-            [=](const SevenGoalConfig& c) { return c.day == day && c.type == type; });
+        return GetConfig([=](const SevenGoalConfig& c) { return c.day == day && c.type == type; });
     }
     std::vector<const SevenGoalConfig*> GetSevenGoalItemByDay(int day) const {
         return GetConfigAll([day](const SevenGoalConfig& c) { return c.day == day; });

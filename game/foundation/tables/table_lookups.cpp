@@ -49,16 +49,24 @@ bool AdCoinTbl::CanAdLevel(int id, int num) const {
 }
 
 int ResearchTbl::GetConsumeByLVID(int level, int id) const {
-    const ResearchConfig* row = GetConfig([level](const ResearchConfig& c) { return c.Level == level; });
+    const ResearchConfig* row =
+        GetConfig([level](const ResearchConfig& c) { return c.Level == level; });
     if (!row) return 0;
     switch (id) {
-        case 1: return row->AtkUpConsume;
-        case 2: return row->CritProbConsime;
-        case 3: return row->CritDmgConsume;
-        case 4: return row->AtkSpeedConsume;
-        case 5: return row->MoveDown;
-        case 6: return row->HPDown;
-        default: return 0;
+        case 1:
+            return row->AtkUpConsume;
+        case 2:
+            return row->CritProbConsime;
+        case 3:
+            return row->CritDmgConsume;
+        case 4:
+            return row->AtkSpeedConsume;
+        case 5:
+            return row->MoveDown;
+        case 6:
+            return row->HPDown;
+        default:
+            return 0;
     }
 }
 
@@ -66,13 +74,20 @@ float ResearchValueTbl::GetValueByID(int id) const {
     if (list.empty()) return 0;
     const ResearchValueConfig& row = list.front();
     switch (id) {
-        case 1: return row.AtkUp;
-        case 2: return row.CritProb;
-        case 3: return row.CritDmg;
-        case 4: return row.AtkSpeed;
-        case 5: return row.MoveDown;
-        case 6: return row.HPDown;
-        default: return 0;
+        case 1:
+            return row.AtkUp;
+        case 2:
+            return row.CritProb;
+        case 3:
+            return row.CritDmg;
+        case 4:
+            return row.AtkSpeed;
+        case 5:
+            return row.MoveDown;
+        case 6:
+            return row.HPDown;
+        default:
+            return 0;
     }
 }
 

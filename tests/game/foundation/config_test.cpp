@@ -62,22 +62,48 @@ TEST_F(ConfigTest, ShippedSettingsHoldEveryKeyOfTheCatalogue) {
     for (bool audit : {false, true}) {
         audit_ = audit;
         game::TableManager::Init();
-        for (const char* key :
-             {"MaxEnergy", "CreateEnergyTime", "GuideStopSeconds", "GuideMaxLevel",
-              "RewardEnergLevel", "PackageMoneyTimeMin", "PackageMoneyTimeMax", "MaxLevelEnergy",
-              "MergeEnergy", "FreeEnergy", "RedBagMoreMin", "RedBagMoreMax", "RedBagLessMin",
-              "RedBagLessMax", "withdrawVideoAchiveTLAdTypr", "FreeEnergyCount", "FreeGold",
-              "ADCD", "NewPlayerEnergy", "EnergyDailyCount", "bossMoneyMin", "bossMoneyMax",
-              "gameLevelUpMoneyMin", "gameLevelUpMoneyMax", "YuanbaoTotalCount",
-              "FlyRedPocketDailyCount", "FlyRedPocketCD", "FlyRedPocketMoneyMin",
-              "FlyRedPocketMoneyMax", "MaxLv", "AdGetMoneyLimit", "DailyWithDrawCount",
-              "EnergyDailyFLAchieveBtnCD", "RouletteCount", "ZhanBuCostGold", "FreeEnergyCount"})
+        for (const char* key : {"MaxEnergy",
+                                "CreateEnergyTime",
+                                "GuideStopSeconds",
+                                "GuideMaxLevel",
+                                "RewardEnergLevel",
+                                "PackageMoneyTimeMin",
+                                "PackageMoneyTimeMax",
+                                "MaxLevelEnergy",
+                                "MergeEnergy",
+                                "FreeEnergy",
+                                "RedBagMoreMin",
+                                "RedBagMoreMax",
+                                "RedBagLessMin",
+                                "RedBagLessMax",
+                                "withdrawVideoAchiveTLAdTypr",
+                                "FreeEnergyCount",
+                                "FreeGold",
+                                "ADCD",
+                                "NewPlayerEnergy",
+                                "EnergyDailyCount",
+                                "bossMoneyMin",
+                                "bossMoneyMax",
+                                "gameLevelUpMoneyMin",
+                                "gameLevelUpMoneyMax",
+                                "YuanbaoTotalCount",
+                                "FlyRedPocketDailyCount",
+                                "FlyRedPocketCD",
+                                "FlyRedPocketMoneyMin",
+                                "FlyRedPocketMoneyMax",
+                                "MaxLv",
+                                "AdGetMoneyLimit",
+                                "DailyWithDrawCount",
+                                "EnergyDailyFLAchieveBtnCD",
+                                "RouletteCount",
+                                "ZhanBuCostGold",
+                                "FreeEnergyCount"})
             EXPECT_NO_THROW(Config::Get<int>(key)) << key;
         for (int type = 1; type <= 7; ++type)
             EXPECT_NO_THROW(Config::Get<int>("LevelUpExp_" + std::to_string(type)));
-        for (const char* key : {"LevelRewardCoe", "EnergyFSADPro", "FeedAdDelaySeconds",
-                                "RewardViewInteractionAdPro", "RewardViewInteractionAdDelaySeconds",
-                                "ComInteractionAdPro"})
+        for (const char* key :
+             {"LevelRewardCoe", "EnergyFSADPro", "FeedAdDelaySeconds", "RewardViewInteractionAdPro",
+              "RewardViewInteractionAdDelaySeconds", "ComInteractionAdPro"})
             EXPECT_NO_THROW(Config::Get<float>(key)) << key;
         EXPECT_NO_THROW(Config::Get<long>("LevelRewardMax"));
         EXPECT_NO_THROW(Config::Get<std::string>("RouletteAdCountList"));

@@ -1,11 +1,11 @@
 #pragma once
 // A headless world with a private assets folder that a test fills with table and
 // text resources, and a clean table registry.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/io/resources.h"
 #include "game/foundation/table_manager.h"

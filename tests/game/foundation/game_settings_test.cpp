@@ -11,7 +11,7 @@ TEST(GameSettings, ShippedFileHoldsBothKeysAndTheServiceSettings) {
     testsupport::TestWorld world;
     ASSERT_TRUE(game::GameSettings::Load());
     const game::GameSettings& s = game::GameSettings::Current();
-    EXPECT_EQ(s.SaveKey.size(), 32u);  // AES-256
+    EXPECT_EQ(s.SaveKey.size(), 32u);     // AES-256
     EXPECT_EQ(s.NetworkKey.size(), 16u);  // AES-128
     EXPECT_FALSE(s.GameServerUrl.empty());
     EXPECT_EQ(s.RealNameUrl.back(), '/');

@@ -13,7 +13,8 @@ namespace {
 
 class TableManagerTest : public foundationtest::FoundationTest {};
 
-const char* kHero = R"([{"Level":1,"Name":"a","Attack":10},{"Level":2,"Name":"b","Attack":9000000000}])";
+const char* kHero =
+    R"([{"Level":1,"Name":"a","Attack":10},{"Level":2,"Name":"b","Attack":9000000000}])";
 const char* kHeroAudit = R"([{"Level":1,"Name":"audit"}])";
 
 TEST_F(TableManagerTest, LoadsEveryTableOfTheFolderByClassName) {
@@ -38,7 +39,8 @@ TEST_F(TableManagerTest, LoadFaultsAreLoggedAndTheRestLoads) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"Config/Nothing.json", "[]", "获取表格出错，请检查是否有该表格NothingTbl ,并生成了相关的类"},
+        {"Config/Nothing.json", "[]",
+         "获取表格出错，请检查是否有该表格NothingTbl ,并生成了相关的类"},
         {"Config/Enemy.json", R"([{"type":1,)", "获取表格出错，生成的json有误 Enemy"},
         {"Config/Sign.json", R"([{"day":"one"}])", "获取表格出错，生成的json有误 Sign"},
         {"Config/Robot.json", R"({"id":1})", "获取表格出错，生成的json有误 Robot"},
@@ -68,7 +70,8 @@ TEST_F(TableManagerTest, EmptyArrayRegistersAnEmptyTable) {
     ASSERT_TRUE(shop);
     EXPECT_TRUE(shop->list.empty());
     EXPECT_EQ(shop->GetConfig(std::string("1")), nullptr);
-    EXPECT_EQ((TableManager::GetConfig<game::ShopTbl, game::ShopConfig>(std::string("1"))), nullptr);
+    EXPECT_EQ((TableManager::GetConfig<game::ShopTbl, game::ShopConfig>(std::string("1"))),
+              nullptr);
     EXPECT_TRUE(world_.log().ContainsError("没有找到id为1的ShopConfig数据"));
 }
 
@@ -79,7 +82,8 @@ TEST_F(TableManagerTest, MissesAreLoggedAndGiveNull) {
     EXPECT_TRUE(world_.log().ContainsError("没有该表格的数据 TaskTbl"));
     EXPECT_EQ((TableManager::GetConfig<game::HeroTbl, game::HeroConfig>(7)), nullptr);
     EXPECT_TRUE(world_.log().ContainsError("没有找到id为7的HeroConfig数据"));
-    auto none = TableManager::GetConfig<game::HeroTbl>([](const game::HeroConfig& h) { return h.Level > 5; });
+    auto none = TableManager::GetConfig<game::HeroTbl>(
+        [](const game::HeroConfig& h) { return h.Level > 5; });
     EXPECT_EQ(none, nullptr);
     EXPECT_TRUE(world_.log().ContainsError("没有找到匹配的HeroConfig数据"));
 }
@@ -95,7 +99,8 @@ TEST_F(TableManagerTest, IdLookupThatATableDoesNotOfferThrows) {
 
 TEST_F(TableManagerTest, StringKeyedLookupsCompareTheDecimalText) {
     WriteAsset("Config/Shop.json", R"([{"TechID":7,"Desc":"seven"},{"TechID":70}])");
-    WriteAsset("Config/Task.json", R"([{"taskId":"1001","needCount":3},{"taskId":"1001","needCount":9}])");
+    WriteAsset("Config/Task.json",
+               R"([{"taskId":"1001","needCount":3},{"taskId":"1001","needCount":9}])");
     WriteAsset("Config/Technology.json", R"([{"TechID":2,"Desc":"two"}])");
     WriteAsset("Config/TheStudySkill.json", R"([{"TechID":3,"Desc":"three"}])");
     TableManager::Init();
@@ -104,8 +109,10 @@ TEST_F(TableManagerTest, StringKeyedLookupsCompareTheDecimalText) {
     ASSERT_TRUE(shop->GetConfig(std::string("7")));
     EXPECT_EQ(shop->GetConfig(std::string("7"))->Desc, "seven");
     EXPECT_EQ(shop->GetConfig(std::string("07")), nullptr);
-    EXPECT_EQ(TableManager::GetTable<game::TaskTbl>()->GetConfig(std::string("1001"))->needCount, 3);
-    EXPECT_EQ(TableManager::GetTable<game::TechnologyTbl>()->GetConfig(std::string("2"))->Desc, "two");
+    EXPECT_EQ(TableManager::GetTable<game::TaskTbl>()->GetConfig(std::string("1001"))->needCount,
+              3);
+    EXPECT_EQ(TableManager::GetTable<game::TechnologyTbl>()->GetConfig(std::string("2"))->Desc,
+              "two");
     EXPECT_EQ(TableManager::GetTable<game::TheStudySkillTbl>()->GetConfig(std::string("3"))->Desc,
               "three");
 }
@@ -122,7 +129,8 @@ TEST_F(TableManagerTest, NormalModeSkipsTheStringTablesAuditModeLoadsEverything)
 
     audit_ = true;
     TableManager::Init();
-    EXPECT_TRUE(world_.log().ContainsError("获取表格出错，请检查是否有该表格zhhansTbl ,并生成了相关的类"));
+    EXPECT_TRUE(
+        world_.log().ContainsError("获取表格出错，请检查是否有该表格zhhansTbl ,并生成了相关的类"));
     EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list[0].Name, "audit");
 }
 
@@ -171,7 +179,8 @@ TEST_F(TableManagerTest, DownloadOfAnUnknownTableIsStoredAndLogged) {
     bundle.TableList.push_back({"Nope", "[]"});
     TableManager::ApplyDownload(bundle);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Nope"), "[]");
-    EXPECT_TRUE(world_.log().ContainsError("获取表格出错，请检查是否有该表格NopeTbl ,并生成了相关的类"));
+    EXPECT_TRUE(
+        world_.log().ContainsError("获取表格出错，请检查是否有该表格NopeTbl ,并生成了相关的类"));
     EXPECT_TRUE(TableManager::HasTable("HeroTbl"));
 }
 
@@ -186,8 +195,9 @@ TEST_F(TableManagerTest, RefreshWithBadTextKeepsTheOldTable) {
 TEST_F(TableManagerTest, LevelRowsNamingMissingHeroLevelsOrEnemyTypesAreReported) {
     WriteAsset("Config/Hero.json", kHero);
     WriteAsset("Config/Enemy.json", R"([{"type":1},{"type":6,"isBoss":1}])");
-    WriteAsset("Config/Level.json",
-               R"([{"id":1,"type":1,"level":1},{"id":2,"type":4,"level":2},{"id":3,"type":6,"level":9}])");
+    WriteAsset(
+        "Config/Level.json",
+        R"([{"id":1,"type":1,"level":1},{"id":2,"type":4,"level":2},{"id":3,"type":6,"level":9}])");
     TableManager::Init();
     EXPECT_TRUE(world_.log().ContainsError("关卡表第2行(id 2)的敌人类型4在敌人表中不存在"));
     EXPECT_TRUE(world_.log().ContainsError("关卡表第3行(id 3)的等级9在英雄表中不存在"));

@@ -19,9 +19,10 @@ TEST(Utils, Rmb) {
         float amount;
         const char* want;
     } cases[] = {
-        {1.239f, "1.23"}, {-0.5f, "-0.50"}, {0.f, "0.00"},     {0.29f, "0.29"},
-        {2900 / 10000.f, "0.29"}, {1.f, "1.00"}, {12345.678f, "12345.67"}, {0.009f, "0.00"},
-        {-1.999f, "-1.99"},  {10.f, "10.00"}, {0.1f, "0.10"},
+        {1.239f, "1.23"},         {-0.5f, "-0.50"},         {0.f, "0.00"},
+        {0.29f, "0.29"},          {2900 / 10000.f, "0.29"}, {1.f, "1.00"},
+        {12345.678f, "12345.67"}, {0.009f, "0.00"},         {-1.999f, "-1.99"},
+        {10.f, "10.00"},          {0.1f, "0.10"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::Rmb(c.amount), c.want) << c.amount;
 }
@@ -31,9 +32,9 @@ TEST(Utils, GetStringBands) {
         float value;
         const char* want;
     } cases[] = {
-        {999.f, "999"},       {1000.f, "1.0K"},   {1234.f, "1.2K"},  {1250.f, "1.3K"},
-        {2500000.f, "2.5M"},  {1e9f, "1.0B"},     {3.2e12f, "3.2T"}, {4e15f, "4.0P"},
-        {5e18f, "5.0G"},      {-5000.f, "-5000"}, {12.5f, "12.5"},   {0.f, "0"},
+        {999.f, "999"},      {1000.f, "1.0K"},   {1234.f, "1.2K"},  {1250.f, "1.3K"},
+        {2500000.f, "2.5M"}, {1e9f, "1.0B"},     {3.2e12f, "3.2T"}, {4e15f, "4.0P"},
+        {5e18f, "5.0G"},     {-5000.f, "-5000"}, {12.5f, "12.5"},   {0.f, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::GetString(c.value), c.want) << c.value;
 }
@@ -42,8 +43,8 @@ TEST(Utils, GetCountDownTime) {
     struct Case {
         int seconds;
         const char* want;
-    } cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {60, "00:01:00"}, {3600, "01:00:00"},
-                 {3725, "01:02:05"}, {360000, "100:00:00"}};
+    } cases[] = {{0, "00:00:00"},    {59, "00:00:59"},   {60, "00:01:00"},
+                 {3600, "01:00:00"}, {3725, "01:02:05"}, {360000, "100:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(TimeUtils::GetCountDownTime(c.seconds), c.want);
 }
 
@@ -53,8 +54,9 @@ TEST(Utils, GetShortTimeFormat) {
         bool ignoreZero;
         const char* want;
     } cases[] = {
-        {3725, true, "1小时2分钟5秒"}, {3600, true, "1小时"},   {3600, false, "1小时0分钟0秒"},
-        {59, true, "59秒"},            {61, true, "1分钟1秒"}, {90000, true, "25小时"},
+        {3725, true, "1小时2分钟5秒"},    {3600, true, "1小时"},
+        {3600, false, "1小时0分钟0秒"},   {59, true, "59秒"},
+        {61, true, "1分钟1秒"},           {90000, true, "25小时"},
         {90061, false, "25小时1分钟1秒"},
     };
     for (const Case& c : cases)
@@ -81,7 +83,7 @@ TEST(Utils, GetPureNumberByString) {
     struct Case {
         const char* text;
         int want;
-    } cases[] = {{"item12", 12}, {"a1b2c3", 123}, {"none", 0}, {"", 0},
+    } cases[] = {{"item12", 12}, {"a1b2c3", 123}, {"none", 0},       {"", 0},
                  {"-5", 5},      {"007", 7},      {"99999999999", 0}};
     for (const Case& c : cases) EXPECT_EQ(Utils::GetPureNumberByString(c.text), c.want) << c.text;
 }
