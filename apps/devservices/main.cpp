@@ -1,0 +1,122 @@
+// The dev services as a standalone process:
+//   devservices --port N --data-dir DIR [--settings FILE] [--game-settings FILE]
+//               [--withdraw-table FILE] [--fault PATH=MODE ...]
+// prints the addresses and serves until it is ended (SIGINT or SIGTERM).
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "devservices/dev_services.h"
+#include "engine/sys/log.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: devservices --port N --data-dir DIR [--settings FILE]\n"
+                 "                   [--game-settings FILE] [--withdraw-table FILE]\n"
+                 "                   [--fault PATH=MODE ...]\n"
+                 "  --port N            port on 127.0.0.1 (0 = any free port)\n"
+                 "  --data-dir DIR      folder of the services' store\n"
+                 "  --settings FILE     the services' settings (JSON)\n"
+                 "  --game-settings F   the game's settings file holding the network key\n"
+                 "                      (default %s)\n"
+                 "  --withdraw-table F  the game's withdrawal table (default %s)\n"
+                 "  --fault PATH=MODE   e.g. connect=delay:3000, version=status:503,\n"
+                 "                      withdraw=refuse:7, bundle=garbage, ip=close\n",
+                 devservices::DefaultGameSettingsFile().c_str(),
+                 devservices::DefaultWithDrawTableFile().c_str());
+}
+
+bool ParsePort(std::string_view text, int* port) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 65535) return false;
+    *port = value;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devservices::DevServicesOptions options;
+    bool havePort = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        }
+        if (!hasValue) {
+            std::fprintf(stderr, "devservices: %s needs a value\n", argv[i]);
+            Usage();
+            return 2;
+        }
+        std::string value = argv[++i];
+        if (arg == "--port") {
+            if (!ParsePort(value, &options.port)) {
+                std::fprintf(stderr, "devservices: not a port: %s\n", value.c_str());
+                return 2;
+            }
+            havePort = true;
+        } else if (arg == "--data-dir") {
+            options.dataDir = value;
+        } else if (arg == "--settings") {
+            options.settingsFile = value;
+        } else if (arg == "--game-settings") {
+            options.gameSettingsFile = value;
+        } else if (arg == "--withdraw-table") {
+            options.withdrawTableFile = value;
+        } else if (arg == "--fault") {
+            std::string path, error;
+            devservices::Fault fault;
+            if (!devservices::ParseFaultAssignment(value, &path, &fault, &error)) {
+                std::fprintf(stderr, "devservices: %s\n", error.c_str());
+                return 2;
+            }
+            options.faults[path] = fault;
+        } else {
+            std::fprintf(stderr, "devservices: unknown option %s\n", argv[i - 1]);
+            Usage();
+            return 2;
+        }
+    }
+    if (!havePort || options.dataDir.empty()) {
+        Usage();
+        return 2;
+    }
+
+    // SIGINT and SIGTERM are taken by sigwait below; blocked before any thread
+    // starts, so every service thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    devservices::DevServices services;
+    std::string error;
+    std::optional<devservices::DevServicesUrls> urls = services.Start(options, &error);
+    if (!urls) {
+        std::fprintf(stderr, "devservices: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("game server: %s\nreal-name: %s\nip: %s\nversion: %s\nbundle: %s\n",
+                urls->gameServer.c_str(), urls->realName.c_str(), urls->ipService.c_str(),
+                urls->version.c_str(), urls->bundle.c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    engine::Log::Info("devservices: stopping");
+    services.Stop();
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The outside parties of the game as loopback HTTP services on one port of
+// 127.0.0.1: the game server, the real-name service, the IP geolocation answer,
+// the version description and the table bundle. They run on their own threads
+// (they are a separate party; the game talks to them over HTTP only) and keep
+// their state in SQLite in their data directory.
+//
+// Addresses under http://127.0.0.1:PORT:
+//   POST /game/PATH          game-server paths (see game_server.h); POST /game/
+//                            itself with the header "url" for a request without body
+//   POST /realname/PATH      real-name paths (see real_name_service.h)
+//   GET  /ip/json/           the IP answer `IPInfo` (the game appends "/json/")
+//   GET  /version            the version description `VersionJson`, in clear
+//   GET  /bundle             the table bundle `TableJson`, enciphered with the
+//                            network key
+// Fault paths (SetFault, settings "Faults", --fault): the game-server paths
+// ("connect", ...), the real-name paths ("api/open/realNameAuth", ...), "ip",
+// "version", "bundle", and "*" for every path without a fault of its own.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devservices/fault.h"
+#include "devservices/settings.h"
+#include "engine/sys/clock.h"
+
+namespace devservices {
+
+// The game's settings file and withdrawal table in the source tree's assets.
+std::string DefaultGameSettingsFile();
+std::string DefaultWithDrawTableFile();
+
+struct DevServicesOptions {
+    int port = 0;             // 0 = any free port
+    std::string dataDir;      // required: the store (devservices.db) lives here
+    std::string settingsFile; // when set, read and used in place of `settings`
+    DevServicesSettings settings;
+    // The network key; when empty it is read from member networkKeyMember of the
+    // game's settings file.
+    std::string networkKey;
+    std::string gameSettingsFile = DefaultGameSettingsFile();
+    std::string networkKeyMember = "NetworkKey";
+    std::string withdrawTableFile = DefaultWithDrawTableFile();
+    std::map<std::string, Fault> faults;  // over the settings' faults
+    std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
+};
+
+struct DevServicesUrls {
+    std::string gameServer;  // ends with "/": paths are appended
+    std::string realName;    // ends with "/": paths are appended
+    std::string ipService;   // "/json/" is appended
+    std::string version;
+    std::string bundle;
+    int port = 0;
+};
+
+class DevServices {
+public:
+    DevServices();
+    ~DevServices();
+    DevServices(const DevServices&) = delete;
+    DevServices& operator=(const DevServices&) = delete;
+
+    // Opens the store and starts serving. Nothing (error set) when a setting is
+    // missing or wrong, the store cannot be opened or the port cannot be bound.
+    std::optional<DevServicesUrls> Start(const DevServicesOptions& options,
+                                         std::string* error = nullptr);
+    // Stops serving (waking delayed answers) and closes the store.
+    void Stop();
+    bool Running() const;
+    const DevServicesUrls& Urls() const;
+
+    // Faults at run time; false for a path the services do not have.
+    bool SetFault(const std::string& path, const Fault& fault);
+    void ClearFaults();
+    // What the boot downloads, at run time.
+    void SetVersion(const VersionSettings& version);
+    void SetIpInfo(const IPInfo& ip);
+    void SetBundleTables(const std::vector<TableItem>& tables);
+
+    static const std::vector<std::string>& FaultPaths();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    DevServicesUrls urls_;
+};
+
+}  // namespace devservices

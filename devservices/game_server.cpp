@@ -1,0 +1,313 @@
+#include "devservices/game_server.h"
+
+#include <charconv>
+
+#include "devservices/text_cipher.h"
+#include "engine/sys/device.h"
+#include "engine/sys/log.h"
+
+namespace devservices {
+namespace {
+
+constexpr size_t kMaxIdLength = 128;
+constexpr size_t kSessionKeyLength = 16;  // AES-128, as the network key
+
+std::optional<int> ParseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Cost of the next withdrawal of a tier with `count` earlier ones: the whole
+// cost text for a tier without limit, else the entry at position count.
+std::optional<int> TierCost(const WithDrawConfig& tier, int count) {
+    if (tier.maxCount == -1) return ParseDecimal(tier.costAdCoin);
+    std::string_view list = tier.costAdCoin;
+    for (int position = 0;; ++position) {
+        size_t comma = list.find(',');
+        if (position == count) return ParseDecimal(list.substr(0, comma));
+        if (comma == std::string_view::npos) return std::nullopt;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+bool ValidId(const std::string& id) { return !id.empty() && id.size() <= kMaxIdLength; }
+
+template <class T>
+std::optional<T> ReadRecord(const std::string& plain) {
+    return engine::json::Read<T>(plain);
+}
+
+}  // namespace
+
+GameServer::GameServer(Database& db, std::string networkKey, std::vector<WithDrawConfig> tiers,
+                       std::shared_ptr<engine::ClockSource> clock)
+    : db_(db), networkKey_(std::move(networkKey)), tiers_(std::move(tiers)), clock_(std::move(clock)) {}
+
+bool GameServer::CreateSchema() {
+    std::lock_guard lock(db_.Mutex());
+    return db_.Exec(R"(
+        CREATE TABLE IF NOT EXISTS players (
+            player_id TEXT PRIMARY KEY, game_id TEXT NOT NULL, ad_coin INTEGER NOT NULL DEFAULT 0,
+            ad_count INTEGER NOT NULL DEFAULT 0, open_id TEXT NOT NULL DEFAULT '',
+            user_id TEXT NOT NULL DEFAULT '', bound INTEGER NOT NULL DEFAULT 0,
+            created INTEGER NOT NULL);
+        CREATE UNIQUE INDEX IF NOT EXISTS players_open_id ON players(open_id) WHERE bound = 1;
+        CREATE TABLE IF NOT EXISTS sessions (
+            token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(player_id),
+            sign_key TEXT NOT NULL, created INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS ad_reports (
+            id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, ad_type INTEGER NOT NULL,
+            info TEXT NOT NULL, at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS audit_notices (
+            id INTEGER PRIMARY KEY, content TEXT NOT NULL, at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS withdraw_counts (
+            player_id TEXT NOT NULL, tier_id INTEGER NOT NULL, count INTEGER NOT NULL,
+            PRIMARY KEY (player_id, tier_id));
+        CREATE TABLE IF NOT EXISTS payouts (
+            id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, tier_id INTEGER NOT NULL,
+            ordinal INTEGER NOT NULL, cost INTEGER NOT NULL, amount REAL NOT NULL,
+            at INTEGER NOT NULL);
+    )");
+}
+
+std::string GameServer::Handle(std::string_view path, std::string_view token, std::string_view body,
+                               const Fault& fault) {
+    std::lock_guard lock(db_.Mutex());
+    Exchange exchange = Open(path, token, body);
+    if (fault.kind == Fault::Kind::Refuse || fault.kind == Fault::Kind::Garbage ||
+        fault.kind == Fault::Kind::BadJson)
+        return ApplyFault(exchange, fault);
+    return Seal(exchange, Dispatch(exchange));
+}
+
+GameServer::Exchange GameServer::Open(std::string_view path, std::string_view token,
+                                      std::string_view body) {
+    Exchange exchange;
+    exchange.path = std::string(path);
+    if (!token.empty()) exchange.session = FindSession(token);
+    exchange.key = exchange.session ? exchange.session->key : networkKey_;
+    exchange.underNetworkKey = !exchange.session;
+    if (body.empty()) return exchange;
+
+    std::vector<std::string> keys;
+    if (exchange.session) keys.push_back(exchange.session->key);
+    keys.push_back(networkKey_);
+    for (const std::string& key : keys) {
+        std::optional<std::string> plain = Decipher(body, key);
+        if (plain && engine::json::Parse(*plain)) {
+            exchange.key = key;
+            exchange.underNetworkKey = key == networkKey_;
+            exchange.plain = std::move(*plain);
+            return exchange;
+        }
+    }
+    if (engine::json::Parse(body)) {
+        // Sent in clear (a client that has no session yet): answered in clear.
+        exchange.key.clear();
+        exchange.underNetworkKey = false;
+        exchange.plain = std::string(body);
+        return exchange;
+    }
+    exchange.readable = false;
+    return exchange;
+}
+
+std::string GameServer::Seal(const Exchange& exchange, const Outcome& outcome) const {
+    Response envelope{outcome.ok ? "success" : "fail", outcome.msg};
+    std::string json = engine::json::Write(envelope);
+    return exchange.key.empty() ? json : Encipher(json, exchange.key);
+}
+
+std::string GameServer::ApplyFault(const Exchange& exchange, const Fault& fault) const {
+    switch (fault.kind) {
+        case Fault::Kind::Refuse:
+            return Seal(exchange, {false, engine::json::Write(NetError{fault.code, "refused", 0})});
+        case Fault::Kind::Garbage: return "%% not cipher text, not JSON %%";
+        default: {
+            const std::string text = "this is not JSON";
+            return exchange.key.empty() ? text : Encipher(text, exchange.key);
+        }
+    }
+}
+
+GameServer::Outcome GameServer::Dispatch(const Exchange& exchange) {
+    const std::string& path = exchange.path;
+    bool known = path == "connect" || path == "checkaudit" || path == "syncadcount" ||
+                 path == "addadcount" || path == "bindwechat" || path == "withdraw";
+    if (!known) return Refusal(GameError::UnknownPath, "unknown path: " + path);
+    if (!exchange.readable) return Refusal(GameError::BadRequest, "body is not readable");
+
+    if (path == "connect" || path == "checkaudit") {
+        if (!exchange.underNetworkKey)
+            return Refusal(GameError::BadRequest, path + " must be sent under the network key");
+        return path == "connect" ? Connect(exchange) : CheckAudit(exchange);
+    }
+    if (!exchange.session) return Refusal(GameError::UnknownToken, "unknown token");
+    const Session& session = *exchange.session;
+    if (path == "syncadcount") return SyncAdCount(session);
+    if (path == "addadcount") return AddAdCount(exchange, session);
+    if (path == "bindwechat") return BindWeChat(exchange, session);
+    return Withdraw(exchange, session);
+}
+
+GameServer::Outcome GameServer::Refusal(GameError code, std::string text) {
+    return {false, engine::json::Write(NetError{static_cast<int>(code), std::move(text), 0})};
+}
+
+GameServer::Outcome GameServer::StoreFailure() {
+    return Refusal(GameError::StoreFailure, "store failure");
+}
+
+GameServer::Outcome GameServer::Connect(const Exchange& exchange) {
+    std::optional<ConnectReq> req = ReadRecord<ConnectReq>(exchange.plain);
+    if (!req || !ValidId(req->playerId) || req->gameId.size() > kMaxIdLength)
+        return Refusal(GameError::BadRequest, "connect needs a playerId");
+    Session session{engine::Device::NewGuid(), req->playerId, RandomAlphanumeric(kSessionKeyLength)};
+    bool stored = db_.Transaction([&] {
+        return db_.Run("INSERT OR IGNORE INTO players (player_id, game_id, created) VALUES (?, ?, ?)",
+                       {req->playerId, req->gameId, Now()}) &&
+               db_.Run("UPDATE players SET game_id = ? WHERE player_id = ?",
+                       {req->gameId, req->playerId}) &&
+               db_.Run("INSERT INTO sessions (token, player_id, sign_key, created) VALUES (?, ?, ?, ?)",
+                       {session.token, session.playerId, session.key, Now()});
+    });
+    std::optional<Player> player = stored ? FindPlayer(req->playerId) : std::nullopt;
+    if (!player) return StoreFailure();
+    engine::Log::Info("devservices: connect of player " + player->id);
+    return Answer(ConnectResp{session.token, session.key, player->adCoin, player->adCount,
+                              !player->bound});
+}
+
+GameServer::Outcome GameServer::CheckAudit(const Exchange& exchange) {
+    std::optional<CheckAuditReq> req = ReadRecord<CheckAuditReq>(exchange.plain);
+    if (!req || req->content.empty() || req->content.size() > kMaxIdLength * 2)
+        return Refusal(GameError::BadRequest, "checkaudit needs a content");
+    if (!db_.Run("INSERT INTO audit_notices (content, at) VALUES (?, ?)", {req->content, Now()}))
+        return StoreFailure();
+    engine::Log::Info("devservices: audit notice " + req->content);
+    return {true, "{}"};
+}
+
+GameServer::Outcome GameServer::SyncAdCount(const Session& session) {
+    std::optional<Player> player = FindPlayer(session.playerId);
+    if (!player) return StoreFailure();
+    return Answer(SyncAdCountResp{player->adCoin, player->adCount});
+}
+
+GameServer::Outcome GameServer::AddAdCount(const Exchange& exchange, const Session& session) {
+    std::optional<AddAdCountReq> req = ReadRecord<AddAdCountReq>(exchange.plain);
+    if (!req) return Refusal(GameError::BadRequest, "addadcount needs an AddAdCountReq");
+    // A normal video earns one ad coin and counts; a daily-benefit video (watched
+    // for a withdrawal) is recorded only, as the game counts it.
+    int counted;
+    if (req->adType == static_cast<int>(SyncAdType::Normal)) counted = 1;
+    else if (req->adType == static_cast<int>(SyncAdType::DailyBenifit)) counted = 0;
+    else return Refusal(GameError::BadRequest, "unknown adType");
+    bool stored = db_.Transaction([&] {
+        return db_.Run("INSERT INTO ad_reports (player_id, ad_type, info, at) VALUES (?, ?, ?, ?)",
+                       {session.playerId, int64_t{req->adType}, engine::json::Write(req->aAdInfo),
+                        Now()}) &&
+               db_.Run("UPDATE players SET ad_coin = ad_coin + ?, ad_count = ad_count + ? "
+                       "WHERE player_id = ?",
+                       {int64_t{counted}, int64_t{counted}, session.playerId});
+    });
+    std::optional<Player> player = stored ? FindPlayer(session.playerId) : std::nullopt;
+    if (!player) return StoreFailure();
+    return Answer(SyncAdCountResp{player->adCoin, player->adCount});
+}
+
+GameServer::Outcome GameServer::BindWeChat(const Exchange& exchange, const Session& session) {
+    std::optional<BindWeChatReq> req = ReadRecord<BindWeChatReq>(exchange.plain);
+    if (!req) return Refusal(GameError::BadRequest, "bindwechat needs a BindWeChatReq");
+    if (!ValidId(req->openId) || !ValidId(req->userId)) return Answer(BindWeChatResp{false});
+    auto row = db_.QueryRow("SELECT open_id, user_id, bound FROM players WHERE player_id = ?",
+                            {session.playerId});
+    if (!row) return StoreFailure();
+    if (row->Int(2) == 1)  // already bound: the same account again is fine, another is not
+        return Answer(BindWeChatResp{row->Text(0) == req->openId && row->Text(1) == req->userId});
+    auto other = db_.QueryRow("SELECT player_id FROM players WHERE bound = 1 AND open_id = ?",
+                              {req->openId});
+    if (other) {
+        engine::Log::Info("devservices: WeChat account already bound to another player");
+        return Answer(BindWeChatResp{false});
+    }
+    if (!db_.Run("UPDATE players SET open_id = ?, user_id = ?, bound = 1 WHERE player_id = ?",
+                 {req->openId, req->userId, session.playerId}))
+        return StoreFailure();
+    return Answer(BindWeChatResp{true});
+}
+
+GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session& session) {
+    std::optional<WithdrawReq> req = ReadRecord<WithdrawReq>(exchange.plain);
+    if (!req) return Refusal(GameError::BadRequest, "withdraw needs a WithdrawReq");
+    std::optional<Player> player = FindPlayer(session.playerId);
+    if (!player) return StoreFailure();
+
+    std::string refusal;
+    std::optional<int> tierId = ParseDecimal(req->withdrawId);
+    const WithDrawConfig* tier = tierId ? FindTier(*tierId) : nullptr;
+    int count = 0, cost = 0;
+    if (!tier) {
+        refusal = "unknown tier " + req->withdrawId;
+    } else {
+        auto row = db_.QueryRow("SELECT count FROM withdraw_counts WHERE player_id = ? AND tier_id = ?",
+                                {player->id, int64_t{tier->id}});
+        count = row ? static_cast<int>(row->Int(0)) : 0;
+        std::optional<int> tierCost = TierCost(*tier, count);
+        if (tier->maxCount == 0 || tier->maxCount < -1) refusal = "tier disabled";
+        else if (tier->maxCount > 0 && count >= tier->maxCount) refusal = "tier used up";
+        else if (!tierCost) refusal = "tier has no cost for this withdrawal";
+        else if (*tierCost > player->adCoin) refusal = "not enough ad coins";
+        else cost = *tierCost;
+    }
+    if (!refusal.empty()) {
+        engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " + refusal);
+        return Answer(WithdrawResp{false, player->adCoin, player->adCount});
+    }
+
+    bool paid = db_.Transaction([&] {
+        return db_.Run("UPDATE players SET ad_coin = ad_coin - ? WHERE player_id = ?",
+                       {int64_t{cost}, player->id}) &&
+               db_.Run("INSERT INTO withdraw_counts (player_id, tier_id, count) VALUES (?, ?, 1) "
+                       "ON CONFLICT (player_id, tier_id) DO UPDATE SET count = count + 1",
+                       {player->id, int64_t{tier->id}}) &&
+               db_.Run("INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       {player->id, int64_t{tier->id}, int64_t{count + 1}, int64_t{cost},
+                        double{tier->amount}, Now()});
+    });
+    player = paid ? FindPlayer(session.playerId) : std::nullopt;
+    if (!player) return StoreFailure();
+    engine::Log::Info("devservices: paid tier " + std::to_string(tier->id) + " to player " +
+                      player->id);
+    return Answer(WithdrawResp{true, player->adCoin, player->adCount});
+}
+
+std::optional<GameServer::Session> GameServer::FindSession(std::string_view token) {
+    auto row = db_.QueryRow("SELECT token, player_id, sign_key FROM sessions WHERE token = ?",
+                            {std::string(token)});
+    if (!row) return std::nullopt;
+    return Session{row->Text(0), row->Text(1), row->Text(2)};
+}
+
+std::optional<GameServer::Player> GameServer::FindPlayer(const std::string& id) {
+    auto row = db_.QueryRow("SELECT player_id, ad_coin, ad_count, bound FROM players WHERE player_id = ?",
+                            {id});
+    if (!row) return std::nullopt;
+    return Player{row->Text(0), static_cast<int>(row->Int(1)), static_cast<int>(row->Int(2)),
+                  row->Int(3) == 1};
+}
+
+const WithDrawConfig* GameServer::FindTier(int id) const {
+    for (const WithDrawConfig& tier : tiers_)
+        if (tier.id == id) return &tier;
+    return nullptr;
+}
+
+int64_t GameServer::Now() const { return static_cast<int64_t>(clock_->UtcNow().UnixSeconds()); }
+
+}  // namespace devservices

@@ -1,0 +1,106 @@
+#pragma once
+// The game server: sessions, ad coins and videos, WeChat bindings and the
+// withdrawal ledger, kept in the store.
+//
+// Wire format. Every path is a POST whose body is the request record's JSON
+// enciphered with the text cipher, and whose answer is the envelope `Response`
+// enciphered the same way, with the same key as the request:
+//   "connect", "checkaudit"   under the network key, with no session needed;
+//                             "connect" answers the token and the session key
+//   every other path          needs the "token" header of a session; its body
+//                             is under that session's key (a body under the
+//                             network key is read too: a client whose new
+//                             connect failed sends that way with its old token)
+// A request without a body is posted to the base address itself, with its path
+// in the header "url", and is answered under the session key of its token.
+// A refused request gets `status` "fail" and a NetError in `msg`.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devservices/database.h"
+#include "devservices/fault.h"
+#include "devservices/records.h"
+#include "engine/sys/clock.h"
+
+namespace devservices {
+
+// errorCode of the NetError in a refusal.
+enum class GameError {
+    BadRequest = 2,    // the body cannot be read, or a member is missing or out of range
+    UnknownToken = 3,  // no session has this token
+    UnknownPath = 4,
+    StoreFailure = 5,
+};
+
+class GameServer {
+public:
+    GameServer(Database& db, std::string networkKey, std::vector<WithDrawConfig> tiers,
+               std::shared_ptr<engine::ClockSource> clock);
+
+    bool CreateSchema();
+
+    // Answers one request. A fault of kind Refuse, Garbage or BadJson replaces the
+    // answer (the request is then not carried out); other kinds are the caller's.
+    std::string Handle(std::string_view path, std::string_view token, std::string_view body,
+                       const Fault& fault = {});
+
+private:
+    struct Player {
+        std::string id;
+        int adCoin = 0;
+        int adCount = 0;
+        bool bound = false;
+    };
+    struct Session {
+        std::string token;
+        std::string playerId;
+        std::string key;
+    };
+    // How one request reached us: the key its body was under ("" = in clear).
+    struct Exchange {
+        std::string path;
+        std::optional<Session> session;
+        std::string key;
+        bool readable = true;
+        bool underNetworkKey = false;
+        std::string plain;
+    };
+    struct Outcome {
+        bool ok = true;
+        std::string msg;  // the answer record's JSON, or the NetError's JSON
+    };
+
+    static Outcome Refusal(GameError code, std::string text);
+    static Outcome StoreFailure();
+    template <class T>
+    static Outcome Answer(const T& record) {
+        return {true, engine::json::Write(record)};
+    }
+
+    Exchange Open(std::string_view path, std::string_view token, std::string_view body);
+    std::string Seal(const Exchange& exchange, const Outcome& outcome) const;
+    std::string ApplyFault(const Exchange& exchange, const Fault& fault) const;
+    Outcome Dispatch(const Exchange& exchange);
+
+    Outcome Connect(const Exchange& exchange);
+    Outcome CheckAudit(const Exchange& exchange);
+    Outcome SyncAdCount(const Session& session);
+    Outcome AddAdCount(const Exchange& exchange, const Session& session);
+    Outcome BindWeChat(const Exchange& exchange, const Session& session);
+    Outcome Withdraw(const Exchange& exchange, const Session& session);
+
+    std::optional<Session> FindSession(std::string_view token);
+    std::optional<Player> FindPlayer(const std::string& id);
+    const WithDrawConfig* FindTier(int id) const;
+    int64_t Now() const;
+
+    Database& db_;
+    std::string networkKey_;
+    std::vector<WithDrawConfig> tiers_;
+    std::shared_ptr<engine::ClockSource> clock_;
+};
+
+}  // namespace devservices

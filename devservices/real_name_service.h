@@ -1,0 +1,72 @@
+#pragma once
+// The real-name service: checks a name and a national identity number, answers
+// queries of an earlier check by player id and records login reports.
+//
+// Wire format. Each path is a form POST (application/x-www-form-urlencoded)
+// whose values are percent-encoded; the answer is the JSON of `CheckIDResp` in
+// clear. Members, besides "sign":
+//   "api/open/realNameAuth"   app_id, id_card, player_id, real_name, sub_app_id
+//   "api/open/queryRealName"  app_id, player_id, sub_app_id, time
+//   "api/open/loginReport"    app_id, pi, player_id, sub_app_id, time
+// "sign" is the lower-case hex MD5 of the query q followed by ":" and the app
+// secret, where q is the other members, decoded, written "key=value" in
+// alphabetical order of the keys and joined by "&" (the text the game signs).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "devservices/database.h"
+#include "devservices/fault.h"
+#include "devservices/form.h"
+#include "devservices/records.h"
+#include "engine/sys/clock.h"
+
+namespace devservices {
+
+// `code` of a CheckIDResp.
+enum class RealNameCode {
+    Ok = 0,
+    BadRequest = 1,    // unknown path, members missing, doubled or unexpected, bad encoding
+    BadSignature = 2,  // "sign" does not match the app secret
+    NotVerified = 3,   // a login report for a player without a verified identity
+};
+
+class RealNameService {
+public:
+    RealNameService(Database& db, std::string appSecret, bool pendingVerifications,
+                    std::shared_ptr<engine::ClockSource> clock);
+
+    bool CreateSchema();
+
+    // Answers one form post. A fault of kind Refuse, Garbage or BadJson replaces
+    // the answer (the request is then not carried out).
+    std::string Handle(std::string_view path, std::string_view body, const Fault& fault = {});
+
+    // The signature of a query text: lower-case hex MD5 of query ":" secret.
+    static std::string Signature(std::string_view query, std::string_view secret);
+
+private:
+    struct Identity {
+        std::string playerId, realName, idCard, pi;
+        int status = 0;
+    };
+
+    CheckIDResp Answer(std::string_view path, std::string_view body);
+    CheckIDResp Verify(const std::string& playerId, const std::string& name,
+                       const std::string& idCard);
+    CheckIDResp Query(const std::string& playerId);
+    CheckIDResp LoginReport(const std::string& playerId, const std::string& pi);
+
+    // The identity of a player, or the first one verified with a card number.
+    std::optional<Identity> FindIdentity(bool byCard, const std::string& value);
+    IDInfo Info(const Identity& identity) const;
+    engine::DateTime Today() const;
+    int64_t Now() const;
+
+    Database& db_;
+    std::string appSecret_;
+    bool pendingVerifications_;
+    std::shared_ptr<engine::ClockSource> clock_;
+};
+
+}  // namespace devservices
