@@ -24,6 +24,7 @@ namespace {
 constexpr size_t kMaxBody = 1 << 20;
 constexpr size_t kAppSecretLength = 32;
 const char* const kNotJson = "this is not JSON";
+const char* const kRealNamePrefix = "api/open/";
 const char* const kGarbage = "%% not cipher text, not JSON %%";
 
 bool Fail(std::string* error, std::string message) {
@@ -146,17 +147,18 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
 }
 
 void DevServices::Impl::Route() {
-    server.Post(R"(/game/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    // Real-name paths all lie under "api/open/"; every other POST is the game server's.
+    server.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.matches[1];
+        if (path.rfind(kRealNamePrefix, 0) == 0) {
+            Serve(path, req, res, "application/json; charset=utf-8", [&](const Fault& fault) {
+                return realName->Handle(path, req.body, fault);
+            });
+            return;
+        }
         if (path.empty()) path = req.get_header_value("url");
         Serve(path, req, res, "text/plain; charset=utf-8", [&](const Fault& fault) {
             return game->Handle(path, req.get_header_value("token"), req.body, fault);
-        });
-    });
-    server.Post(R"(/realname/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string path = req.matches[1];
-        Serve(path, req, res, "application/json; charset=utf-8", [&](const Fault& fault) {
-            return realName->Handle(path, req.body, fault);
         });
     });
     auto ip = [this](const httplib::Request& req, httplib::Response& res) {
@@ -173,8 +175,8 @@ void DevServices::Impl::Route() {
             return engine::json::Write(info);
         });
     };
-    server.Get("/ip/json/", ip);
-    server.Get("/ip/json", ip);
+    server.Get("/json/", ip);
+    server.Get("/json", ip);
     server.Get("/version", [this](const httplib::Request& req, httplib::Response& res) {
         Serve("version", req, res, "application/json; charset=utf-8", [&](const Fault& fault) {
             if (fault.kind == Fault::Kind::Refuse) return Forbid(res);
@@ -282,7 +284,7 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 
     std::string base = "http://127.0.0.1:" + std::to_string(port);
-    impl->urls = {base + "/game/", base + "/realname/", base + "/ip", base + "/version",
+    impl->urls = {base + "/", base + "/", base, base + "/version",
                   base + "/bundle", port};
     urls_ = impl->urls;
     impl_ = std::move(impl);

@@ -5,11 +5,12 @@
 // (they are a separate party; the game talks to them over HTTP only) and keep
 // their state in SQLite in their data directory.
 //
-// Addresses under http://127.0.0.1:PORT:
-//   POST /game/PATH          game-server paths (see game_server.h); POST /game/
-//                            itself with the header "url" for a request without body
-//   POST /realname/PATH      real-name paths (see real_name_service.h)
-//   GET  /ip/json/           the IP answer `IPInfo` (the game appends "/json/")
+// Addresses under http://127.0.0.1:PORT (one port serves every party; their
+// paths do not overlap, so each base address is the root):
+//   POST /PATH               game-server paths (see game_server.h); POST / itself
+//                            with the header "url" for a request without body
+//   POST /api/open/PATH      real-name paths (see real_name_service.h)
+//   GET  /json/              the IP answer `IPInfo` (the game appends "/json/")
 //   GET  /version            the version description `VersionJson`, in clear
 //   GET  /bundle             the table bundle `TableJson`, enciphered with the
 //                            network key
@@ -48,9 +49,9 @@ struct DevServicesOptions {
 };
 
 struct DevServicesUrls {
-    std::string gameServer;  // ends with "/": paths are appended
-    std::string realName;    // ends with "/": paths are appended
-    std::string ipService;   // "/json/" is appended
+    std::string gameServer;  // "http://127.0.0.1:PORT/": paths are appended
+    std::string realName;    // the same root: paths are appended
+    std::string ipService;   // "http://127.0.0.1:PORT": "/json/" is appended
     std::string version;
     std::string bundle;
     int port = 0;

@@ -98,7 +98,7 @@ protected:
         httplib::Headers headers{{"token", token}};
         if (plain.empty()) headers.emplace("url", path);
         std::string body = key.empty() || plain.empty() ? plain : devservices::Encipher(plain, key);
-        auto res = Client().Post(plain.empty() ? "/game/" : "/game/" + path, headers, body,
+        auto res = Client().Post(plain.empty() ? "/" : "/" + path, headers, body,
                                  "application/json;charset=utf-8");
         GameReply reply;
         if (!res) return reply;
@@ -140,7 +140,7 @@ protected:
 
     // A form post to the real-name service.
     httplib::Result PostForm(const std::string& path, const std::string& body) const {
-        return Client().Post("/realname/" + path, body,
+        return Client().Post("/" + path, body,
                              "application/x-www-form-urlencoded; charset=UTF-8");
     }
 
