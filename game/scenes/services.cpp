@@ -1,0 +1,30 @@
+#include "game/scenes/services.h"
+
+#include "engine/core/world.h"
+#include "game/data/data_manager.h"
+#include "game/foundation/atlas_manager.h"
+#include "game/foundation/audio_manager.h"
+#include "game/foundation/localization_manager.h"
+#include "game/foundation/res_manager.h"
+#include "game/foundation/scene_loader.h"
+#include "game/platform/sdk_manager.h"
+
+namespace game {
+
+engine::GameObject* BuildServices() {
+    engine::BuildScope scope;
+    auto* root = engine::GameObject::Create("Services");
+    // The scene loader keeps its own object (the root) alive across loads.
+    root->AddComponent<SceneLoader>();
+    root->AddComponent<ResManager>();
+    root->AddComponent<LocalizationManager>();
+    root->AddComponent<AudioManager>();
+    root->AddComponent<AtlasManager>();
+    root->AddComponent<DataManager>();
+    // The host addresses this object by name.
+    auto* sdkObj = engine::GameObject::Create("SDKManager", root);
+    sdkObj->AddComponent<SDKManager>();
+    return root;
+}
+
+}  // namespace game

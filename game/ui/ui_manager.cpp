@@ -1,0 +1,127 @@
+#include "game/ui/ui_manager.h"
+
+#include "engine/sys/log.h"
+#include "engine/ui/widgets.h"
+#include "game/data/data_hooks.h"
+#include "game/foundation/audio_manager.h"
+#include "game/platform/sdk_manager.h"
+
+namespace game {
+
+std::string WithoutClone(std::string name) {
+    static const std::string clone = "(Clone)";
+    for (size_t at = name.find(clone); at != std::string::npos; at = name.find(clone)) name.erase(at, clone.size());
+    return name;
+}
+
+void UIManager::OnSingletonAwake() {
+    DataHooks::CurrentUI = [] {
+        auto* ui = Instance();
+        return ui && ui->CurrentUI() ? ui->CurrentUI()->gameObject()->name() : std::string();
+    };
+    DataHooks::ShowUI = [](const std::string& name, const std::vector<std::any>& args) {
+        if (auto* ui = Instance()) ui->ShowUI(name, args);
+    };
+    _uiDictionary.clear();
+    _showingUI.clear();
+    for (UIBase* ui : AllUI) {
+        if (!ui) continue;
+        ui->Init();
+        const std::string& name = ui->gameObject()->name();
+        if (!_uiDictionary.emplace(name, ui).second)
+            engine::Log::Error("duplicate panel name in the scene: " + name);
+    }
+    Traverse(gameObject(), [](engine::GameObject* o) {
+        for (auto* button : o->GetComponents<engine::Button>())
+            button->onClick.AddListener([] {
+                if (auto* audio = AudioManager::Instance()) audio->Click();
+            });
+    });
+    _inited = true;
+}
+
+UIBase* UIManager::Find(const std::string& uiName) const {
+    auto it = _uiDictionary.find(uiName);
+    return it == _uiDictionary.end() ? nullptr : it->second;
+}
+
+void UIManager::CloseAds() {
+    if (auto* sdk = SDKManager::Instance()) {
+        sdk->CloseFeedAd();
+        sdk->CloseBannerAd();
+    }
+}
+
+void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
+    if (_currentUI) {
+        if (_currentUI->gameObject()->name() == uiName) return;
+        CloseAds();
+        _currentUI->gameObject()->SetActive(false);
+        _currentUI = nullptr;
+    }
+    UIBase* ui = Find(uiName);
+    if (!ui) {
+        engine::Log::ErrorFormat("ui not exist : {0}", uiName);
+        return;
+    }
+    _currentUI = ui;
+    _showingUI.push_back(UICache{uiName, parms});
+    ui->transform().SetAsFirstSibling();
+    ui->gameObject()->SetActive(true);
+    ui->OnEnter(parms);
+    ui->OnAfterShow();
+}
+
+void UIManager::CloseUI(const std::function<void()>& onFinished) {
+    if (_currentUI) {
+        CloseAds();
+        _currentUI->gameObject()->SetActive(false);
+        _currentUI->transform().SetAsLastSibling();
+        _currentUI = nullptr;
+        if (!_showingUI.empty()) _showingUI.pop_back();
+    } else {
+        engine::Log::Error("no ui showing");
+    }
+    if (onFinished) onFinished();
+    if (!_showingUI.empty()) {
+        UICache top = std::move(_showingUI.back());
+        _showingUI.pop_back();
+        ShowUI(top._uiName, top._objs);
+    }
+}
+
+void UIManager::ReturnHome() {
+    while (!_showingUI.empty()) {
+        UICache top = std::move(_showingUI.back());
+        _showingUI.pop_back();
+        if (UIBase* ui = Find(top._uiName)) {
+            ui->gameObject()->SetActive(false);
+            ui->transform().SetAsLastSibling();
+        }
+    }
+    CloseAds();
+    _currentUI = nullptr;
+}
+
+void UIManager::Traverse(engine::GameObject* root, const std::function<void(engine::GameObject*)>& onTraverse) {
+    if (!root) return;
+    onTraverse(root);
+    auto children = root->children();
+    for (auto& child : children) Traverse(child.get(), onTraverse);
+}
+
+void UIManager::AddEventButton(engine::GameObject* root, const std::string& viewName) {
+    Traverse(root, [&](engine::GameObject* o) {
+        auto* button = o->GetComponent<engine::Button>();
+        if (!button) return;
+        engine::Ref<engine::GameObject> self = o->ref();
+        std::string view = viewName;
+        button->onClick.AddListener([self, view] {
+            engine::GameObject* obj = self.get();
+            auto* sdk = SDKManager::Instance();
+            if (obj && sdk) sdk->UIEvent(WithoutClone(view), WithoutClone(obj->name()));
+        });
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,189 @@
+#include "game/ui/ui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/host/host_bridge.h"
+#include "engine/ui/event_system.h"
+#include "game/foundation/table_manager.h"
+#include "game/platform/sdk_manager.h"
+#include "game/scenes/services.h"
+#include "game/ui/layout.h"
+#include "game/ui/tips_view.h"
+#include "hosts/desktop/desktop_host.h"
+#include "tests/support/test_world.h"
+
+using namespace game;
+
+namespace {
+
+struct Recorded {
+    std::string panel;
+    int arg;
+};
+std::vector<Recorded> entered;
+
+class RecordingPanel : public UIBase {
+public:
+    void OnEnter(const UIArgs& args) override { entered.push_back({gameObject()->name(), UIArg<int>(args, 0, -1)}); }
+};
+
+class Row : public UIItemBase {};
+
+class UIManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        entered.clear();
+        host = std::make_shared<hosts::DesktopHost>();
+        engine::HostBridge::SetHost(host);
+        TableManager::Init();
+        BuildServices();
+        engine::BuildScope scope;
+        auto* root = layout::Node("UIManager", nullptr, {0, 0}, layout::kScreen);
+        std::vector<UIBase*> panels;
+        for (const char* name : {"A", "B", "C"}) {
+            auto* p = layout::Node(name, root, {0, 0}, layout::kScreen);
+            layout::Button("Btn", p, {0, 0}, {100, 100});
+            auto* ui = p->AddComponent<RecordingPanel>();
+            p->SetActive(false);
+            panels.push_back(ui);
+        }
+        manager = root->AddComponent<UIManager>();
+        manager->AllUI = panels;
+    }
+    void TearDown() override { engine::HostBridge::SetHost(nullptr); }
+
+    bool Shown(const char* name) { return engine::GameObject::Find(name) != nullptr; }
+
+    testsupport::TestWorld world;
+    std::shared_ptr<hosts::DesktopHost> host;
+    UIManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UIManagerTest, ClosingThePanelOnTopBringsBackTheOneBeneathWithItsFirstArguments) {
+    ASSERT_TRUE(manager->Inited());
+    manager->ShowUI("A", {7});
+    manager->ShowUI("B", {8});
+    EXPECT_FALSE(Shown("A"));
+    EXPECT_TRUE(Shown("B"));
+    manager->CloseUI();
+    EXPECT_TRUE(Shown("A"));
+    EXPECT_FALSE(Shown("B"));
+    ASSERT_EQ(entered.size(), 3u);
+    EXPECT_EQ(entered[2].panel, "A");
+    EXPECT_EQ(entered[2].arg, 7);
+    EXPECT_EQ(manager->StackDepth(), 1u);
+}
+
+TEST_F(UIManagerTest, ShowingTheCurrentPanelAgainDoesNothing) {
+    manager->ShowUI("A", {1});
+    manager->ShowUI("A", {2});
+    EXPECT_EQ(entered.size(), 1u);
+    EXPECT_EQ(manager->StackDepth(), 1u);
+}
+
+TEST_F(UIManagerTest, ClosingTheLastPanelLeavesNothingShowing) {
+    manager->ShowUI("A");
+    bool finished = false;
+    manager->CloseUI([&] { finished = true; });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(manager->CurrentUI(), nullptr);
+    EXPECT_FALSE(manager->ShowingUI());
+}
+
+TEST_F(UIManagerTest, UnknownNameAndClosingWithNothingShowingAreLoggedErrors) {
+    manager->ShowUI("A");
+    manager->ShowUI("nope");
+    EXPECT_TRUE(world.log().ContainsError("ui not exist : nope"));
+    EXPECT_FALSE(Shown("A")) << "the previous panel is already hidden";
+    EXPECT_EQ(manager->CurrentUI(), nullptr);
+    EXPECT_EQ(manager->StackDepth(), 1u) << "A's entry stays on the stack";
+
+    manager->ReturnHome();
+    bool finished = false;
+    manager->CloseUI([&] { finished = true; });
+    EXPECT_TRUE(world.log().ContainsError("no ui showing"));
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(UIManagerTest, ReturnHomeEmptiesTheStackAndClosesTheFeedAd) {
+    manager->ShowUI("A");
+    manager->ShowUI("B");
+    SDKManager::Instance()->PlayFeedAd(nullptr, nullptr);
+    EXPECT_TRUE(host->FeedAdShowing());
+    manager->ReturnHome();
+    EXPECT_FALSE(manager->ShowingUI());
+    EXPECT_FALSE(Shown("A"));
+    EXPECT_FALSE(Shown("B"));
+    EXPECT_FALSE(host->FeedAdShowing());
+}
+
+TEST_F(UIManagerTest, ButtonClicksReportTheirPanelAndButtonWithoutCloneToTheHost) {
+    manager->ShowUI("A");
+    ASSERT_TRUE(world.Click("A/Btn"));
+    auto args = host->LastArgs("uiEvent");
+    ASSERT_TRUE(args);
+    EXPECT_EQ(engine::AsString((*args)[0]), "A");
+    EXPECT_EQ(engine::AsString((*args)[1]), "Btn");
+
+    engine::World::RegisterTemplate({"Row", [](engine::GameObject& row) {
+                                         row.transform().size = {200, 80};
+                                         layout::Button("Get(Clone)", &row, {0, 0}, {100, 60});
+                                         row.AddComponent<Row>();
+                                     }});
+    auto* panelB = engine::GameObject::Find("UIManager")->transform().Find("B");
+    auto* row = engine::World::Instantiate("Row", panelB);
+    row->transform().localPosition = {0, 300, 0};
+    manager->ShowUI("B");
+    ASSERT_TRUE(world.Click("Row(Clone)/Get(Clone)"));
+    args = host->LastArgs("uiEvent");
+    EXPECT_EQ(engine::AsString((*args)[0]), "Row");
+    EXPECT_EQ(engine::AsString((*args)[1]), "Get");
+}
+
+TEST(TipsViewTest, RisesFadesAndASecondTipReplacesTheFirst) {
+    testsupport::TestWorld world;
+    engine::BuildScope* scope = new engine::BuildScope;
+    auto* obj = layout::Node("TipsView", nullptr);
+    auto* tips = obj->AddComponent<TipsView>();
+    tips->Bg = layout::Image("Bg", obj, {0, 0}, {500, 60});
+    tips->TipsText = layout::Label("TipsText", obj, {0, 0}, {500, 60});
+    tips->ShowTime = 1.f;
+    delete scope;
+
+    tips->Show("first", {0, 100, 0}, engine::Color{1, 0, 0, 1});
+    EXPECT_TRUE(tips->showing());
+    world.RunSeconds(0.5f + 0.5f);  // the half-second wait, then half the rise
+    float y = tips->TipsText->transform().localPosition.y;
+    EXPECT_NEAR(y, 100 + 60, 5);
+    EXPECT_NEAR(tips->TipsText->color.a, 0.5f, 0.06f);
+
+    tips->Show("second", {0, 0, 0}, tips->TipsText->color);
+    EXPECT_EQ(tips->TipsText->text, "second");
+    EXPECT_FLOAT_EQ(tips->TipsText->color.a, 1.f) << "a replacing tip starts at full opacity";
+    world.RunSeconds(0.4f);
+    EXPECT_FLOAT_EQ(tips->TipsText->transform().localPosition.y, 0.f) << "still in the half-second wait";
+    world.RunSeconds(1.2f);
+    EXPECT_FALSE(tips->showing());
+    EXPECT_FALSE(tips->TipsText->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(tips->TipsText->color.a, 1.f);
+}
+
+TEST(TopBarTest, LifeIsClampedToTheBar) {
+    testsupport::TestWorld world;
+    auto* obj = layout::Node("bar", nullptr);
+    auto* bar = obj->AddComponent<TopBar>();
+    bar->LifeBar = layout::Node("LifeBar", obj, {0, 0}, {100, 10});
+    bar->Min = 10;
+    bar->Max = 110;
+    struct Case {
+        float life, width;
+    } cases[] = {{1.5f, 110}, {-1.f, 10}, {0.5f, 60}};
+    for (auto c : cases) {
+        bar->SetLife(c.life);
+        EXPECT_FLOAT_EQ(bar->LifeBar->transform().size.x, c.width) << c.life;
+        EXPECT_FLOAT_EQ(bar->LifeBar->transform().size.y, 10);
+    }
+}
