@@ -1,0 +1,11 @@
+#include "game/gameplay/main_page.h"
+
+namespace game {
+
+void MainPage::GenerateFlyRed(glm::vec3, std::function<void()> arrival) {
+    if (arrival) arrival();
+}
+
+void MainPage::ShowJumpMoney(int64_t, EGetMoneyType, bool) {}
+
+}  // namespace game
