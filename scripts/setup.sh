@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei
+  libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei libpng-dev
   xvfb xauth
 )
 

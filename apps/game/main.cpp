@@ -1,11 +1,23 @@
 #include <cstdio>
 
-#include "engine/sys/log.h"
+#include "apps/game/game_app.h"
+#include "apps/game/options.h"
 #include "game/data/save_tool.h"
 
 int main(int argc, char** argv) {
     // Operator commands that look into a save ("prefs ...", "save ...") run before anything else.
     if (game::SaveTool::Handles(argc, argv)) return game::SaveTool::Run(argc, argv);
-    engine::Log::Info("game: starting");
-    return 0;
+
+    app::GameOptions options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "game: %s\n%s", error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    app::GameApp game(std::move(options));
+    return game.Run();
 }

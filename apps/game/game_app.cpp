@@ -1,0 +1,229 @@
+#include "apps/game/game_app.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/game/ad_overlay.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/host/host_bridge.h"
+#include "engine/io/prefs.h"
+#include "engine/io/resources.h"
+#include "engine/sys/clock.h"
+#include "engine/sys/device.h"
+#include "engine/sys/log.h"
+#include "engine/sys/random.h"
+#include "engine/ui/event_system.h"
+#include "game/foundation/game_settings.h"
+#include "game/scenes/scripted_ad.h"
+#include "hosts/desktop/desktop_host.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void OnSignal(int) { gInterrupted = 1; }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+hosts::VideoOutcome ToHost(game::AdOutcome o) {
+    switch (o) {
+        case game::AdOutcome::Fail: return hosts::VideoOutcome::Fail;
+        case game::AdOutcome::Cancel: return hosts::VideoOutcome::Cancel;
+        default: return hosts::VideoOutcome::Complete;
+    }
+}
+
+}  // namespace
+
+GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
+    if (options_.assetsDir.empty()) options_.assetsDir = PROJECT_ASSETS_DIR;
+    if (options_.seconds) boundSeconds_ = options_.seconds;
+    else if (options_.autoplayMinutes) boundSeconds_ = *options_.autoplayMinutes * 60.0;
+}
+
+GameApp::~GameApp() {
+    engine::World::Reset();
+    engine::HostBridge::Reset();
+    engine::PlayerPrefs::Close();
+    engine::Clock::SetSource(nullptr);
+}
+
+int GameApp::Run() {
+    if (!Prepare()) return 2;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    started_ = std::chrono::steady_clock::now();
+    auto last = started_;
+    const int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
+    const auto framePace = std::chrono::duration<double>(1.0 / fps);
+    while (!Over()) {
+        if (!windowed_) {
+            Frame(kFixedStep);
+            continue;
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+        last = now;
+        Frame(dt);
+        // Vsync usually paces the loop; this holds it at the frame rate where there is none.
+        auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePace);
+        if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
+    }
+    return Finish();
+}
+
+bool GameApp::Prepare() {
+    if (!PrepareEngine() || !PrepareHost()) return false;
+    game::LaunchOptions launch;
+    launch.dataDir = options_.dataDir;
+    launch.assetsDir = options_.assetsDir;
+    launch.serverUrl = options_.serverUrl;
+    launch.settingsFile = options_.settingsFile;
+    launch.seed = options_.seed;
+    OpenDisplay();
+    launch.headless = !windowed_;
+    game::SetLaunchOptions(std::move(launch));
+
+    renderer_.SetSpriteResolver(game::LookUpSprite);
+    InstallAdOverlay(host_);
+    game::RegisterScenes();
+    engine::World::LoadSceneNow(game::FirstScene());
+
+    if (!options_.scriptFile.empty()) {
+        script_ = std::make_unique<game::ScriptRunner>();
+        if (!script_->Load(options_.scriptFile)) {
+            engine::Log::Error(script_->error());
+            return false;
+        }
+        game::ScriptRunner::Hooks hooks;
+        hooks.screenshot = [this](const std::string& path) { return renderer_.Screenshot(path); };
+        hooks.adOutcome = [this](game::AdOutcome o) { host_->SetNextVideoOutcome(ToHost(o)); };
+        script_->SetHooks(std::move(hooks));
+    }
+    if (options_.autoplayMinutes) {
+        autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes);
+        if (!autoplayer_)
+            engine::Log::InfoFormat("game: no autoplay player yet; the game runs {0} minutes on its own",
+                                    *options_.autoplayMinutes);
+    }
+    return true;
+}
+
+bool GameApp::PrepareEngine() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (!std::filesystem::is_directory(options_.dataDir, ec)) {
+        engine::Log::ErrorFormat("game: cannot use the data directory {0}", options_.dataDir);
+        return false;
+    }
+    if (!std::filesystem::is_directory(options_.assetsDir, ec))
+        engine::Log::ErrorFormat("game: no assets folder at {0}", options_.assetsDir);
+
+    engine::World::Reset();
+    engine::EventSystem::Reset();
+    engine::Input::Reset();
+    engine::HostBridge::Reset();
+    engine::Device::ResetQuit();
+    engine::Engine::Install();
+    engine::Device::SetDataDirectory(options_.dataDir);
+    engine::PlayerPrefs::Open(options_.dataDir);
+    engine::Resources::SetRoot(options_.assetsDir);
+    if (options_.seed) engine::Random::Seed(*options_.seed);
+    else engine::Random::SeedFromEntropy();
+    return true;
+}
+
+bool GameApp::PrepareHost() {
+    std::optional<std::string> settings;
+    if (!options_.settingsFile.empty()) {
+        settings = ReadFile(options_.settingsFile);
+        if (!settings) {
+            engine::Log::ErrorFormat("game: cannot read the settings file {0}", options_.settingsFile);
+            return false;
+        }
+        if (!game::GameSettings::LoadFromText(*settings)) return false;
+    } else {
+        settings = engine::Resources::LoadText("settings");
+    }
+    host_ = std::make_shared<hosts::DesktopHost>(
+        hosts::DesktopHostSettings::FromSettingsText(settings ? *settings : std::string("{}")));
+    engine::HostBridge::SetHost(host_);
+    return true;
+}
+
+void GameApp::OpenDisplay() {
+    if (!options_.headless) {
+        if (!engine::Renderer::DisplayAvailable())
+            engine::Log::Info("game: no display; running headless");
+        else if (renderer_.OpenWindow("英雄合成 · 守卫防线"))
+            windowed_ = true;
+        else
+            engine::Log::Info("game: the window did not open; running headless");
+        if (!windowed_ && !options_.frames && !boundSeconds_ && options_.scriptFile.empty())
+            engine::Log::Info("game: nothing ends this run; it goes on until interrupted (Ctrl+C)");
+    }
+    if (!windowed_) {
+        // Wall time moves with the fixed steps, so timers on the clock agree with frame time.
+        engine::SystemClock system;
+        engine::DateTime utc = system.UtcNow();
+        engine::TimeSpan offset = system.LocalOffset(utc);
+        clock_ = std::make_shared<engine::FakeClock>(utc + offset, offset);
+        engine::Clock::SetSource(clock_);
+    }
+}
+
+void GameApp::Frame(float dt) {
+    if (windowed_) renderer_.PumpEvents();
+    if (script_) script_->Update(dt);
+    if (autoplayer_) autoplayer_->Update();
+    if (clock_) clock_->Advance(dt);
+    engine::World::Step(dt);
+    if (windowed_) renderer_.Draw();
+    ++frames_;
+    seconds_ += dt;
+}
+
+bool GameApp::Over() const {
+    if (gInterrupted || engine::Device::QuitRequested()) return true;
+    if (script_ && (script_->failed() || script_->quitRequested())) return true;
+    if (options_.frames && frames_ >= *options_.frames) return true;
+    if (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_) return true;
+    // A headless run with nothing else to end it ends with its script.
+    bool bounded = options_.frames || boundSeconds_;
+    return !windowed_ && !bounded && script_ && script_->finished();
+}
+
+int GameApp::Finish() {
+    int status = engine::Device::QuitRequested() ? engine::Device::ExitCode() : 0;
+    if (script_ && script_->failed()) {
+        engine::Log::Error(script_->error());
+        status = 1;
+    }
+    double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::printf("game: %ld frames, %.1f s of game time in %.1f s, scene \"%s\"%s\n", frames_, seconds_, real,
+                engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
+    if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
+    if (!options_.screenshotFile.empty()) {
+        if (renderer_.Screenshot(options_.screenshotFile))
+            std::printf("screenshot: %s\n", options_.screenshotFile.c_str());
+        else if (status == 0)
+            status = 1;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// The game program: prepares the engine from the command line, installs the
+// desktop host, lets the game register its scenes, then runs the frame loop:
+// in a window at the display's pace (60 frames a second, real frame time), or
+// headless with fixed 1/60 s steps as fast as the machine runs. Scripted
+// input and the autoplay player act between frames, as a player would.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "apps/game/options.h"
+#include "engine/render/renderer.h"
+#include "game/app_entry.h"
+#include "game/scenes/script_runner.h"
+
+namespace engine {
+class FakeClock;
+}
+namespace hosts {
+class DesktopHost;
+}
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+    // Runs the game; the process exit status (0 ok, 1 script failed, 2 bad setup).
+    int Run();
+
+    static constexpr float kFixedStep = 1.f / 60.f;
+
+private:
+    bool Prepare();
+    bool PrepareEngine();
+    bool PrepareHost();
+    void OpenDisplay();
+    void Frame(float dt);
+    bool Over() const;
+    int Finish();
+
+    GameOptions options_;
+    engine::Renderer renderer_;
+    bool windowed_ = false;
+    std::shared_ptr<engine::FakeClock> clock_;  // headless: wall time moves with the fixed steps
+    std::shared_ptr<hosts::DesktopHost> host_;
+    std::unique_ptr<game::ScriptRunner> script_;
+    std::unique_ptr<game::Autoplayer> autoplayer_;
+    std::optional<double> boundSeconds_;
+    long frames_ = 0;
+    double seconds_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace app

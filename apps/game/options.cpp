@@ -1,0 +1,105 @@
+#include "apps/game/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
+}
+
+bool ToUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return end == s.c_str() + s.size() && errno == 0;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: game [options]\n"
+           "  --headless           no window: fixed 1/60 s steps, as fast as the machine runs\n"
+           "  --data-dir DIR       the player's files (default " + DefaultDataDir() + ")\n"
+           "  --assets DIR         shipped content (default: the build's assets folder)\n"
+           "  --seed N             every random draw of the run repeats\n"
+           "  --server URL         game services at URL (default: started in-process on loopback)\n"
+           "  --settings FILE      settings file instead of the shipped one\n"
+           "  --script FILE        scripted input, one command a line\n"
+           "  --autoplay MINUTES   a player plays for that many minutes of game time\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of frame time\n"
+           "  --screenshot FILE    PNG of the last frame\n"
+           "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/mergedefence";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/mergedefence";
+}
+
+bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view opt = argv[i];
+        if (opt == "--headless") {
+            out.headless = true;
+            continue;
+        }
+        if (opt == "--help" || opt == "-h") {
+            out.help = true;
+            continue;
+        }
+        const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
+                                opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
+                                opt == "--frames" || opt == "--seconds" || opt == "--screenshot";
+        if (!takesValue) {
+            error = "unknown option " + std::string(opt);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(opt) + " needs a value";
+            return false;
+        }
+        std::string value = argv[++i];
+        double number = 0;
+        uint64_t whole = 0;
+        if (opt == "--data-dir") out.dataDir = value;
+        else if (opt == "--assets") out.assetsDir = value;
+        else if (opt == "--server") out.serverUrl = value;
+        else if (opt == "--settings") out.settingsFile = value;
+        else if (opt == "--script") out.scriptFile = value;
+        else if (opt == "--screenshot") out.screenshotFile = value;
+        else if (opt == "--seed") {
+            if (!ToUnsigned(value, whole)) {
+                error = "--seed needs a whole number >= 0, not " + value;
+                return false;
+            }
+            out.seed = whole;
+        } else if (opt == "--frames") {
+            if (!ToUnsigned(value, whole) || whole > 1'000'000'000) {
+                error = "--frames needs a whole number of frames, not " + value;
+                return false;
+            }
+            out.frames = static_cast<long>(whole);
+        } else if (opt == "--seconds" || opt == "--autoplay") {
+            if (!ToDouble(value, number) || number < 0 || number > 1e7) {
+                error = std::string(opt) + " needs a number >= 0, not " + value;
+                return false;
+            }
+            (opt == "--seconds" ? out.seconds : out.autoplayMinutes) = number;
+        }
+    }
+    if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The game program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct GameOptions {
+    bool headless = false;
+    std::string dataDir;       // default: DefaultDataDir()
+    std::string assetsDir;     // default: the build's assets folder
+    std::string serverUrl;     // empty: dev services in-process
+    std::string settingsFile;  // empty: the shipped settings
+    std::string scriptFile;
+    std::string screenshotFile;  // written at the end of the run
+    std::optional<uint64_t> seed;
+    std::optional<double> autoplayMinutes;
+    std::optional<long> frames;     // bound of the run in frames
+    std::optional<double> seconds;  // bound of the run in seconds of frame time
+    bool help = false;
+};
+
+// Parses argv; false with a message for an unknown option or a bad value.
+bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error);
+std::string Usage();
+// $XDG_DATA_HOME/mergedefence, else ~/.local/share/mergedefence.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,228 @@
+#include "engine/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+float Luminance(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+int TtfAlign(Text::Align a) {
+    switch (a) {
+        case Text::Align::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case Text::Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+// Code points of a UTF-8 string (continuation bytes not counted).
+size_t CodePoints(const std::string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void Painter::PaintFrame(int width, int height) {
+    scale_ = std::min(static_cast<float>(width) / Screen::referenceWidth,
+                      static_cast<float>(height) / Screen::referenceHeight);
+    centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_Color lb = shapes::ToSdl(kLetterbox);
+    SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, lb.a);
+    SDL_RenderClear(r_);
+
+    glm::vec2 half(Screen::referenceWidth * 0.5f, Screen::referenceHeight * 0.5f);
+    SDL_Rect stage = PixelRect({-half, half});
+    SDL_Color bg = shapes::ToSdl(kBackground);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(r_, &stage);
+
+    clips_.clear();
+    clips_.push_back(stage);
+    SDL_RenderSetClipRect(r_, &stage);
+    for (const auto& root : World::Roots()) PaintObject(*root, Inherited{});
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void Painter::PaintObject(GameObject& obj, Inherited in) {
+    if (!obj.activeSelf() || obj.destroyed()) return;
+    for (auto* g : obj.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        in.alpha *= std::clamp(g->alpha, 0.f, 1.f);
+        if (!g->interactable) in.groupLocked = true;
+    }
+    if (in.alpha <= 0.002f) return;
+    if (auto* b = obj.GetComponent<Button>(); b && b->enabled() && (!b->interactable || in.groupLocked))
+        in.tint *= kDimmed;
+
+    Box box = BoxOf(obj);
+    for (const auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            PaintImage(box, *image, in);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            PaintText(box, *text, in);
+    }
+    PaintAnimations(obj, box, in);
+    PaintWidgets(obj, box, in);
+
+    auto* mask = obj.GetComponent<RectMask>();
+    bool masked = mask && mask->enabled();
+    if (masked) {
+        SDL_Rect rect = PixelRect(obj.transform().WorldRect());
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&rect, &clips_.back(), &inside)) return;  // nothing of the children shows
+        PushClip(inside);
+    }
+    for (const auto& child : obj.children()) PaintObject(*child, in);
+    if (masked) PopClip();
+}
+
+Painter::Box Painter::BoxOf(const GameObject& obj) const {
+    const Transform& t = obj.transform();
+    Box b;
+    b.min = -t.pivot * t.size;
+    b.max = (glm::vec2(1.f) - t.pivot) * t.size;
+    glm::mat4 m = t.LocalToWorld();
+    b.map.origin = {centre_.x + m[3].x * scale_, centre_.y - m[3].y * scale_};
+    b.map.ax = {m[0].x * scale_, -m[0].y * scale_};
+    b.map.ay = {m[1].x * scale_, -m[1].y * scale_};
+    return b;
+}
+
+glm::vec4 Painter::Shade(glm::vec4 color, const Inherited& in, bool gray) const {
+    glm::vec4 c(glm::vec3(color) * in.tint, color.a * in.alpha);
+    if (gray) c = glm::vec4(glm::vec3(Luminance(c)), c.a);
+    return c;
+}
+
+Polygon Painter::ShapeOf(const SpriteLook& look, glm::vec2 min, glm::vec2 max) const {
+    switch (look.shape) {
+        case SpriteLook::Shape::RoundRect:
+            return shapes::RoundRect(min, max, std::min(max.x - min.x, max.y - min.y) * 0.18f);
+        case SpriteLook::Shape::Circle: {
+            // More segments for bigger circles, so their rim stays smooth.
+            float px = std::max(max.x - min.x, max.y - min.y) * scale_;
+            return shapes::Ellipse(min, max, std::clamp(static_cast<int>(px / 4.f), 16, 96));
+        }
+        case SpriteLook::Shape::Diamond: return shapes::Diamond(min, max);
+        default: return shapes::Rect(min, max);
+    }
+}
+
+void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in) {
+    SpriteLook look;
+    if (!image.sprite.empty() && sprites_)
+        if (auto found = sprites_(image.sprite)) look = *found;
+    glm::vec2 min = box.min, max = box.max, size = max - min;
+    if (size.x <= 0.f || size.y <= 0.f) return;
+    if (image.preserveAspect && look.size.x > 0.f && look.size.y > 0.f) {
+        float k = std::min(size.x / look.size.x, size.y / look.size.y);
+        glm::vec2 fit = look.size * k, c = box.centre();
+        min = c - fit * 0.5f;
+        max = c + fit * 0.5f;
+        size = fit;
+    }
+    glm::vec4 color = Shade(image.color * look.color, in, image.gray);
+    if (color.a <= 0.f) return;
+
+    Polygon area = ShapeOf(look, min, max);
+    if (image.type == Image::Type::Filled) {
+        float f = std::clamp(image.fillAmount, 0.f, 1.f);
+        if (f <= 0.f) return;
+        if (f < 1.f) {
+            switch (image.fillMethod) {
+                case Image::FillMethod::Horizontal: area = shapes::ClipBelow(area, 0, min.x + size.x * f); break;
+                case Image::FillMethod::Vertical: area = shapes::ClipBelow(area, 1, min.y + size.y * f); break;
+                case Image::FillMethod::Radial360: area = shapes::RadialFan(area, (min + max) * 0.5f, f); break;
+            }
+        }
+    }
+    Box drawn = box;
+    drawn.min = min;
+    drawn.max = max;
+    PaintLook(drawn, look, color, area);
+}
+
+void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+    glm::vec2 size = box.extent();
+    float shortSide = std::min(size.x, size.y);
+    if (look.shape == SpriteLook::Shape::Icon) {
+        PaintString(box, look.label, shortSide * 0.75f, color, TTF_WRAPPED_ALIGN_CENTER, true, false);
+        return;
+    }
+    shapes::FillConvex(r_, box.map, area, color);
+    if (look.label.empty()) return;
+    glm::vec4 ink = Luminance(color) > 0.55f ? glm::vec4(0.12f, 0.12f, 0.14f, color.a) : glm::vec4(1, 1, 1, color.a);
+    float k = CodePoints(look.label) <= 2 ? 0.5f : 0.3f;
+    Box inner = box;
+    inner.min.x += size.x * 0.05f;
+    inner.max.x -= size.x * 0.05f;
+    PaintString(inner, look.label, std::min(shortSide * k, 64.f), ink, TTF_WRAPPED_ALIGN_CENTER, true, true);
+}
+
+void Painter::PaintText(const Box& box, const Text& text, const Inherited& in) {
+    glm::vec4 color = Shade(text.color, in);
+    if (color.a <= 0.f) return;
+    PaintString(box, text.text, static_cast<float>(text.fontSize), color, TtfAlign(text.alignment), text.bold, true);
+}
+
+float Painter::PaintString(const Box& box, const std::string& s, float size, glm::vec4 color, int align,
+                           bool bold, bool wrap) {
+    if (s.empty() || color.a <= 0.f) return 0.f;
+    const PixelMap& m = box.map;
+    float sx = m.scaleX(), sy = m.scaleY();
+    int px = static_cast<int>(std::lround(size * sy));
+    if (px < 3 || sx <= 0.f) return 0.f;
+    float boxW = (box.max.x - box.min.x) * sx;
+    TextKey key{s, px, bold, wrap && boxW >= static_cast<float>(px) ? static_cast<int>(boxW) : 0, align};
+    const TextTexture* t = text_.Get(key);
+    if (!t) return 0.f;
+
+    // Local +x in pixels; a mirrored object keeps its text readable.
+    glm::vec2 along = m.ax / sx;
+    bool mirrored = m.ax.x * m.ay.y - m.ax.y * m.ay.x > 0.f;
+    if (mirrored) along = -along;
+    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float off = 0.f;
+    if (boxW > 0.f) {
+        bool overflow = !wrap && w > boxW;  // a single line wider than the box shows its end
+        if (align == TTF_WRAPPED_ALIGN_LEFT && !overflow) off = -boxW * 0.5f + w * 0.5f;
+        if (align == TTF_WRAPPED_ALIGN_RIGHT || (align == TTF_WRAPPED_ALIGN_LEFT && overflow))
+            off = boxW * 0.5f - w * 0.5f;
+    }
+    glm::vec2 c = m(box.centre()) + along * off;
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    SDL_Color col = shapes::ToSdl(color);
+    SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t->texture, col.a);
+    double angle = glm::degrees(std::atan2(along.y, along.x));
+    SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return std::min(w, boxW > 0.f ? boxW : w) / sx;
+}
+
+void Painter::PushClip(const SDL_Rect& rect) {
+    clips_.push_back(rect);
+    SDL_RenderSetClipRect(r_, &rect);
+}
+
+void Painter::PopClip() {
+    clips_.pop_back();
+    SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+SDL_Rect Painter::PixelRect(const Transform::Rect& world) const {
+    float x0 = centre_.x + world.min.x * scale_, x1 = centre_.x + world.max.x * scale_;
+    float y0 = centre_.y - world.max.y * scale_, y1 = centre_.y - world.min.y * scale_;
+    int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    return SDL_Rect{ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Draws the scene graph onto one SDL renderer: roots and children in tree
+// order (later siblings on top), only active objects, clipped by RectMask,
+// faded by CanvasGroup alpha. World space is the 720 x 1280 reference,
+// centred on the origin with y up, letterboxed into the target.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/shapes.h"
+#include "engine/render/sprite_look.h"
+#include "engine/render/text_cache.h"
+
+namespace engine {
+
+class Image;
+class Text;
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, TextCache& text, const SpriteResolver& sprites)
+        : r_(renderer), text_(text), sprites_(sprites) {}
+
+    // Clears the target and draws every root.
+    void PaintFrame(int width, int height);
+
+    // What the subtree below an object inherits.
+    struct Inherited {
+        float alpha = 1.f;          // product of CanvasGroup alphas
+        float tint = 1.f;           // colour factor of dimmed (non-interactable) buttons
+        bool groupLocked = false;   // inside a non-interactable CanvasGroup
+    };
+
+    static constexpr glm::vec4 kLetterbox{0.f, 0.f, 0.f, 1.f};
+    static constexpr glm::vec4 kBackground{0.11f, 0.13f, 0.17f, 1.f};
+    static constexpr float kDimmed = 0.55f;
+
+private:
+    struct Box {
+        glm::vec2 min{0.f}, max{0.f};  // local rectangle
+        PixelMap map;
+        glm::vec2 centre() const { return (min + max) * 0.5f; }
+        glm::vec2 extent() const { return max - min; }
+    };
+
+    void PaintObject(GameObject& obj, Inherited in);
+    Box BoxOf(const GameObject& obj) const;
+    glm::vec4 Shade(glm::vec4 color, const Inherited& in, bool gray = false) const;
+
+    void PaintImage(const Box& box, const Image& image, const Inherited& in);
+    void PaintText(const Box& box, const Text& text, const Inherited& in);
+    void PaintWidgets(const GameObject& obj, const Box& box, const Inherited& in);
+    void PaintAnimations(const GameObject& obj, const Box& box, const Inherited& in);
+
+    // A sprite's look filling the polygon (clipped by fill), with its label.
+    void PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
+    Polygon ShapeOf(const SpriteLook& look, glm::vec2 min, glm::vec2 max) const;
+    // Text centred in the box (or aligned left/right in it); returns the drawn width in local units.
+    float PaintString(const Box& box, const std::string& s, float size, glm::vec4 color, int align, bool bold,
+                      bool wrap);
+
+    void PushClip(const SDL_Rect& rect);
+    void PopClip();
+    SDL_Rect PixelRect(const Transform::Rect& world) const;
+
+    SDL_Renderer* r_;
+    TextCache& text_;
+    const SpriteResolver& sprites_;
+    float scale_ = 1.f;         // pixels per reference unit
+    glm::vec2 centre_{0.f};     // pixel of the world origin
+    std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace engine

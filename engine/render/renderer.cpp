@@ -1,0 +1,163 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/render/font_finder.h"
+#include "engine/render/input_bridge.h"
+#include "engine/render/painter.h"
+#include "engine/render/text_cache.h"
+#include "engine/sys/log.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+// One drawing target: a window or a surface, its renderer, its text textures.
+struct Renderer::Canvas {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextCache> text;
+    std::unique_ptr<Painter> painter;
+
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() {
+        painter.reset();
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    void Attach(const SpriteResolver& sprites) {
+        static const std::string font = FindTextFont();
+        text = std::make_unique<TextCache>(renderer, font);
+        painter = std::make_unique<Painter>(renderer, *text, sprites);
+    }
+
+    void Paint() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        painter->PaintFrame(w, h);
+    }
+
+    RgbaImage Read() {
+        RgbaImage img;
+        SDL_GetRendererOutputSize(renderer, &img.width, &img.height);
+        img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0) {
+            Log::ErrorFormat("render: cannot read the frame back: {0}", std::string(SDL_GetError()));
+            return {};
+        }
+        return img;
+    }
+
+    static std::unique_ptr<Canvas> Offscreen(int width, int height, const SpriteResolver& sprites) {
+        auto c = std::make_unique<Canvas>();
+        c->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (c->surface) c->renderer = SDL_CreateSoftwareRenderer(c->surface);
+        if (!c->renderer) {
+            Log::ErrorFormat("render: no off-screen picture of {0}x{1}: {2}", width, height,
+                             std::string(SDL_GetError()));
+            return nullptr;
+        }
+        c->Attach(sprites);
+        return c;
+    }
+};
+
+Renderer::Renderer() : input_(std::make_unique<InputBridge>()) {}
+
+Renderer::~Renderer() {
+    capture_.reset();
+    main_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Renderer::DisplayAvailable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+bool Renderer::OpenWindow(const std::string& title) {
+    if (!DisplayAvailable()) {
+        Log::Error("render: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+        return false;
+    }
+    if (!videoStarted_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::ErrorFormat("render: cannot start SDL video: {0}", std::string(SDL_GetError()));
+            return false;
+        }
+        videoStarted_ = true;
+    }
+    // Portrait, as tall as the desktop allows, never above the reference size.
+    int h = 800;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+        h = std::min(static_cast<int>(Screen::referenceHeight), usable.h * 9 / 10);
+    int w = h * 9 / 16;
+    auto c = std::make_unique<Canvas>();
+    c->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!c->window) {
+        Log::ErrorFormat("render: cannot open a window: {0}", std::string(SDL_GetError()));
+        return false;
+    }
+    c->renderer = SDL_CreateRenderer(c->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!c->renderer) c->renderer = SDL_CreateRenderer(c->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!c->renderer) {
+        Log::ErrorFormat("render: no renderer for the window: {0}", std::string(SDL_GetError()));
+        return false;
+    }
+    c->Attach(sprites_);
+    main_ = std::move(c);
+    SDL_StartTextInput();
+    SDL_GetWindowSize(main_->window, &Screen::width, &Screen::height);
+    return true;
+}
+
+bool Renderer::OpenOffscreen(int width, int height) {
+    main_ = Canvas::Offscreen(width, height, sprites_);
+    return main_ != nullptr;
+}
+
+bool Renderer::isOpen() const { return main_ != nullptr; }
+bool Renderer::isWindow() const { return main_ && main_->window; }
+
+void Renderer::SetSpriteResolver(SpriteResolver resolver) { sprites_ = std::move(resolver); }
+
+void Renderer::Draw() {
+    if (!main_) return;
+    main_->Paint();
+    if (main_->window) SDL_RenderPresent(main_->renderer);
+}
+
+RgbaImage Renderer::Capture() {
+    Canvas* target = main_ && !main_->window ? main_.get() : nullptr;
+    if (!target) {
+        if (!capture_)
+            capture_ = Canvas::Offscreen(static_cast<int>(Screen::referenceWidth),
+                                         static_cast<int>(Screen::referenceHeight), sprites_);
+        target = capture_.get();
+    }
+    if (!target) return {};
+    target->Paint();
+    return target->Read();
+}
+
+bool Renderer::Screenshot(const std::string& path) { return WritePng(path, Capture()); }
+
+void Renderer::PumpEvents() {
+    if (!isWindow()) return;
+    SDL_GetWindowSize(main_->window, &Screen::width, &Screen::height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->Handle(e);
+}
+
+}  // namespace engine

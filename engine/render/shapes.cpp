@@ -1,0 +1,159 @@
+#include "engine/render/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace engine::shapes {
+
+Polygon Rect(glm::vec2 min, glm::vec2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
+
+Polygon RoundRect(glm::vec2 min, glm::vec2 max, float radius) {
+    radius = std::clamp(radius, 0.f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    if (radius <= 0.f) return Rect(min, max);
+    constexpr int kSteps = 6;
+    const glm::vec2 centres[4] = {{max.x - radius, min.y + radius},
+                                  {max.x - radius, max.y - radius},
+                                  {min.x + radius, max.y - radius},
+                                  {min.x + radius, min.y + radius}};
+    Polygon out;
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = -glm::half_pi<float>() + corner * glm::half_pi<float>();
+        for (int i = 0; i <= kSteps; ++i) {
+            float a = start + glm::half_pi<float>() * static_cast<float>(i) / kSteps;
+            out.push_back(centres[corner] + radius * glm::vec2(std::cos(a), std::sin(a)));
+        }
+    }
+    return out;
+}
+
+Polygon Ellipse(glm::vec2 min, glm::vec2 max, int segments) {
+    glm::vec2 c = (min + max) * 0.5f, r = (max - min) * 0.5f;
+    Polygon out;
+    out.reserve(static_cast<size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+        out.push_back(c + r * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return out;
+}
+
+Polygon Diamond(glm::vec2 min, glm::vec2 max) {
+    glm::vec2 c = (min + max) * 0.5f;
+    return {{c.x, min.y}, {max.x, c.y}, {c.x, max.y}, {min.x, c.y}};
+}
+
+Polygon ClipBelow(const Polygon& poly, int axis, float limit) {
+    Polygon out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        bool ina = a[axis] <= limit, inb = b[axis] <= limit;
+        if (ina) out.push_back(a);
+        if (ina != inb) {
+            float t = (limit - a[axis]) / (b[axis] - a[axis]);
+            out.push_back(a + (b - a) * t);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Where the ray from centre in direction d leaves the convex polygon.
+glm::vec2 RimPoint(const Polygon& poly, glm::vec2 centre, glm::vec2 d) {
+    float best = 0.f;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        glm::vec2 p = poly[i], e = poly[(i + 1) % poly.size()] - p;
+        float den = d.x * e.y - d.y * e.x;
+        if (std::abs(den) < 1e-9f) continue;
+        glm::vec2 w = p - centre;
+        float t = (w.x * e.y - w.y * e.x) / den;
+        float u = (w.x * d.y - w.y * d.x) / den;
+        if (t > best && u >= -1e-4f && u <= 1.f + 1e-4f) best = t;
+    }
+    return centre + d * best;
+}
+
+// Angle of a sweep fraction: 0 points down, growing clockwise.
+glm::vec2 SweepDir(float fraction) {
+    float a = -glm::half_pi<float>() - fraction * glm::two_pi<float>();
+    return {std::cos(a), std::sin(a)};
+}
+
+float SweepOf(glm::vec2 d) {
+    float a = std::atan2(d.y, d.x);  // counter-clockwise from +x
+    float f = (-glm::half_pi<float>() - a) / glm::two_pi<float>();
+    return f - std::floor(f);
+}
+
+}  // namespace
+
+Polygon RadialFan(const Polygon& poly, glm::vec2 centre, float fraction) {
+    fraction = std::clamp(fraction, 0.f, 1.f);
+    if (poly.size() < 3 || fraction <= 0.f) return {};
+    std::vector<float> stops;
+    int steps = std::max(2, static_cast<int>(std::ceil(fraction * 96.f)));
+    for (int i = 0; i <= steps; ++i) stops.push_back(fraction * static_cast<float>(i) / steps);
+    for (glm::vec2 v : poly)
+        if (float f = SweepOf(v - centre); f < fraction) stops.push_back(f);
+    std::sort(stops.begin(), stops.end());
+    Polygon fan{centre};
+    for (float f : stops) fan.push_back(RimPoint(poly, centre, SweepDir(f)));
+    return fan;
+}
+
+SDL_Color ToSdl(glm::vec4 c) {
+    c = glm::clamp(c, 0.f, 1.f);
+    return SDL_Color{static_cast<Uint8>(std::lround(c.r * 255)), static_cast<Uint8>(std::lround(c.g * 255)),
+                     static_cast<Uint8>(std::lround(c.b * 255)), static_cast<Uint8>(std::lround(c.a * 255))};
+}
+
+namespace {
+
+void Draw(SDL_Renderer* r, const PixelMap& map, const Polygon& pts, const std::vector<int>& indices,
+          glm::vec4 color) {
+    if (pts.size() < 3 || color.a <= 0.f) return;
+    SDL_Color c = ToSdl(color);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(pts.size());
+    for (glm::vec2 p : pts) {
+        glm::vec2 px = map(p);
+        verts.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, c, SDL_FPoint{0, 0}});
+    }
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+// Triangles (0, i, i + 1): a convex polygon fanned from its first point, or a
+// fan around its hub.
+std::vector<int> FanIndices(size_t n) {
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    return idx;
+}
+
+}  // namespace
+
+void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
+    if (poly.size() < 3) return;
+    Draw(r, map, poly, FanIndices(poly.size()), color);
+}
+
+void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4 color) {
+    if (fan.size() < 3) return;
+    Draw(r, map, fan, FanIndices(fan.size()), color);
+}
+
+void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+    glm::vec2 d = b - a;
+    float len = glm::length(d);
+    if (len <= 0.f) return;
+    glm::vec2 n = glm::vec2(-d.y, d.x) / len * (width * 0.5f);
+    FillConvex(r, map, {a + n, b + n, b - n, a - n}, color);
+}
+
+void Outline(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color) {
+    for (size_t i = 0; i < poly.size(); ++i) Stroke(r, map, poly[i], poly[(i + 1) % poly.size()], width, color);
+}
+
+}  // namespace engine::shapes

@@ -1,0 +1,48 @@
+#pragma once
+// Filled shapes as triangle lists on an SDL renderer. Shapes are built as
+// convex polygons in an object's local rectangle and mapped to pixels through
+// an affine map, so rotation and scale of the object come along.
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+// Local point -> pixel: origin + ax * x + ay * y.
+struct PixelMap {
+    glm::vec2 origin{0.f}, ax{1.f, 0.f}, ay{0.f, 1.f};
+    glm::vec2 operator()(glm::vec2 p) const { return origin + ax * p.x + ay * p.y; }
+    // Pixels per local unit along x and y.
+    float scaleX() const { return glm::length(ax); }
+    float scaleY() const { return glm::length(ay); }
+};
+
+using Polygon = std::vector<glm::vec2>;
+
+namespace shapes {
+
+Polygon Rect(glm::vec2 min, glm::vec2 max);
+Polygon RoundRect(glm::vec2 min, glm::vec2 max, float radius);
+Polygon Ellipse(glm::vec2 min, glm::vec2 max, int segments = 48);
+Polygon Diamond(glm::vec2 min, glm::vec2 max);
+
+// Keeps the part of a convex polygon with x <= limit (axis 0) or y <= limit (axis 1).
+Polygon ClipBelow(const Polygon& poly, int axis, float limit);
+// The part of a convex polygon swept from straight down, clockwise around
+// centre, by the fraction (0..1) of a full turn: a pie, as a fan from centre.
+Polygon RadialFan(const Polygon& poly, glm::vec2 centre, float fraction);
+
+// Fills a convex polygon (fan from its first point).
+void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
+// Fills a fan: point 0 is the hub, the rest the rim in order.
+void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4 color);
+// A straight stroke of the given width in local units.
+void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+// The outline of a convex polygon.
+void Outline(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color);
+
+SDL_Color ToSdl(glm::vec4 color);
+
+}  // namespace shapes
+}  // namespace engine
