@@ -10,6 +10,7 @@
 #include "engine/io/json.h"
 #include "engine/sys/clock.h"
 #include "game/data/cryption.h"
+#include "game/foundation/config.h"
 #include "game/foundation/game_settings.h"
 #include "tests/game/data/data_fixture.h"
 
@@ -52,6 +53,15 @@ TEST_F(SaveStore, FirstLaunchCreatesInitialisesAndSavesBothRecords) {
     EXPECT_EQ(data.PlayerData().Id, id);
     EXPECT_FALSE(data.PlayerData().IsNewPlayer);
     EXPECT_FALSE(data.PlayerData().InGuide);
+}
+
+TEST_F(SaveStore, ShippedIngotScheduleCoversTheScheduledVideos) {
+    game::TableManager::Init();  // the shipped tables and settings
+    game::PlayerData p = game::PlayerData::CreatePlayerData();
+    p.playerinit();
+    EXPECT_EQ(p.YuanbaoList.size(),
+              static_cast<size_t>(game::Config::Get<int>("YuanbaoTotalCount", 30)));
+    EXPECT_EQ(world.log().ErrorCount(), 0u);
 }
 
 TEST_F(SaveStore, AuditModeGivesANewPlayerNoGold) {
