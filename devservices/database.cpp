@@ -27,12 +27,14 @@ std::string SqlRow::Text(size_t column) const {
     return {};
 }
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 bool Database::Open(const std::string& path, std::string* error) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         if (error) *error = db_ ? sqlite3_errmsg(db_) : "cannot open " + path;
         Close();
         return false;
@@ -75,12 +77,15 @@ sqlite3_stmt* Database::Prepare(std::string_view sql, const std::vector<SqlValue
         int index = static_cast<int>(i + 1);
         const SqlValue& v = values[i];
         int rc = SQLITE_OK;
-        if (auto* n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(stmt, index, *n);
-        else if (auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, index, *d);
+        if (auto* n = std::get_if<int64_t>(&v))
+            rc = sqlite3_bind_int64(stmt, index, *n);
+        else if (auto* d = std::get_if<double>(&v))
+            rc = sqlite3_bind_double(stmt, index, *d);
         else if (auto* s = std::get_if<std::string>(&v))
             rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()),
                                    SQLITE_TRANSIENT);
-        else rc = sqlite3_bind_null(stmt, index);
+        else
+            rc = sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) {
             engine::Log::Error(std::string("devservices store: ") + sqlite3_errmsg(db_));
             sqlite3_finalize(stmt);
@@ -106,13 +111,19 @@ std::optional<std::vector<SqlRow>> Database::Query(std::string_view sql,
         row.reserve(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(stmt, c)); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_NULL: row.emplace_back(nullptr); break;
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_NULL:
+                    row.emplace_back(nullptr);
+                    break;
                 default: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    row.emplace_back(std::string(text ? text : "",
-                                                 static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
+                    row.emplace_back(std::string(
+                        text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
                 }
             }
         }
@@ -127,7 +138,8 @@ std::optional<std::vector<SqlRow>> Database::Query(std::string_view sql,
     return rows;
 }
 
-std::optional<SqlRow> Database::QueryRow(std::string_view sql, const std::vector<SqlValue>& values) {
+std::optional<SqlRow> Database::QueryRow(std::string_view sql,
+                                         const std::vector<SqlValue>& values) {
     auto rows = Query(sql, values);
     if (!rows || rows->empty()) return std::nullopt;
     return std::move(rows->front());

@@ -45,16 +45,27 @@ bool IsFaultPath(const std::string& path) {
 
 }  // namespace
 
-std::string DefaultGameSettingsFile() { return std::string(DEVSERVICES_ASSETS_DIR) + "/settings.json"; }
+std::string DefaultGameSettingsFile() {
+    return std::string(DEVSERVICES_ASSETS_DIR) + "/settings.json";
+}
 std::string DefaultWithDrawTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDraw.json";
 }
 
 const std::vector<std::string>& DevServices::FaultPaths() {
-    static const std::vector<std::string> paths{
-        "connect", "checkaudit", "syncadcount", "addadcount", "bindwechat", "withdraw",
-        "api/open/realNameAuth", "api/open/queryRealName", "api/open/loginReport",
-        "ip", "version", "bundle", "*"};
+    static const std::vector<std::string> paths{"connect",
+                                                "checkaudit",
+                                                "syncadcount",
+                                                "addadcount",
+                                                "bindwechat",
+                                                "withdraw",
+                                                "api/open/realNameAuth",
+                                                "api/open/queryRealName",
+                                                "api/open/loginReport",
+                                                "ip",
+                                                "version",
+                                                "bundle",
+                                                "*"};
     return paths;
 }
 
@@ -119,7 +130,8 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     std::filesystem::create_directories(options.dataDir, ec);
     std::string path = (std::filesystem::path(options.dataDir) / "devservices.db").string();
     std::string dbError;
-    if (!db.Open(path, &dbError)) return Fail(error, "cannot open the store " + path + ": " + dbError);
+    if (!db.Open(path, &dbError))
+        return Fail(error, "cannot open the store " + path + ": " + dbError);
     if (!db.Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         return Fail(error, "cannot set up the store " + path);
 
@@ -140,7 +152,8 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     if (!LoadWithDrawTiers(options.withdrawTableFile, settings, &tiers, error)) return false;
     auto clock = options.clock ? options.clock : std::make_shared<engine::SystemClock>();
     game = std::make_unique<GameServer>(db, networkKey, std::move(tiers), clock);
-    realName = std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
+    realName =
+        std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
     if (!game->CreateSchema() || !realName->CreateSchema())
         return Fail(error, "cannot set up the store " + path);
     return true;
@@ -151,9 +164,8 @@ void DevServices::Impl::Route() {
     server.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.matches[1];
         if (path.rfind(kRealNamePrefix, 0) == 0) {
-            Serve(path, req, res, "application/json; charset=utf-8", [&](const Fault& fault) {
-                return realName->Handle(path, req.body, fault);
-            });
+            Serve(path, req, res, "application/json; charset=utf-8",
+                  [&](const Fault& fault) { return realName->Handle(path, req.body, fault); });
             return;
         }
         if (path.empty()) path = req.get_header_value("url");
@@ -187,9 +199,10 @@ void DevServices::Impl::Route() {
                 std::lock_guard lock(mutex);
                 v = settings.Version;
             }
-            VersionJson json{v.Version,  v.UpdateType, v.UpdateURL.empty() ? urls.bundle : v.UpdateURL,
-                             v.Audit,    v.CheckIds,   Encipher(appSecret, networkKey),
-                             v.regionNames, v.AdType};
+            VersionJson json{
+                v.Version,     v.UpdateType, v.UpdateURL.empty() ? urls.bundle : v.UpdateURL,
+                v.Audit,       v.CheckIds,   Encipher(appSecret, networkKey),
+                v.regionNames, v.AdType};
             return engine::json::Write(json);
         });
     });
@@ -209,7 +222,9 @@ void DevServices::Impl::Route() {
 }
 
 DevServices::DevServices() = default;
-DevServices::~DevServices() { Stop(); }
+DevServices::~DevServices() {
+    Stop();
+}
 
 std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& options,
                                                   std::string* error) {
@@ -223,7 +238,8 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
     }
     auto impl = std::make_unique<Impl>();
     impl->settings = options.settings;
-    if (!options.settingsFile.empty() && !LoadSettingsFile(options.settingsFile, &impl->settings, error))
+    if (!options.settingsFile.empty() &&
+        !LoadSettingsFile(options.settingsFile, &impl->settings, error))
         return std::nullopt;
 
     impl->networkKey = options.networkKey;
@@ -240,8 +256,8 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
         std::string faultError;
         std::optional<Fault> fault = Fault::Parse(text, &faultError);
         if (!fault || !IsFaultPath(path)) {
-            Fail(error, "fault " + path + "=" + text + ": " +
-                            (fault ? "no such path" : faultError));
+            Fail(error,
+                 "fault " + path + "=" + text + ": " + (fault ? "no such path" : faultError));
             return std::nullopt;
         }
         impl->faults[path] = *fault;
@@ -271,6 +287,8 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
         Fail(error, "cannot listen on 127.0.0.1:" + std::to_string(options.port));
         return std::nullopt;
     }
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+    impl->urls = {base + "/", base + "/", base, base + "/version", base + "/bundle", port};
     impl->thread = std::thread([&server] {
         // The answer to a client that has gone away must not end the process:
         // SIGPIPE stays blocked in this thread and the worker threads it starts.
@@ -282,10 +300,12 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
     });
     for (int i = 0; i < 1000 && !server.is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-
-    std::string base = "http://127.0.0.1:" + std::to_string(port);
-    impl->urls = {base + "/", base + "/", base, base + "/version",
-                  base + "/bundle", port};
+    if (!server.is_running()) {
+        server.stop();
+        impl->thread.join();
+        Fail(error, "cannot serve on " + base);
+        return std::nullopt;
+    }
     urls_ = impl->urls;
     impl_ = std::move(impl);
     engine::Log::Info("devservices: serving on " + base);
@@ -305,14 +325,20 @@ void DevServices::Stop() {
     urls_ = {};
 }
 
-bool DevServices::Running() const { return impl_ != nullptr; }
-const DevServicesUrls& DevServices::Urls() const { return urls_; }
+bool DevServices::Running() const {
+    return impl_ != nullptr;
+}
+const DevServicesUrls& DevServices::Urls() const {
+    return urls_;
+}
 
 bool DevServices::SetFault(const std::string& path, const Fault& fault) {
     if (!impl_ || !IsFaultPath(path)) return false;
     std::lock_guard lock(impl_->mutex);
-    if (fault.IsNone()) impl_->faults.erase(path);
-    else impl_->faults[path] = fault;
+    if (fault.IsNone())
+        impl_->faults.erase(path);
+    else
+        impl_->faults[path] = fault;
     return true;
 }
 

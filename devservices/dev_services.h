@@ -34,9 +34,9 @@ std::string DefaultGameSettingsFile();
 std::string DefaultWithDrawTableFile();
 
 struct DevServicesOptions {
-    int port = 0;             // 0 = any free port
-    std::string dataDir;      // required: the store (devservices.db) lives here
-    std::string settingsFile; // when set, read and used in place of `settings`
+    int port = 0;              // 0 = any free port
+    std::string dataDir;       // required: the store (devservices.db) lives here
+    std::string settingsFile;  // when set, read and used in place of `settings`
     DevServicesSettings settings;
     // The network key; when empty it is read from member networkKeyMember of the
     // game's settings file.
@@ -44,7 +44,7 @@ struct DevServicesOptions {
     std::string gameSettingsFile = DefaultGameSettingsFile();
     std::string networkKeyMember = "NetworkKey";
     std::string withdrawTableFile = DefaultWithDrawTableFile();
-    std::map<std::string, Fault> faults;  // over the settings' faults
+    std::map<std::string, Fault> faults;         // over the settings' faults
     std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
 };
 

@@ -59,10 +59,14 @@ bool ApplyPart(std::string_view part, Fault& fault, std::string* error) {
         return true;
     }
     if (arg) return Fail(error, "fault mode takes no argument: " + std::string(part));
-    if (name == "close") fault.kind = Fault::Kind::Close;
-    else if (name == "garbage") fault.kind = Fault::Kind::Garbage;
-    else if (name == "badjson") fault.kind = Fault::Kind::BadJson;
-    else return Fail(error, "unknown fault mode: " + std::string(part));
+    if (name == "close")
+        fault.kind = Fault::Kind::Close;
+    else if (name == "garbage")
+        fault.kind = Fault::Kind::Garbage;
+    else if (name == "badjson")
+        fault.kind = Fault::Kind::BadJson;
+    else
+        return Fail(error, "unknown fault mode: " + std::string(part));
     return true;
 }
 
@@ -81,12 +85,23 @@ std::string Fault::ToString() const {
     if (delayMs > 0) text = "delay:" + std::to_string(delayMs);
     std::string mode;
     switch (kind) {
-        case Kind::None: break;
-        case Kind::HttpStatus: mode = "status:" + std::to_string(code); break;
-        case Kind::Close: mode = "close"; break;
-        case Kind::Refuse: mode = "refuse:" + std::to_string(code); break;
-        case Kind::Garbage: mode = "garbage"; break;
-        case Kind::BadJson: mode = "badjson"; break;
+        case Kind::None:
+            break;
+        case Kind::HttpStatus:
+            mode = "status:" + std::to_string(code);
+            break;
+        case Kind::Close:
+            mode = "close";
+            break;
+        case Kind::Refuse:
+            mode = "refuse:" + std::to_string(code);
+            break;
+        case Kind::Garbage:
+            mode = "garbage";
+            break;
+        case Kind::BadJson:
+            mode = "badjson";
+            break;
     }
     if (!mode.empty()) text += (text.empty() ? "" : ",") + mode;
     return text.empty() ? "none" : text;

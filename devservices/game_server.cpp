@@ -34,7 +34,9 @@ std::optional<int> TierCost(const WithDrawConfig& tier, int count) {
     }
 }
 
-bool ValidId(const std::string& id) { return !id.empty() && id.size() <= kMaxIdLength; }
+bool ValidId(const std::string& id) {
+    return !id.empty() && id.size() <= kMaxIdLength;
+}
 
 template <class T>
 std::optional<T> ReadRecord(const std::string& plain) {
@@ -45,7 +47,10 @@ std::optional<T> ReadRecord(const std::string& plain) {
 
 GameServer::GameServer(Database& db, std::string networkKey, std::vector<WithDrawConfig> tiers,
                        std::shared_ptr<engine::ClockSource> clock)
-    : db_(db), networkKey_(std::move(networkKey)), tiers_(std::move(tiers)), clock_(std::move(clock)) {}
+    : db_(db),
+      networkKey_(std::move(networkKey)),
+      tiers_(std::move(tiers)),
+      clock_(std::move(clock)) {}
 
 bool GameServer::CreateSchema() {
     std::lock_guard lock(db_.Mutex());
@@ -126,7 +131,8 @@ std::string GameServer::ApplyFault(const Exchange& exchange, const Fault& fault)
     switch (fault.kind) {
         case Fault::Kind::Refuse:
             return Seal(exchange, {false, engine::json::Write(NetError{fault.code, "refused", 0})});
-        case Fault::Kind::Garbage: return "%% not cipher text, not JSON %%";
+        case Fault::Kind::Garbage:
+            return "%% not cipher text, not JSON %%";
         default: {
             const std::string text = "this is not JSON";
             return exchange.key.empty() ? text : Encipher(text, exchange.key);
@@ -166,20 +172,23 @@ GameServer::Outcome GameServer::Connect(const Exchange& exchange) {
     std::optional<ConnectReq> req = ReadRecord<ConnectReq>(exchange.plain);
     if (!req || !ValidId(req->playerId) || req->gameId.size() > kMaxIdLength)
         return Refusal(GameError::BadRequest, "connect needs a playerId");
-    Session session{engine::Device::NewGuid(), req->playerId, RandomAlphanumeric(kSessionKeyLength)};
+    Session session{engine::Device::NewGuid(), req->playerId,
+                    RandomAlphanumeric(kSessionKeyLength)};
     bool stored = db_.Transaction([&] {
-        return db_.Run("INSERT OR IGNORE INTO players (player_id, game_id, created) VALUES (?, ?, ?)",
-                       {req->playerId, req->gameId, Now()}) &&
+        return db_.Run(
+                   "INSERT OR IGNORE INTO players (player_id, game_id, created) VALUES (?, ?, ?)",
+                   {req->playerId, req->gameId, Now()}) &&
                db_.Run("UPDATE players SET game_id = ? WHERE player_id = ?",
                        {req->gameId, req->playerId}) &&
-               db_.Run("INSERT INTO sessions (token, player_id, sign_key, created) VALUES (?, ?, ?, ?)",
-                       {session.token, session.playerId, session.key, Now()});
+               db_.Run(
+                   "INSERT INTO sessions (token, player_id, sign_key, created) VALUES (?, ?, ?, ?)",
+                   {session.token, session.playerId, session.key, Now()});
     });
     std::optional<Player> player = stored ? FindPlayer(req->playerId) : std::nullopt;
     if (!player) return StoreFailure();
     engine::Log::Info("devservices: connect of player " + player->id);
-    return Answer(ConnectResp{session.token, session.key, player->adCoin, player->adCount,
-                              !player->bound});
+    return Answer(
+        ConnectResp{session.token, session.key, player->adCoin, player->adCount, !player->bound});
 }
 
 GameServer::Outcome GameServer::CheckAudit(const Exchange& exchange) {
@@ -204,16 +213,20 @@ GameServer::Outcome GameServer::AddAdCount(const Exchange& exchange, const Sessi
     // A normal video earns one ad coin and counts; a daily-benefit video (watched
     // for a withdrawal) is recorded only, as the game counts it.
     int counted;
-    if (req->adType == static_cast<int>(SyncAdType::Normal)) counted = 1;
-    else if (req->adType == static_cast<int>(SyncAdType::DailyBenifit)) counted = 0;
-    else return Refusal(GameError::BadRequest, "unknown adType");
+    if (req->adType == static_cast<int>(SyncAdType::Normal))
+        counted = 1;
+    else if (req->adType == static_cast<int>(SyncAdType::DailyBenifit))
+        counted = 0;
+    else
+        return Refusal(GameError::BadRequest, "unknown adType");
     bool stored = db_.Transaction([&] {
         return db_.Run("INSERT INTO ad_reports (player_id, ad_type, info, at) VALUES (?, ?, ?, ?)",
                        {session.playerId, int64_t{req->adType}, engine::json::Write(req->aAdInfo),
                         Now()}) &&
-               db_.Run("UPDATE players SET ad_coin = ad_coin + ?, ad_count = ad_count + ? "
-                       "WHERE player_id = ?",
-                       {int64_t{counted}, int64_t{counted}, session.playerId});
+               db_.Run(
+                   "UPDATE players SET ad_coin = ad_coin + ?, ad_count = ad_count + ? "
+                   "WHERE player_id = ?",
+                   {int64_t{counted}, int64_t{counted}, session.playerId});
     });
     std::optional<Player> player = stored ? FindPlayer(session.playerId) : std::nullopt;
     if (!player) return StoreFailure();
@@ -254,31 +267,40 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
     if (!tier) {
         refusal = "unknown tier " + req->withdrawId;
     } else {
-        auto row = db_.QueryRow("SELECT count FROM withdraw_counts WHERE player_id = ? AND tier_id = ?",
-                                {player->id, int64_t{tier->id}});
+        auto row =
+            db_.QueryRow("SELECT count FROM withdraw_counts WHERE player_id = ? AND tier_id = ?",
+                         {player->id, int64_t{tier->id}});
         count = row ? static_cast<int>(row->Int(0)) : 0;
         std::optional<int> tierCost = TierCost(*tier, count);
-        if (tier->maxCount == 0 || tier->maxCount < -1) refusal = "tier disabled";
-        else if (tier->maxCount > 0 && count >= tier->maxCount) refusal = "tier used up";
-        else if (!tierCost) refusal = "tier has no cost for this withdrawal";
-        else if (*tierCost > player->adCoin) refusal = "not enough ad coins";
-        else cost = *tierCost;
+        if (tier->maxCount == 0 || tier->maxCount < -1)
+            refusal = "tier disabled";
+        else if (tier->maxCount > 0 && count >= tier->maxCount)
+            refusal = "tier used up";
+        else if (!tierCost)
+            refusal = "tier has no cost for this withdrawal";
+        else if (*tierCost > player->adCoin)
+            refusal = "not enough ad coins";
+        else
+            cost = *tierCost;
     }
     if (!refusal.empty()) {
-        engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " + refusal);
+        engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " +
+                          refusal);
         return Answer(WithdrawResp{false, player->adCoin, player->adCount});
     }
 
     bool paid = db_.Transaction([&] {
         return db_.Run("UPDATE players SET ad_coin = ad_coin - ? WHERE player_id = ?",
                        {int64_t{cost}, player->id}) &&
-               db_.Run("INSERT INTO withdraw_counts (player_id, tier_id, count) VALUES (?, ?, 1) "
-                       "ON CONFLICT (player_id, tier_id) DO UPDATE SET count = count + 1",
-                       {player->id, int64_t{tier->id}}) &&
-               db_.Run("INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       {player->id, int64_t{tier->id}, int64_t{count + 1}, int64_t{cost},
-                        double{tier->amount}, Now()});
+               db_.Run(
+                   "INSERT INTO withdraw_counts (player_id, tier_id, count) VALUES (?, ?, 1) "
+                   "ON CONFLICT (player_id, tier_id) DO UPDATE SET count = count + 1",
+                   {player->id, int64_t{tier->id}}) &&
+               db_.Run(
+                   "INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {player->id, int64_t{tier->id}, int64_t{count + 1}, int64_t{cost},
+                    double{tier->amount}, Now()});
     });
     player = paid ? FindPlayer(session.playerId) : std::nullopt;
     if (!player) return StoreFailure();
@@ -295,8 +317,8 @@ std::optional<GameServer::Session> GameServer::FindSession(std::string_view toke
 }
 
 std::optional<GameServer::Player> GameServer::FindPlayer(const std::string& id) {
-    auto row = db_.QueryRow("SELECT player_id, ad_coin, ad_count, bound FROM players WHERE player_id = ?",
-                            {id});
+    auto row = db_.QueryRow(
+        "SELECT player_id, ad_coin, ad_count, bound FROM players WHERE player_id = ?", {id});
     if (!row) return std::nullopt;
     return Player{row->Text(0), static_cast<int>(row->Int(1)), static_cast<int>(row->Int(2)),
                   row->Int(3) == 1};
@@ -308,6 +330,8 @@ const WithDrawConfig* GameServer::FindTier(int id) const {
     return nullptr;
 }
 
-int64_t GameServer::Now() const { return static_cast<int64_t>(clock_->UtcNow().UnixSeconds()); }
+int64_t GameServer::Now() const {
+    return static_cast<int64_t>(clock_->UtcNow().UnixSeconds());
+}
 
 }  // namespace devservices

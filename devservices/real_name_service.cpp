@@ -85,9 +85,12 @@ std::string RealNameService::Handle(std::string_view path, std::string_view body
     switch (fault.kind) {
         case Fault::Kind::Refuse:
             return engine::json::Write(Failure(static_cast<RealNameCode>(fault.code), "refused"));
-        case Fault::Kind::Garbage: return "%% not JSON %%";
-        case Fault::Kind::BadJson: return "this is not JSON";
-        default: break;
+        case Fault::Kind::Garbage:
+            return "%% not JSON %%";
+        case Fault::Kind::BadJson:
+            return "this is not JSON";
+        default:
+            break;
     }
     std::lock_guard lock(db_.Mutex());
     return engine::json::Write(Answer(path, body));
@@ -159,8 +162,8 @@ CheckIDResp RealNameService::Verify(const std::string& playerId, const std::stri
                  "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (player_id) DO UPDATE SET "
                  "real_name = excluded.real_name, id_card = excluded.id_card, "
                  "status = excluded.status, pi = excluded.pi, at = excluded.at",
-                 {identity.playerId, identity.realName, identity.idCard,
-                  int64_t{identity.status}, identity.pi, Now()}))
+                 {identity.playerId, identity.realName, identity.idCard, int64_t{identity.status},
+                  identity.pi, Now()}))
         return Failure(RealNameCode::BadRequest, "store failure");
     resp.data = Info(identity);
     resp.msg = "ok";
@@ -225,6 +228,8 @@ engine::DateTime RealNameService::Today() const {
     return utc + clock_->LocalOffset(utc);
 }
 
-int64_t RealNameService::Now() const { return static_cast<int64_t>(clock_->UtcNow().UnixSeconds()); }
+int64_t RealNameService::Now() const {
+    return static_cast<int64_t>(clock_->UtcNow().UnixSeconds());
+}
 
 }  // namespace devservices

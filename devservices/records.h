@@ -76,9 +76,9 @@ struct AAdInfo {
     std::string a_customRule;
     ENGINE_FIELDS(a_networkFirmId, a_adSourceId, a_adSourceIndex, a_ecpm, a_headerBiddingAdSource,
                   a_showId, a_publisherRevenue, a_currency, a_country, a_placementId, a_adFormat,
-                  a_ecpmPrecision, a_adNetworkType, a_networkPlacementId, a_ecpmLevel,
-                  a_segmentId, a_scenarioId, a_scenarioRewardName, a_scenarioRewardNumber,
-                  a_subChannel, a_channel, a_customRule)
+                  a_ecpmPrecision, a_adNetworkType, a_networkPlacementId, a_ecpmLevel, a_segmentId,
+                  a_scenarioId, a_scenarioRewardName, a_scenarioRewardNumber, a_subChannel,
+                  a_channel, a_customRule)
 };
 
 // Kinds of a reported video.

@@ -42,7 +42,8 @@ bool LoadSettingsFile(const std::string& path, DevServicesSettings* settings, st
     std::optional<std::string> text = ReadFile(path);
     if (!text) return Fail(error, "cannot read settings file " + path);
     std::string parseError;
-    std::optional<DevServicesSettings> parsed = engine::json::Read<DevServicesSettings>(*text, &parseError);
+    std::optional<DevServicesSettings> parsed =
+        engine::json::Read<DevServicesSettings>(*text, &parseError);
     if (!parsed) return Fail(error, "settings file " + path + " unreadable: " + parseError);
     if (!parsed->BundleFolder.empty() && fs::path(parsed->BundleFolder).is_relative())
         parsed->BundleFolder = (fs::absolute(path).parent_path() / parsed->BundleFolder).string();
@@ -50,7 +51,9 @@ bool LoadSettingsFile(const std::string& path, DevServicesSettings* settings, st
     return true;
 }
 
-bool IsValidNetworkKey(const std::string& key) { return key.size() == 16 || key.size() == 32; }
+bool IsValidNetworkKey(const std::string& key) {
+    return key.size() == 16 || key.size() == 32;
+}
 
 bool ReadNetworkKey(const std::string& gameSettingsPath, const std::string& member,
                     std::string* key, std::string* error) {
@@ -77,7 +80,8 @@ bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& 
         if (!text) return Fail(error, "cannot read the withdrawal table " + tablePath);
         std::string parseError;
         auto rows = engine::json::Read<std::vector<WithDrawConfig>>(*text, &parseError);
-        if (!rows) return Fail(error, "withdrawal table " + tablePath + " unreadable: " + parseError);
+        if (!rows)
+            return Fail(error, "withdrawal table " + tablePath + " unreadable: " + parseError);
         *tiers = std::move(*rows);
         return true;
     }

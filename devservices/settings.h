@@ -46,8 +46,7 @@ struct VersionSettings {
     std::string UpdateURL;
     int Audit = 0;
     int CheckIds = 1;
-    std::vector<std::string> regionNames{"Beijing", "Shanghai", "Guangdong", "Zhejiang",
-                                         "Jiangsu"};
+    std::vector<std::string> regionNames{"Beijing", "Shanghai", "Guangdong", "Zhejiang", "Jiangsu"};
     int AdType = 0;
     ENGINE_FIELDS(Version, UpdateType, UpdateURL, Audit, CheckIds, regionNames, AdType)
 };

@@ -31,8 +31,9 @@ TEST_F(DownloadsTest, VersionDescriptionCarriesItsSettingsAndTheEncipheredSecret
     ASSERT_TRUE(json);
     std::vector<std::string> members;
     for (const auto& item : json->items()) members.push_back(item.key());
-    EXPECT_EQ(members, (std::vector<std::string>{"Version", "UpdateType", "UpdateURL", "Audit",
-                                                 "CheckIds", "AppSecret", "regionNames", "AdType"}));
+    EXPECT_EQ(members,
+              (std::vector<std::string>{"Version", "UpdateType", "UpdateURL", "Audit", "CheckIds",
+                                        "AppSecret", "regionNames", "AdType"}));
     auto version = engine::json::Read<VersionJson>(json->dump());
     ASSERT_TRUE(version);
     EXPECT_EQ(version->Version, 3);
@@ -63,7 +64,9 @@ TEST_F(DownloadsTest, IpAnswerComesFromTheSettings) {
     EXPECT_EQ(ip->regionName, "Beijing");
     EXPECT_EQ(ip->query, "127.0.0.1");  // the caller's own address
     services_.SetIpInfo({"success", "Japan", "203.0.113.9", "Tokyo"});
-    EXPECT_EQ(Get("/json/"), R"({"status":"success","country":"Japan","query":"203.0.113.9","regionName":"Tokyo"})");
+    EXPECT_EQ(
+        Get("/json/"),
+        R"({"status":"success","country":"Japan","query":"203.0.113.9","regionName":"Tokyo"})");
 }
 
 TEST_F(DownloadsTest, BundleFromAFolderNamedInASettingsFile) {

@@ -16,8 +16,9 @@ protected:
     }
     GameReply CallConnect(int readTimeoutMs = 5000) const {
         httplib::Client client = Client(readTimeoutMs);
-        auto res = client.Post("/connect", Encipher(R"({"playerId":"p","gameId":"g"})", kNetworkKey),
-                               "application/json;charset=utf-8");
+        auto res =
+            client.Post("/connect", Encipher(R"({"playerId":"p","gameId":"g"})", kNetworkKey),
+                        "application/json;charset=utf-8");
         GameReply reply;
         if (!res) return reply;
         reply.httpStatus = res->status;

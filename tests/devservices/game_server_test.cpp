@@ -1,4 +1,5 @@
 #include "devservices/game_server.h"
+
 #include "services_fixture.h"
 
 using namespace devservices;
@@ -77,7 +78,8 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
         GameError code;
     } cases[] = {
         {"unknown token", Call("withdraw", WithdrawReq{"1"}, stranger), GameError::UnknownToken},
-        {"no token", CallGame("addadcount", R"({"adType":1})", kNetworkKey), GameError::UnknownToken},
+        {"no token", CallGame("addadcount", R"({"adType":1})", kNetworkKey),
+         GameError::UnknownToken},
         {"bare sync, unknown token", CallGame("syncadcount", "", kNetworkKey, "nope"),
          GameError::UnknownToken},
         {"bind, unknown token", Call("bindwechat", BindWeChatReq{"u", "o"}, stranger),
@@ -87,25 +89,30 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
         {"connect under a session key",
          CallGame("connect", R"({"playerId":"p","gameId":"g"})", session.key, session.token),
          GameError::BadRequest},
-        {"connect without player", CallGame("connect", R"({"playerId":"","gameId":"g"})", kNetworkKey),
+        {"connect without player",
+         CallGame("connect", R"({"playerId":"","gameId":"g"})", kNetworkKey),
          GameError::BadRequest},
-        {"member of the wrong type", CallGame("addadcount", R"({"adType":"1"})", session.key, session.token),
+        {"member of the wrong type",
+         CallGame("addadcount", R"({"adType":"1"})", session.key, session.token),
          GameError::BadRequest},
         {"unknown ad type", CallGame("addadcount", R"({"adType":9})", session.key, session.token),
          GameError::BadRequest},
-        {"unknown path", CallGame("payout", R"({})", session.key, session.token), GameError::UnknownPath},
+        {"unknown path", CallGame("payout", R"({})", session.key, session.token),
+         GameError::UnknownPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.reply.httpStatus, 200);
         EXPECT_EQ(c.reply.Error().errorCode, static_cast<int>(c.code));
     }
-    GameReply strangersKey = CallGame("withdraw", R"({"withdrawId":"1"})", session.key, stranger.token);
+    GameReply strangersKey =
+        CallGame("withdraw", R"({"withdrawId":"1"})", session.key, stranger.token);
     EXPECT_FALSE(strangersKey.envelope);
     ASSERT_TRUE(Decipher(strangersKey.body, kNetworkKey));
 
     // A body under no known key cannot be read; the refusal comes under the session key.
-    GameReply wrongKey = CallGame("withdraw", R"({"withdrawId":"1"})", "another-key-1234", session.token);
+    GameReply wrongKey =
+        CallGame("withdraw", R"({"withdrawId":"1"})", "another-key-1234", session.token);
     EXPECT_FALSE(wrongKey.envelope);
     auto plain = Decipher(wrongKey.body, session.key);
     ASSERT_TRUE(plain);
@@ -124,16 +131,15 @@ TEST_F(GameServerTest, WithdrawalsFollowTheLedgerAndTheAdCoins) {
         bool success;
         int adCoin;
     } steps[] = {
-        {"1", true, 6},    // free tier, once
-        {"1", false, 6},   // used up
-        {"99", false, 6},  // unknown tier
-        {"x1", false, 6},  // not a tier id
-        {"-1", false, 6},
-        {"4", false, 6},   // disabled
-        {"2", true, 4},    // first of two: 2 coins
-        {"2", true, 1},    // second: 3 coins
-        {"2", false, 1},   // used up
-        {"3", false, 1},   // no limit, but 4 coins are more than the player has
+        {"1", true, 6},                     // free tier, once
+        {"1", false, 6},                    // used up
+        {"99", false, 6},                   // unknown tier
+        {"x1", false, 6},                   // not a tier id
+        {"-1", false, 6}, {"4", false, 6},  // disabled
+        {"2", true, 4},                     // first of two: 2 coins
+        {"2", true, 1},                     // second: 3 coins
+        {"2", false, 1},                    // used up
+        {"3", false, 1},                    // no limit, but 4 coins are more than the player has
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string("tier ") + step.tier);

@@ -25,9 +25,11 @@ protected:
 
     // The body as the game sends it: the pairs in alphabetical order, values
     // percent-encoded, signed over the unescaped query with the given secret.
-    static std::string Signed(const FormPairs& sortedPairs, const std::string& secret = kAppSecret) {
+    static std::string Signed(const FormPairs& sortedPairs,
+                              const std::string& secret = kAppSecret) {
         std::string query;
-        for (const auto& [key, value] : sortedPairs) query += (query.empty() ? "" : "&") + key + "=" + value;
+        for (const auto& [key, value] : sortedPairs)
+            query += (query.empty() ? "" : "&") + key + "=" + value;
         FormPairs pairs = sortedPairs;
         pairs.emplace_back("sign", engine::crypto::Md5Hex(query + ":" + secret));
         return FormEncode(pairs);
@@ -42,17 +44,26 @@ protected:
         return resp.value_or(CheckIDResp{-1, {}, ""});
     }
 
-    CheckIDResp Verify(const std::string& player, const std::string& name, const std::string& card) {
-        return Post(kAuth, Signed({{"app_id", "7"}, {"id_card", card}, {"player_id", player},
-                                   {"real_name", name}, {"sub_app_id", "9"}}));
+    CheckIDResp Verify(const std::string& player, const std::string& name,
+                       const std::string& card) {
+        return Post(kAuth, Signed({{"app_id", "7"},
+                                   {"id_card", card},
+                                   {"player_id", player},
+                                   {"real_name", name},
+                                   {"sub_app_id", "9"}}));
     }
     CheckIDResp Query(const std::string& player) {
-        return Post(kQuery, Signed({{"app_id", "7"}, {"player_id", player}, {"sub_app_id", "9"},
+        return Post(kQuery, Signed({{"app_id", "7"},
+                                    {"player_id", player},
+                                    {"sub_app_id", "9"},
                                     {"time", "1767229200"}}));
     }
     CheckIDResp Login(const std::string& player, const std::string& pi) {
-        return Post(kLogin, Signed({{"app_id", "7"}, {"pi", pi}, {"player_id", player},
-                                    {"sub_app_id", "9"}, {"time", "1767229200"}}));
+        return Post(kLogin, Signed({{"app_id", "7"},
+                                    {"pi", pi},
+                                    {"player_id", player},
+                                    {"sub_app_id", "9"},
+                                    {"time", "1767229200"}}));
     }
 };
 
@@ -81,16 +92,16 @@ TEST_F(RealNameTest, ChecksTheNumberAndTellsTheAge) {
         int status;
         int age;
     } cases[] = {
-        {kEighteenToday, 1, 18},         // the birthday counts on its day
-        {kSeventeen, 1, 17},             // verified; the game stops a minor itself
-        {"11010519491231002x", 1, 76},   // a lower-case check character
-        {"110105194912310021", 0, 0},    // wrong check character
-        {"110105199902300023", 0, 0},    // 30 February, with a right check character
-        {"110101203001011236", 0, 0},    // born in the future
-        {"110105202601010027", 1, 0},    // born today
-        {"110105202601020022", 0, 0},    // born tomorrow
-        {"11010519491231002", 0, 0},     // 17 characters
-        {"1101051949123100X2", 0, 0},    // a letter inside
+        {kEighteenToday, 1, 18},        // the birthday counts on its day
+        {kSeventeen, 1, 17},            // verified; the game stops a minor itself
+        {"11010519491231002x", 1, 76},  // a lower-case check character
+        {"110105194912310021", 0, 0},   // wrong check character
+        {"110105199902300023", 0, 0},   // 30 February, with a right check character
+        {"110101203001011236", 0, 0},   // born in the future
+        {"110105202601010027", 1, 0},   // born today
+        {"110105202601020022", 0, 0},   // born tomorrow
+        {"11010519491231002", 0, 0},    // 17 characters
+        {"1101051949123100X2", 0, 0},   // a letter inside
         {"", 0, 0},
     };
     int n = 0;
@@ -115,8 +126,11 @@ TEST_F(RealNameTest, EncodedValuesArriveIntactAndAreSignedUnescaped) {
 }
 
 TEST_F(RealNameTest, RefusesBadSignaturesAndMalformedForms) {
-    const FormPairs auth{{"app_id", "7"}, {"id_card", kAdult}, {"player_id", "player-1"},
-                         {"real_name", "a b"}, {"sub_app_id", "9"}};
+    const FormPairs auth{{"app_id", "7"},
+                         {"id_card", kAdult},
+                         {"player_id", "player-1"},
+                         {"real_name", "a b"},
+                         {"sub_app_id", "9"}};
     std::string escapedQuery = "app_id=7&id_card=" + std::string(kAdult) +
                                "&player_id=player-1&real_name=a%20b&sub_app_id=9";
     struct Case {
@@ -129,23 +143,33 @@ TEST_F(RealNameTest, RefusesBadSignaturesAndMalformedForms) {
          escapedQuery + "&sign=" + engine::crypto::Md5Hex(escapedQuery + ":" + kAppSecret),
          RealNameCode::BadSignature},
         {"no sign", FormEncode(auth), RealNameCode::BadRequest},
-        {"a member missing", Signed({{"app_id", "7"}, {"id_card", kAdult}, {"player_id", "p"},
-                                     {"sub_app_id", "9"}}),
+        {"a member missing",
+         Signed({{"app_id", "7"}, {"id_card", kAdult}, {"player_id", "p"}, {"sub_app_id", "9"}}),
          RealNameCode::BadRequest},
-        {"an unexpected member", Signed({{"app_id", "7"}, {"extra", "1"}, {"id_card", kAdult},
-                                         {"player_id", "p"}, {"real_name", "n"}, {"sub_app_id", "9"}}),
+        {"an unexpected member",
+         Signed({{"app_id", "7"},
+                 {"extra", "1"},
+                 {"id_card", kAdult},
+                 {"player_id", "p"},
+                 {"real_name", "n"},
+                 {"sub_app_id", "9"}}),
          RealNameCode::BadRequest},
         {"a member twice", Signed(auth) + "&app_id=8", RealNameCode::BadRequest},
         {"broken escape", Signed(auth) + "%zz", RealNameCode::BadRequest},
-        {"app id not a number", Signed({{"app_id", "x"}, {"id_card", kAdult}, {"player_id", "p"},
-                                        {"real_name", "n"}, {"sub_app_id", "9"}}),
+        {"app id not a number",
+         Signed({{"app_id", "x"},
+                 {"id_card", kAdult},
+                 {"player_id", "p"},
+                 {"real_name", "n"},
+                 {"sub_app_id", "9"}}),
          RealNameCode::BadRequest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Post(kAuth, c.body).code, static_cast<int>(c.code));
     }
-    EXPECT_EQ(Post("api/open/other", Signed(auth)).code, static_cast<int>(RealNameCode::BadRequest));
+    EXPECT_EQ(Post("api/open/other", Signed(auth)).code,
+              static_cast<int>(RealNameCode::BadRequest));
     EXPECT_EQ(Query("player-1").data.status, 0);  // nothing was stored
 }
 

@@ -36,8 +36,8 @@ struct GameReply {
     }
     devservices::NetError Error() const {
         EXPECT_TRUE(envelope && envelope->status != "success") << body;
-        return envelope ? engine::json::Read<devservices::NetError>(envelope->msg).value_or(
-                              devservices::NetError{})
+        return envelope ? engine::json::Read<devservices::NetError>(envelope->msg)
+                              .value_or(devservices::NetError{})
                         : devservices::NetError{};
     }
 };
@@ -55,7 +55,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("devservices-" + engine::Device::NewGuid());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("devservices-" + engine::Device::NewGuid());
         std::filesystem::create_directories(dir_);
         WriteFile(dir_ / "assets" / "settings.json",
                   R"({"SaveKey":"x","NetworkKey":")" + kNetworkKey + R"("})");
@@ -104,8 +105,8 @@ protected:
         if (!res) return reply;
         reply.httpStatus = res->status;
         reply.body = res->body;
-        std::optional<std::string> text =
-            key.empty() ? std::optional<std::string>(res->body) : devservices::Decipher(res->body, key);
+        std::optional<std::string> text = key.empty() ? std::optional<std::string>(res->body)
+                                                      : devservices::Decipher(res->body, key);
         if (text) reply.envelope = engine::json::Read<devservices::Response>(*text);
         return reply;
     }
@@ -140,8 +141,7 @@ protected:
 
     // A form post to the real-name service.
     httplib::Result PostForm(const std::string& path, const std::string& body) const {
-        return Client().Post("/" + path, body,
-                             "application/x-www-form-urlencoded; charset=UTF-8");
+        return Client().Post("/" + path, body, "application/x-www-form-urlencoded; charset=UTF-8");
     }
 
     std::filesystem::path dir_;
