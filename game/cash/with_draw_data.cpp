@@ -5,7 +5,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
 #include "game/data/data_hooks.h"
-#include "game/data/data_manager.h"
+#include "game/data/live_player.h"
 #include "game/data/player_data.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/with_draw_tbl.h"
@@ -26,15 +26,6 @@ int EntryAt(const std::vector<int>& list, int n, int tierId, const char* column)
         return list.back();
     }
     return list[static_cast<size_t>(n)];
-}
-
-PlayerData* LivePlayer() {
-    DataManager* data = DataManager::Instance();
-    return data ? &data->PlayerData() : nullptr;
-}
-
-void SaveLive() {
-    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
 }
 
 // The float comparison the rules use: an amount in yuan as money units.
@@ -107,14 +98,18 @@ void WithDrawData::AddWithDraw(int id) {
     WithDrawList.emplace_back(id, 1);
 }
 
-bool WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
+const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
     auto table = TableManager::GetTable<WithDrawTbl>();
     const WithDrawConfig* tier = table ? table->GetDrawItemById(id) : nullptr;
     if (!tier) {
         engine::Log::ErrorFormat("WithDraw: no tier {0} in the withdrawal table", id);
-        return false;
+        return nullptr;
     }
-    if (tier->maxCount == 0) return false;
+    if (!LivePlayer()) {
+        engine::Log::Error("WithDraw: no player record loaded");
+        return nullptr;
+    }
+    if (tier->maxCount == 0) return nullptr;
 
     for (const WithDrawConfig& e : table->list) {
         if (yuanbao && e.id <= kLastCashTier) continue;  // cash tiers never block ingot tiers
@@ -122,18 +117,15 @@ bool WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
             const WithDrawLimitItem* earlier = GetLimitItem(e.id);
             if (!earlier || (e.maxCount != -1 && earlier->count < e.maxCount)) {
                 DataHooks::ShowTip("withDraw_tips3");
-                return false;
+                return nullptr;
             }
         } else if (e.id == id) {
             const WithDrawLimitItem* own = GetLimitItem(id);
             if (!own && count == 1) break;  // the first withdrawal of this tier
-            if (!own && count >= 2) {
+            // An earlier withdrawal of this tier is missing.
+            if (own ? own->count + 1 < count : count >= 2) {
                 DataHooks::ShowTip("withDraw_tips3");
-                return false;
-            }
-            if ((own ? own->count : 0) + 1 < count) {
-                DataHooks::ShowTip("withDraw_tips3");
-                return false;
+                return nullptr;
             }
         }
     }
@@ -142,19 +134,15 @@ bool WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
     int max = table->GetMaxCountById(id);
     if (own && max >= 1 && own->count >= max) {
         DataHooks::ShowTip("withdraw_CountNotEnough");
-        return false;
+        return nullptr;
     }
-    return true;
+    return tier;
 }
 
 bool WithDrawData::isCanWithDraw(int id, int count) {
-    if (!PassesOrderChecks(id, count, false)) return false;
+    const WithDrawConfig* tier = PassesOrderChecks(id, count, false);
+    if (!tier) return false;
     PlayerData* player = LivePlayer();
-    if (!player) {
-        engine::Log::Error("WithDraw: no player record loaded");
-        return false;
-    }
-    const WithDrawConfig* tier = TableManager::GetTable<WithDrawTbl>()->GetDrawItemById(id);
     if (static_cast<float>(player->Money) < AmountUnits(*tier)) {
         DataHooks::ShowTip("not_sufficient_funds");
         return false;
@@ -177,18 +165,14 @@ bool WithDrawData::isCanWithDraw(int id, int count) {
     bool open = SetTime != reg && SetTime < today;
     if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
     SetTime = today;
-    SaveLive();
+    SaveLivePlayer();
     return open;
 }
 
 bool WithDrawData::isCanYuanbaoWithDraw(int id, int count) {
-    if (!PassesOrderChecks(id, count, true)) return false;
+    const WithDrawConfig* tier = PassesOrderChecks(id, count, true);
+    if (!tier) return false;
     PlayerData* player = LivePlayer();
-    if (!player) {
-        engine::Log::Error("WithDraw: no player record loaded");
-        return false;
-    }
-    const WithDrawConfig* tier = TableManager::GetTable<WithDrawTbl>()->GetDrawItemById(id);
     if (static_cast<float>(player->Yuanbao) < AmountUnits(*tier) ||
         player->AdCoin < tier->GetCostAdCoin(GetCount(id))) {
         DataHooks::ShowTip("withdraw_adCoinNotEnough");

@@ -10,6 +10,7 @@
 namespace game {
 
 struct PlayerData;
+struct WithDrawConfig;
 
 struct WithDrawLimitItem {
     int id = 0;     // tier id
@@ -47,9 +48,11 @@ struct WithDrawData {
     int GetCount(int id) const;
 
 private:
-    // Checks shared by both kinds: the tier enabled, earlier tiers used up (cash
-    // tiers only for cash), this tier's earlier withdrawals present, the tier's limit.
-    bool PassesOrderChecks(int id, int count, bool yuanbao) const;
+    // Checks shared by both kinds: the tier exists and is enabled, a player record is
+    // loaded, earlier tiers are used up (ingot tiers look at ingot tiers only), this
+    // tier's earlier withdrawals are present and its limit is not reached. The tier,
+    // or nullptr (tip shown) when a check fails.
+    const WithDrawConfig* PassesOrderChecks(int id, int count, bool yuanbao) const;
 };
 
 }  // namespace game

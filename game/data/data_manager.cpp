@@ -9,6 +9,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
 #include "game/data/data_hooks.h"
+#include "game/data/live_player.h"
 #include "game/foundation/config.h"
 #include "game/foundation/game_settings.h"
 
@@ -30,14 +31,64 @@ T ReadRecord(const ICryption& cipher, const std::string& stored) {
     return std::move(*record);
 }
 
+// Copies an unreadable stored text to a backup key that does not exist yet, so
+// that replacing the record never destroys what was stored.
+void KeepUnreadable(const std::string& key, const std::string& text) {
+    std::string backup = key + DataManager::BackupSuffix;
+    if (engine::PlayerPrefs::HasKey(backup)) {
+        std::string stamped = backup + "_" + engine::Clock::Now().ToString("yyyyMMddHHmmss");
+        backup = stamped;
+        for (int n = 2; engine::PlayerPrefs::HasKey(backup); ++n)
+            backup = stamped + "_" + std::to_string(n);
+    }
+    if (engine::PlayerPrefs::SetString(backup, text)) {
+        engine::Log::ErrorFormat("the unreadable {0} is kept under {1}", key, backup);
+    } else {
+        engine::Log::ErrorFormat("the unreadable {0} could not be kept under {1}", key, backup);
+    }
+}
+
+// The record stored under key into record. False when there is none, or when the
+// text is unreadable: then the error is logged with errorFormat and the text kept.
 template <class T>
-void WriteRecord(const ICryption& cipher, const char* key, const T& record) {
-    std::string stored = DataManager::EncryptRecord(cipher, engine::json::Write(record));
-    if (!engine::PlayerPrefs::SetString(key, stored))
-        throw std::runtime_error("the preference store did not commit the write");
+bool LoadRecord(const ICryption& cipher, const char* key, const char* errorFormat, const char* at,
+                T& record) {
+    std::string stored = engine::PlayerPrefs::GetString(key);
+    if (stored.empty()) return false;
+    try {
+        record = ReadRecord<T>(cipher, stored);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::ErrorFormat(errorFormat, e.what(), at);
+        KeepUnreadable(key, stored);
+        return false;
+    }
+}
+
+// Writes the record under key; on failure logs with errorFormat and the stored value
+// stays as it was.
+template <class T>
+void WriteRecord(const ICryption& cipher, const char* key, const T& record,
+                 const char* errorFormat, const char* at) {
+    try {
+        std::string stored = DataManager::EncryptRecord(cipher, engine::json::Write(record));
+        if (!engine::PlayerPrefs::SetString(key, stored))
+            throw std::runtime_error("the preference store did not commit the write");
+    } catch (const std::exception& e) {
+        engine::Log::ErrorFormat(errorFormat, e.what(), at);
+    }
 }
 
 }  // namespace
+
+PlayerData* LivePlayer() {
+    DataManager* data = DataManager::Instance();
+    return data ? &data->PlayerData() : nullptr;
+}
+
+void SaveLivePlayer() {
+    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
+}
 
 std::unique_ptr<ICryption> DataManager::CreateSaveCipher() {
     return std::make_unique<Cryption>(GameSettings::Current().SaveKey);
@@ -65,19 +116,8 @@ void DataManager::Init() {
 }
 
 void DataManager::LoadPlayerData() {
-    std::string stored = engine::PlayerPrefs::GetString(PlayerKey);
-    bool loaded = false;
-    if (!stored.empty()) {
-        try {
-            _playerData = ReadRecord<game::PlayerData>(*_rijndaelManaged, stored);
-            loaded = true;
-        } catch (const std::exception& e) {
-            engine::Log::ErrorFormat("get error while load playerdata : {0} \n {1} ", e.what(),
-                                     kAtLoadPlayer);
-            KeepUnreadable(PlayerKey, stored);
-        }
-    }
-    if (loaded) {
+    if (LoadRecord(*_rijndaelManaged, PlayerKey, "get error while load playerdata : {0} \n {1} ",
+                   kAtLoadPlayer, _playerData)) {
         _playerData.IsNewPlayer = false;
         _playerData.InGuide = false;  // the guide never resumes after a restart
         AddOfflineEnergy();
@@ -115,36 +155,11 @@ void DataManager::AddOfflineEnergy() {
 }
 
 void DataManager::LoadPublicData() {
-    std::string stored = engine::PlayerPrefs::GetString(PublicKey);
-    bool loaded = false;
-    if (!stored.empty()) {
-        try {
-            _publicData = ReadRecord<game::PublicData>(*_rijndaelManaged, stored);
-            loaded = true;
-        } catch (const std::exception& e) {
-            engine::Log::ErrorFormat("get error while load publicdata : {0} \n {1} ", e.what(),
-                                     kAtLoadPublic);
-            KeepUnreadable(PublicKey, stored);
-        }
-    }
-    if (!loaded) _publicData = game::PublicData::CreatePublicData();
+    if (!LoadRecord(*_rijndaelManaged, PublicKey, "get error while load publicdata : {0} \n {1} ",
+                    kAtLoadPublic, _publicData))
+        _publicData = game::PublicData::CreatePublicData();
     SavePublicData();
     if (DataHooks::RobotTaskInit) DataHooks::RobotTaskInit(_playerData, _publicData);
-}
-
-void DataManager::KeepUnreadable(const std::string& key, const std::string& text) {
-    std::string backup = key + BackupSuffix;
-    if (engine::PlayerPrefs::HasKey(backup)) {
-        std::string stamped = backup + "_" + engine::Clock::Now().ToString("yyyyMMddHHmmss");
-        backup = stamped;
-        for (int n = 2; engine::PlayerPrefs::HasKey(backup); ++n)
-            backup = stamped + "_" + std::to_string(n);
-    }
-    if (engine::PlayerPrefs::SetString(backup, text)) {
-        engine::Log::ErrorFormat("the unreadable {0} is kept under {1}", key, backup);
-    } else {
-        engine::Log::ErrorFormat("the unreadable {0} could not be kept under {1}", key, backup);
-    }
 }
 
 void DataManager::SavePlayerData() {
@@ -154,12 +169,8 @@ void DataManager::SavePlayerData() {
         return;
     }
     _playerData.EndTime = engine::Clock::Now().Ticks;
-    try {
-        WriteRecord(*_rijndaelManaged, PlayerKey, _playerData);
-    } catch (const std::exception& e) {
-        engine::Log::ErrorFormat("get error while save playerdata : {0} \n {1} ", e.what(),
-                                 kAtSavePlayer);
-    }
+    WriteRecord(*_rijndaelManaged, PlayerKey, _playerData,
+                "get error while save playerdata : {0} \n {1} ", kAtSavePlayer);
 }
 
 void DataManager::SavePublicData() {
@@ -167,12 +178,8 @@ void DataManager::SavePublicData() {
         engine::Log::Error("SavePublicData before the device record was loaded: nothing written");
         return;
     }
-    try {
-        WriteRecord(*_rijndaelManaged, PublicKey, _publicData);
-    } catch (const std::exception& e) {
-        engine::Log::ErrorFormat("get error while save publicdata : {0} \n {1} ", e.what(),
-                                 kAtSavePublic);
-    }
+    WriteRecord(*_rijndaelManaged, PublicKey, _publicData,
+                "get error while save publicdata : {0} \n {1} ", kAtSavePublic);
 }
 
 void DataManager::ResetADCDTime() {

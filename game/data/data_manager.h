@@ -72,8 +72,6 @@ private:
     void LoadPublicData();
     // Adds the energy regained while away and caps it at "MaxEnergy".
     void AddOfflineEnergy();
-    // Copies an unreadable stored text to a backup key that does not exist yet.
-    static void KeepUnreadable(const std::string& key, const std::string& text);
 
     float adCDTimes = 0;
     game::PlayerData _playerData;

@@ -8,7 +8,7 @@
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
 #include "game/data/data_hooks.h"
-#include "game/data/data_manager.h"
+#include "game/data/live_player.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/ad_coin_tbl.h"
@@ -52,10 +52,6 @@ engine::DateTime ParseStamp(const std::string& text, const char* field) {
     if (t) return *t;
     engine::Log::Error(std::string("PlayerData: unreadable ") + field + " \"" + text + "\"");
     return engine::DateTime{};
-}
-
-void SaveLive() {
-    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
 }
 
 }  // namespace
@@ -227,12 +223,12 @@ void PlayerData::AddAdCount() {
 
 void PlayerData::ChangeAdCoin(int amount) {
     AdCoin += amount;
-    SaveLive();
+    SaveLivePlayer();
 }
 
 void PlayerData::ChangeFhCoin(int amount) {
     FhCoin += amount;
-    SaveLive();
+    SaveLivePlayer();
 }
 
 void PlayerData::getYuanbaoLevelNumber() {
@@ -343,7 +339,7 @@ int PlayerData::AddResearchLevel(int id) {
     } else {
         ResearshList.push_back(ResearchData{id, 1});
     }
-    SaveLive();
+    SaveLivePlayer();
     return level;
 }
 
@@ -362,7 +358,7 @@ void PlayerData::AddBossRedPocket() {
         int amount = engine::Random::Range(Config::Get<int>("bossMoneyMin", 100),
                                            Config::Get<int>("bossMoneyMax", 500));
         BossRedPocketList.push_back(amount);
-        SaveLive();
+        SaveLivePlayer();
         if (canShow) DataHooks::OpenPanel("ui_getbossmoney");
         return;
     }

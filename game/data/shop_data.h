@@ -1,26 +1,13 @@
 #pragma once
-// Shop purchases of the player record (field ShopData).
-#include <vector>
-
-#include "engine/io/json.h"
+// Shop purchases of the player record (field ShopData); TodayCurrentStudyCount
+// counts today's video purchases of an offer.
+#include "game/data/study_entries.h"
+#include "game/foundation/tables/shop_tbl.h"
 
 namespace game {
 
-struct ShopItemData {
-    int Id = 0;  // the offer's TechID
-    int StudyState = 0;
-    int TodayCurrentStudyCount = 0;  // video purchases today
-    double LastTotalSeconds = 0;
-    ENGINE_FIELDS(Id, StudyState, TodayCurrentStudyCount, LastTotalSeconds)
-};
+struct ShopItemData : StudyItemData {};
 
-struct ShopData {
-    double ResetLastTotalDays = 0;
-    std::vector<ShopItemData> Datas;
-    ENGINE_FIELDS(ResetLastTotalDays, Datas)
-
-    ShopItemData& GetData(int id);
-    void newDay();
-};
+struct ShopData : StudyRecord<ShopItemData, ShopTbl> {};
 
 }  // namespace game

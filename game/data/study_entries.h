@@ -1,8 +1,11 @@
 #pragma once
-// Shared handling of the per-offer entries that the technology, skill-study and shop
-// records keep: find-or-create by id, and the daily reset of offers with a daily limit.
+// The per-offer records that the technology, skill-study and shop features keep in
+// the player record: an entry per offer shown, found or created by id, and the daily
+// reset of offers with a daily limit.
 #include <vector>
 
+#include "engine/io/json.h"
+#include "game/data/live_player.h"
 #include "game/foundation/table_manager.h"
 
 namespace game {
@@ -10,36 +13,46 @@ namespace game {
 // State value of an entry whose reward was taken today (all three records use 3).
 inline constexpr int kStudyStateAlreadyReward = 3;
 
-namespace detail {
+// One offer's entry.
+struct StudyItemData {
+    int Id = 0;          // the offer's TechID
+    int StudyState = 0;  // WaitStudy 0, UnderStudy 1, CanReward 2, AlreadyReward 3
+    int TodayCurrentStudyCount = 0;
+    double LastTotalSeconds = 0;
+    ENGINE_FIELDS(Id, StudyState, TodayCurrentStudyCount, LastTotalSeconds)
+};
 
-// Saves the live player record (no-op before the save store exists).
-void SaveLivePlayer();
+// The record of one feature over its table Tbl (rows with TechID and WatchCount).
+template <class Item, class Tbl>
+struct StudyRecord {
+    double ResetLastTotalDays = 0;  // kept in the record, not used
+    std::vector<Item> Datas;        // one entry per offer shown, in order of creation
+    ENGINE_FIELDS(ResetLastTotalDays, Datas)
 
-template <class Entry>
-Entry& GetOrAddEntry(std::vector<Entry>& datas, int id) {
-    for (Entry& e : datas)
-        if (e.Id == id) return e;
-    Entry entry;
-    entry.Id = id;
-    datas.push_back(entry);
-    SaveLivePlayer();
-    return datas.back();
-}
-
-// For every entry whose table row has a daily limit (WatchCount > 0): today's count
-// back to 0, and a taken reward back to waiting. Entries without a row are left alone.
-template <class Tbl, class Entry>
-void ResetDailyEntries(std::vector<Entry>& datas) {
-    auto table = TableManager::GetTable<Tbl>();
-    if (!table) return;
-    for (Entry& e : datas) {
-        const auto* row = table->GetConfig(
-            [&e](const typename Tbl::Record& r) { return r.TechID == e.Id; });
-        if (!row || row->WatchCount <= 0) continue;
-        e.TodayCurrentStudyCount = 0;
-        if (e.StudyState == kStudyStateAlreadyReward) e.StudyState = 0;
+    // The offer's entry; a missing one is appended and the player record saved.
+    Item& GetData(int id) {
+        for (Item& e : Datas)
+            if (e.Id == id) return e;
+        Item entry;
+        entry.Id = id;
+        Datas.push_back(entry);
+        SaveLivePlayer();
+        return Datas.back();
     }
-}
 
-}  // namespace detail
+    // For every entry whose row has a daily limit (WatchCount > 0): today's count back
+    // to 0 and a taken reward back to waiting. Entries without a row are left alone.
+    void newDay() {
+        auto table = TableManager::GetTable<Tbl>();
+        if (!table) return;
+        for (Item& e : Datas) {
+            const auto* row = table->GetConfig(
+                [&e](const typename Tbl::Record& r) { return r.TechID == e.Id; });
+            if (!row || row->WatchCount <= 0) continue;
+            e.TodayCurrentStudyCount = 0;
+            if (e.StudyState == kStudyStateAlreadyReward) e.StudyState = 0;
+        }
+    }
+};
+
 }  // namespace game

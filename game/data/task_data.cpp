@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/data_manager.h"
+#include "game/data/live_player.h"
 #include "game/data/player_data.h"
 #include "game/foundation/table_manager.h"
 
@@ -39,7 +39,7 @@ void TaskData::ForEachTaskOfType(ETaskType taskType, Change change) {
             if (item.Count < row.needCount) item.Count = std::min(change(item.Count), row.needCount);
         }
     }
-    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
+    SaveLivePlayer();
 }
 
 void TaskData::AddTaskCount(ETaskType taskType, int count) {
@@ -75,7 +75,7 @@ void TaskData::FinishReward(PlayerData& player, const std::string& taskId) {
     if (daily) AddTaskCount(ETaskType::DailyTask, 1);
     // Looked up again: counting may have appended entries.
     GetTask(taskId).Rewarded = true;
-    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
+    SaveLivePlayer();
 }
 
 }  // namespace game
