@@ -29,7 +29,9 @@ int EntryAt(const std::vector<int>& list, int n, int tierId, const char* column)
 }
 
 // The float comparison the rules use: an amount in yuan as money units.
-float AmountUnits(const WithDrawConfig& row) { return row.amount * 10000.0f; }
+float AmountUnits(const WithDrawConfig& row) {
+    return row.amount * 10000.0f;
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ float AmountUnits(const WithDrawConfig& row) { return row.amount * 10000.0f; }
 int WithDrawConfig::GetCostAdCoin(int recordedCount) const {
     if (maxCount == -1) {
         int cost = 0;
-        auto [end, ec] = std::from_chars(costAdCoin.data(), costAdCoin.data() + costAdCoin.size(), cost);
+        auto [end, ec] =
+            std::from_chars(costAdCoin.data(), costAdCoin.data() + costAdCoin.size(), cost);
         if (ec != std::errc() || end != costAdCoin.data() + costAdCoin.size()) {
             engine::Log::ErrorFormat("WithDraw tier {0}: costAdCoin \"{1}\" is not one number", id,
                                      costAdCoin);
@@ -153,7 +156,8 @@ bool WithDrawData::isCanWithDraw(int id, int count) {
     }
     std::vector<int> stage = PlayerData::GetGameLevelStage(player->GameLevel);
     int level = stage[0] * 5 + stage[1] - 5;
-    if (!tier->SongList().empty() && level < EntryAt(tier->SongList(), count - 1, id, "songCount")) {
+    if (!tier->SongList().empty() &&
+        level < EntryAt(tier->SongList(), count - 1, id, "songCount")) {
         DataHooks::ShowTip("withdraw_levelNotEnough");
         return false;
     }

@@ -24,7 +24,7 @@ struct WithDrawLimitItem {
 struct WithDrawData {
     static constexpr size_t MaxRecords = 50;
 
-    std::vector<WithDrawLimitItem> WithDrawList;  // one entry per tier withdrawn at least once
+    std::vector<WithDrawLimitItem> WithDrawList;      // one entry per tier withdrawn at least once
     std::vector<RedPocketRecord> WithDrawRecordList;  // history, newest last
     int SetTime = 0;  // day of the year of the last cash-withdrawal gate check
     ENGINE_FIELDS(WithDrawList, WithDrawRecordList, SetTime)

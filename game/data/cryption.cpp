@@ -21,7 +21,8 @@ std::string Cryption::ConductDecrypt(std::string_view input) const {
     std::optional<std::string> cipher = engine::crypto::Base64Decode(input);
     if (!cipher) throw CryptionError("the text is not valid Base64");
     std::optional<std::string> plain = engine::crypto::AesEcbDecrypt(*cipher, _key);
-    if (!plain) throw CryptionError("the text does not decipher under the key (bad length or padding)");
+    if (!plain)
+        throw CryptionError("the text does not decipher under the key (bad length or padding)");
     return *plain;
 }
 
@@ -38,8 +39,12 @@ const Cryption& AES::Instance() {
     return *cryption;
 }
 
-std::string AES::Encrypt(std::string_view input) { return Instance().ConductEncryption(input); }
+std::string AES::Encrypt(std::string_view input) {
+    return Instance().ConductEncryption(input);
+}
 
-std::string AES::Decrypt(std::string_view input) { return Instance().ConductDecrypt(input); }
+std::string AES::Decrypt(std::string_view input) {
+    return Instance().ConductDecrypt(input);
+}
 
 }  // namespace game

@@ -68,8 +68,8 @@ bool LoadRecord(const ICryption& cipher, const char* key, const char* errorForma
 // Writes the record under key; on failure logs with errorFormat and the stored value
 // stays as it was.
 template <class T>
-void WriteRecord(const ICryption& cipher, const char* key, const T& record,
-                 const char* errorFormat, const char* at) {
+void WriteRecord(const ICryption& cipher, const char* key, const T& record, const char* errorFormat,
+                 const char* at) {
     try {
         std::string stored = DataManager::EncryptRecord(cipher, engine::json::Write(record));
         if (!engine::PlayerPrefs::SetString(key, stored))
@@ -195,7 +195,9 @@ int DataManager::Version() const {
     return DataHooks::GetVersion ? DataHooks::GetVersion() : 0;
 }
 
-void DataManager::SetVersion(int version) { engine::PlayerPrefs::SetInt(VersionKey, version); }
+void DataManager::SetVersion(int version) {
+    engine::PlayerPrefs::SetInt(VersionKey, version);
+}
 
 void DataManager::SyncAdCount() {
     if (!DataHooks::Send) {

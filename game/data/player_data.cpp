@@ -34,7 +34,9 @@ int ClampToInt(int64_t v) {
 
 // A tier amount in yuan as money units, cut toward zero (float arithmetic, so that
 // amounts such as 0.7 give 7000).
-int MoneyUnits(float yuan) { return static_cast<int>(yuan * 10000.0f); }
+int MoneyUnits(float yuan) {
+    return static_cast<int>(yuan * 10000.0f);
+}
 
 std::vector<const WithDrawConfig*> IngotTiers() {
     std::vector<const WithDrawConfig*> tiers;
@@ -106,7 +108,8 @@ void PlayerData::DailyRefresh() {
     ShopData.newDay();
     if (!DataHooks::IsInAudit()) Gold = 10;
     // The videos of the first day are reported once, on the second day played.
-    if (loginNum++ == 0 && DataHooks::ReportSecondVideoNum) DataHooks::ReportSecondVideoNum(videoNum);
+    if (loginNum++ == 0 && DataHooks::ReportSecondVideoNum)
+        DataHooks::ReportSecondVideoNum(videoNum);
 }
 
 void PlayerData::UpdateTime(float deltaTime) {
@@ -120,7 +123,8 @@ void PlayerData::UpdateTime(float deltaTime) {
 
 int64_t PlayerData::AddMoney(int64_t addMoney, EGetMoneyType type) {
     if (addMoney < 0) return Money;
-    if (type == EGetMoneyType::Board) SevenGoalDatas.AddTaskProgress(SevenGoalType::DropRedPocket, 1);
+    if (type == EGetMoneyType::Board)
+        SevenGoalDatas.AddTaskProgress(SevenGoalType::DropRedPocket, 1);
     Money += addMoney;
     TaskData.AddTaskCount(ETaskType::TotalMoney, ClampToInt(addMoney));
     SevenGoalDatas.AddTaskProgress(SevenGoalType::Money, ClampToInt(addMoney));
@@ -213,7 +217,8 @@ void PlayerData::AddAdCount() {
     // Only the first "YuanbaoTotalCount" videos of a record draw from the schedule.
     if (YuanbaoAdCount < Config::Get<int>("YuanbaoTotalCount", 30)) {
         YuanbaoAdCount += 1;
-        bool scheduled = TotalADCount >= 1 && YuanbaoList.size() >= static_cast<size_t>(TotalADCount);
+        bool scheduled =
+            TotalADCount >= 1 && YuanbaoList.size() >= static_cast<size_t>(TotalADCount);
         int bonus = scheduled ? YuanbaoList[static_cast<size_t>(TotalADCount - 1)]
                               : Utils::RandomRange(80, 160);
         Yuanbao += bonus;
@@ -283,7 +288,9 @@ void PlayerData::SetYuanbaoList() {
     }
 }
 
-bool PlayerData::IsUnLockHero(const HeroConfig& hero) const { return Level >= hero.Level; }
+bool PlayerData::IsUnLockHero(const HeroConfig& hero) const {
+    return Level >= hero.Level;
+}
 
 engine::DateTime PlayerData::getLoginDataTime() const {
     return ParseStamp(LoginDateTime, "LoginDateTime");

@@ -51,7 +51,15 @@ enum class EGetMoneyType {
 };
 
 // Why experience is granted; the amount is the setting "LevelUpExp_" + the value.
-enum class ELevelUpExpType { PlayAd = 1, Task = 2, Merge = 3, MaxLevel = 4, GetMoney = 5, Roulette = 6, Sign = 7 };
+enum class ELevelUpExpType {
+    PlayAd = 1,
+    Task = 2,
+    Merge = 3,
+    MaxLevel = 4,
+    GetMoney = 5,
+    Roulette = 6,
+    Sign = 7
+};
 
 struct ResearchData {
     int ID = 0;     // research line 1..6
@@ -122,15 +130,15 @@ struct PlayerData {
     int YuanbaoAdCount = 0;
     int TotalWithDrawCount = 0;
     ENGINE_FIELDS(IsNewPlayer, PlayerLevel, Level, GameLevel, Exp, Id, NickName, HeadName, Gold,
-                  Money, Energy, TodayOnlineTime, TotalOnlineTime, LoginDateTime,
-                  RegisterDateTime, TodayEnergyCount, DailyFLBtnCountDown, WithDrawVideoDataList,
-                  SevenGoalDatas, TaskData, RouletteData, OnlineRewardData, LevelUpRewardData,
-                  ItemDatas, SignData, WithDrawData, WinPhoneData, WinPhoneTurnCount, TechData,
-                  StudySkillData, ShopData, InGuide, GuideStep, GUID, BindWeChat, TotalADCount,
-                  OpenId, UserId, EndTime, PigLevel, PigExp, AdCoin, FhCoin, AdLevel,
-                  FlyRedPocketDailyCount, FlyRedPocketTime, BossRedPocketList, StudyCountList,
-                  RoleUpgradeList, ResearshList, DailyDrawCount, loginNum, videoNum, AddressList,
-                  Yuanbao, YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount)
+                  Money, Energy, TodayOnlineTime, TotalOnlineTime, LoginDateTime, RegisterDateTime,
+                  TodayEnergyCount, DailyFLBtnCountDown, WithDrawVideoDataList, SevenGoalDatas,
+                  TaskData, RouletteData, OnlineRewardData, LevelUpRewardData, ItemDatas, SignData,
+                  WithDrawData, WinPhoneData, WinPhoneTurnCount, TechData, StudySkillData, ShopData,
+                  InGuide, GuideStep, GUID, BindWeChat, TotalADCount, OpenId, UserId, EndTime,
+                  PigLevel, PigExp, AdCoin, FhCoin, AdLevel, FlyRedPocketDailyCount,
+                  FlyRedPocketTime, BossRedPocketList, StudyCountList, RoleUpgradeList,
+                  ResearshList, DailyDrawCount, loginNum, videoNum, AddressList, Yuanbao,
+                  YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount)
 
     static constexpr const char* DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-RouletteData::RouletteData() { LastResetHour = PeriodStart(engine::Clock::Now().Hour()); }
+RouletteData::RouletteData() {
+    LastResetHour = PeriodStart(engine::Clock::Now().Hour());
+}
 
 int RouletteData::PeriodStart(int hour) const {
     int start = 0;

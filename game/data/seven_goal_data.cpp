@@ -28,7 +28,8 @@ void SevenGoalData::Init() {
     LastDay = 1;
     CheckTask(1);
     if (auto prizes = TableManager::GetTable<SevenGoalWithDrawItemTbl>())
-        for (const SevenGoalWithDrawItemConfig& row : prizes->list) WithDraws.emplace_back(row.id, 0);
+        for (const SevenGoalWithDrawItemConfig& row : prizes->list)
+            WithDraws.emplace_back(row.id, 0);
     AddTaskProgress(SevenGoalType::MaxLevel, 1);
 }
 

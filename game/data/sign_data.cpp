@@ -17,7 +17,9 @@ void SignData::Init() {
     OnlineTime = 0;
 }
 
-void SignData::SetStartTime(engine::DateTime time) { StartTime = time.ToString(kDate); }
+void SignData::SetStartTime(engine::DateTime time) {
+    StartTime = time.ToString(kDate);
+}
 
 engine::DateTime SignData::GetStartTime() const {
     std::optional<engine::DateTime> start = engine::DateTime::Parse(StartTime);
@@ -49,6 +51,8 @@ bool SignData::Signed() const {
     return std::find(SignTimeList.begin(), SignTimeList.end(), today) != SignTimeList.end();
 }
 
-int SignData::GetCurDayNum() const { return std::min(DaysSinceStart() + 1, 7); }
+int SignData::GetCurDayNum() const {
+    return std::min(DaysSinceStart() + 1, 7);
+}
 
 }  // namespace game

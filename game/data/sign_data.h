@@ -10,10 +10,10 @@
 namespace game {
 
 struct SignData {
-    std::string StartTime;                // "yyyy-MM-dd": first day of the cycle
+    std::string StartTime;                  // "yyyy-MM-dd": first day of the cycle
     std::vector<std::string> SignTimeList;  // "yyyy-MM-dd" days signed in this cycle
-    std::vector<int> OnlineRewardGet;     // `min` of the online steps claimed today
-    float OnlineTime = 0;                 // seconds played today for the online steps
+    std::vector<int> OnlineRewardGet;       // `min` of the online steps claimed today
+    float OnlineTime = 0;                   // seconds played today for the online steps
     ENGINE_FIELDS(StartTime, SignTimeList, OnlineRewardGet, OnlineTime)
 
     // A new player's cycle: starting today, nothing signed or claimed.

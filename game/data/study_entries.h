@@ -46,8 +46,8 @@ struct StudyRecord {
         auto table = TableManager::GetTable<Tbl>();
         if (!table) return;
         for (Item& e : Datas) {
-            const auto* row = table->GetConfig(
-                [&e](const typename Tbl::Record& r) { return r.TechID == e.Id; });
+            const auto* row =
+                table->GetConfig([&e](const typename Tbl::Record& r) { return r.TechID == e.Id; });
             if (!row || row->WatchCount <= 0) continue;
             e.TodayCurrentStudyCount = 0;
             if (e.StudyState == kStudyStateAlreadyReward) e.StudyState = 0;

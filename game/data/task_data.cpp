@@ -36,7 +36,8 @@ void TaskData::ForEachTaskOfType(ETaskType taskType, Change change) {
         for (const TaskConfig& row : table->list) {
             if (row.taskType != static_cast<int>(taskType)) continue;
             TaskItemData& item = GetTask(row.taskId);
-            if (item.Count < row.needCount) item.Count = std::min(change(item.Count), row.needCount);
+            if (item.Count < row.needCount)
+                item.Count = std::min(change(item.Count), row.needCount);
         }
     }
     SaveLivePlayer();

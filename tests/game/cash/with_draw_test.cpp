@@ -199,7 +199,8 @@ TEST_F(WithDraw, AnUnknownTierIsRefused) {
 }
 
 TEST_F(WithDraw, HistoryKeepsTheNewestFifty) {
-    for (int i = 1; i <= 53; ++i) W().WithDrawRecordList.emplace_back("t", -static_cast<float>(i), 10);
+    for (int i = 1; i <= 53; ++i)
+        W().WithDrawRecordList.emplace_back("t", -static_cast<float>(i), 10);
     W().CheckDate();
     ASSERT_EQ(W().WithDrawRecordList.size(), 50u);
     EXPECT_EQ(W().WithDrawRecordList.front().Rmb, -4.0f);

@@ -30,7 +30,8 @@ protected:
         game::TableManager::Init();
         SetConfig({});
         game::DataHooks::ShowTipByKey = [this](const std::string& key) { tips.push_back(key); };
-        game::DataHooks::ShowUI = [this](const std::string& name, const std::vector<std::any>& args) {
+        game::DataHooks::ShowUI = [this](const std::string& name,
+                                         const std::vector<std::any>& args) {
             panels.emplace_back(name, args);
         };
         game::DataHooks::LevelUp = [this](int level) { levelUps.push_back(level); };
@@ -41,10 +42,10 @@ protected:
     // The settings table: a base set of the keys the save store needs, with overrides.
     void SetConfig(const std::map<std::string, std::string>& overrides) {
         std::map<std::string, std::string> rows = {
-            {"MaxEnergy", "100"},     {"CreateEnergyTime", "300"}, {"ADCD", "3"},
-            {"LevelUpExp_1", "10"},   {"LevelUpExp_2", "5"},       {"LevelUpExp_3", "2"},
-            {"LevelUpExp_4", "10"},   {"LevelUpExp_5", "3"},       {"LevelUpExp_6", "3"},
-            {"LevelUpExp_7", "5"},    {"YuanbaoTotalCount", "30"},
+            {"MaxEnergy", "100"},   {"CreateEnergyTime", "300"}, {"ADCD", "3"},
+            {"LevelUpExp_1", "10"}, {"LevelUpExp_2", "5"},       {"LevelUpExp_3", "2"},
+            {"LevelUpExp_4", "10"}, {"LevelUpExp_5", "3"},       {"LevelUpExp_6", "3"},
+            {"LevelUpExp_7", "5"},  {"YuanbaoTotalCount", "30"},
         };
         for (const auto& [k, v] : overrides) rows[k] = v;
         std::string json = "[";

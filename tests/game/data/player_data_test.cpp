@@ -124,7 +124,8 @@ TEST_F(PlayerRecord, AddMoneyZeroStillCountsAndReports) {
 }
 
 TEST_F(PlayerRecord, AddMoneyFeedsTasksGoalsAndTheBoardGoal) {
-    SetTable("SevenGoal", R"([{"day":1,"type":5,"maxProgress":3},{"day":1,"type":11,"maxProgress":900}])");
+    SetTable("SevenGoal",
+             R"([{"day":1,"type":5,"maxProgress":3},{"day":1,"type":11,"maxProgress":900}])");
     Data();
     PlayerData& p = Player();
     EXPECT_EQ(p.AddMoney(800, EGetMoneyType::Board), 800);
@@ -394,7 +395,8 @@ TEST_F(PlayerRecord, PigRedPoint) {
 }
 
 TEST_F(PlayerRecord, SevenDayRedPointShowsClaimableGoalsOfThatDay) {
-    SetTable("SevenGoal", R"([{"day":1,"type":8,"maxProgress":2},{"day":2,"type":8,"maxProgress":1}])");
+    SetTable("SevenGoal",
+             R"([{"day":1,"type":8,"maxProgress":2},{"day":2,"type":8,"maxProgress":1}])");
     Data();
     PlayerData& p = Player();
     EXPECT_FALSE(p.ShowSevenDayRedPoint(1));

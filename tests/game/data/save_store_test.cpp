@@ -80,13 +80,13 @@ std::string Enciphered(std::string_view json, const std::string& key) {
 
 const Unreadable kUnreadable[] = {
     {"BadBase64", [] { return std::string("this is not base64 at all!"); }},
-    {"WrongKey",
-     [] { return Enciphered("{\"Gold\":77}", "00000000000000000000000000000000"); }},
-    {"BadJson",
-     [] { return Enciphered("{\"Gold\":77,", game::GameSettings::Current().SaveKey); }},
+    {"WrongKey", [] { return Enciphered("{\"Gold\":77}", "00000000000000000000000000000000"); }},
+    {"BadJson", [] { return Enciphered("{\"Gold\":77,", game::GameSettings::Current().SaveKey); }},
     {"WrongShape",
-     [] { return Enciphered("{\"Gold\":\"lots\",\"BonusRandomSeed\":\"x\"}",
-                                    game::GameSettings::Current().SaveKey); }},
+     [] {
+         return Enciphered("{\"Gold\":\"lots\",\"BonusRandomSeed\":\"x\"}",
+                           game::GameSettings::Current().SaveKey);
+     }},
 };
 
 class UnreadableSave : public SaveStore, public ::testing::WithParamInterface<Unreadable> {};
@@ -249,18 +249,106 @@ TEST_F(SaveStore, SyncAdCountTakesTheServersValues) {
     EXPECT_EQ(data.PlayerData().AdCoin, 42);  // saved
 }
 
+TEST_F(SaveStore, SubRecordsSurviveAReload) {
+    DataManager& data = Data();
+    game::PlayerData& p = data.PlayerData();
+    game::PackageData cell;
+    cell.index = 3;
+    cell.itemData = {3, game::ItemType::Box, 0, 0};
+    p.ItemDatas.push_back(cell);
+    p.WinPhoneData.DrawCountList.push_back({2, 5});
+    p.TechData.GetData(4).StartTime = 638000000000000000LL;
+    p.ShopData.GetData(2).TodayCurrentStudyCount = 1;
+    p.StudySkillData.GetData(1).StudyState = 2;
+    p.RouletteData.TodayCount = 3;
+    p.WithDrawData.AddWithDraw(11);
+    p.WithDrawData.WithDrawRecordList.emplace_back("2026-01-01 09:00:00", -3000.0f, 10);
+    p.WithDrawVideoDataList.push_back({1, 0.5f, false, 2});
+    p.ResearshList.push_back({2, 3});
+    p.LevelUpRewardData.RewardRecords = {2, 3};
+    data.PublicData().RobotKeyList.push_back({"robot_1", "小明", "icon_head_1", 39, ""});
+    data.SavePlayerData();
+    data.SavePublicData();
+    auto json = [](const auto& v) { return engine::json::Write(v); };
+    std::string before =
+        json(std::make_tuple(p.ItemDatas, p.WinPhoneData, p.TechData, p.ShopData, p.StudySkillData,
+                             p.RouletteData.TodayCount, p.WithDrawData, p.WithDrawVideoDataList,
+                             p.ResearshList, p.LevelUpRewardData));
+    data.Init();
+    const game::PlayerData& q = data.PlayerData();
+    EXPECT_EQ(json(std::make_tuple(q.ItemDatas, q.WinPhoneData, q.TechData, q.ShopData,
+                                   q.StudySkillData, q.RouletteData.TodayCount, q.WithDrawData,
+                                   q.WithDrawVideoDataList, q.ResearshList, q.LevelUpRewardData)),
+              before);
+    EXPECT_EQ(data.PublicData().RobotKeyList.at(0).NickName, "小明");
+    // Grid cells are stored with integer kinds, as the grid's format has them.
+    EXPECT_NE(Data(false)
+                  .DecryptRecord(*DataManager::CreateSaveCipher(), Stored())
+                  .find("\"ItemDatas\":[{\"index\":3,\"itemData\":{\"Index\":3,\"ItemType\":3,"
+                        "\"Level\":0,\"SubType\":0}}]"),
+              std::string::npos);
+}
+
 // The Part of the record that every build must read: member names in this order.
-const std::vector<std::string> kPlayerFields = {
-    "IsNewPlayer", "PlayerLevel", "Level", "GameLevel", "Exp", "Id", "NickName", "HeadName",
-    "Gold", "Money", "Energy", "TodayOnlineTime", "TotalOnlineTime", "LoginDateTime",
-    "RegisterDateTime", "TodayEnergyCount", "DailyFLBtnCountDown", "WithDrawVideoDataList",
-    "SevenGoalDatas", "TaskData", "RouletteData", "OnlineRewardData", "LevelUpRewardData",
-    "ItemDatas", "SignData", "WithDrawData", "WinPhoneData", "WinPhoneTurnCount", "TechData",
-    "StudySkillData", "ShopData", "InGuide", "GuideStep", "GUID", "BindWeChat", "TotalADCount",
-    "OpenId", "UserId", "EndTime", "PigLevel", "PigExp", "AdCoin", "FhCoin", "AdLevel",
-    "FlyRedPocketDailyCount", "FlyRedPocketTime", "BossRedPocketList", "StudyCountList",
-    "RoleUpgradeList", "ResearshList", "DailyDrawCount", "loginNum", "videoNum", "AddressList",
-    "Yuanbao", "YuanbaoList", "yuanbaoLevelNum", "YuanbaoAdCount", "TotalWithDrawCount"};
+const std::vector<std::string> kPlayerFields = {"IsNewPlayer",
+                                                "PlayerLevel",
+                                                "Level",
+                                                "GameLevel",
+                                                "Exp",
+                                                "Id",
+                                                "NickName",
+                                                "HeadName",
+                                                "Gold",
+                                                "Money",
+                                                "Energy",
+                                                "TodayOnlineTime",
+                                                "TotalOnlineTime",
+                                                "LoginDateTime",
+                                                "RegisterDateTime",
+                                                "TodayEnergyCount",
+                                                "DailyFLBtnCountDown",
+                                                "WithDrawVideoDataList",
+                                                "SevenGoalDatas",
+                                                "TaskData",
+                                                "RouletteData",
+                                                "OnlineRewardData",
+                                                "LevelUpRewardData",
+                                                "ItemDatas",
+                                                "SignData",
+                                                "WithDrawData",
+                                                "WinPhoneData",
+                                                "WinPhoneTurnCount",
+                                                "TechData",
+                                                "StudySkillData",
+                                                "ShopData",
+                                                "InGuide",
+                                                "GuideStep",
+                                                "GUID",
+                                                "BindWeChat",
+                                                "TotalADCount",
+                                                "OpenId",
+                                                "UserId",
+                                                "EndTime",
+                                                "PigLevel",
+                                                "PigExp",
+                                                "AdCoin",
+                                                "FhCoin",
+                                                "AdLevel",
+                                                "FlyRedPocketDailyCount",
+                                                "FlyRedPocketTime",
+                                                "BossRedPocketList",
+                                                "StudyCountList",
+                                                "RoleUpgradeList",
+                                                "ResearshList",
+                                                "DailyDrawCount",
+                                                "loginNum",
+                                                "videoNum",
+                                                "AddressList",
+                                                "Yuanbao",
+                                                "YuanbaoList",
+                                                "yuanbaoLevelNum",
+                                                "YuanbaoAdCount",
+                                                "TotalWithDrawCount"};
 
 std::string Hex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -291,7 +379,7 @@ TEST_F(SaveStore, StoredTextDeciphersWithTheOpensslCommandLine) {
     ASSERT_EQ(pclose(pipe), 0) << cmd;
 
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(plain.front(), '{');  // UTF-8 without a byte order mark
+    EXPECT_EQ(plain.front(), '{');                   // UTF-8 without a byte order mark
     EXPECT_EQ(plain.find('\n'), std::string::npos);  // compact
     std::optional<engine::json::Json> doc = engine::json::Parse(plain);
     ASSERT_TRUE(doc && doc->is_object());

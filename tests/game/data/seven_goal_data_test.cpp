@@ -18,7 +18,8 @@ protected:
             {"day":1,"type":2,"maxProgress":4,"score":10},
             {"day":5,"type":2,"maxProgress":6,"score":10},
             {"day":1,"type":9,"maxProgress":3,"score":10}])");
-        SetTable("SevenGoalWithDrawItem", R"([{"id":1,"maxProgress":20},{"id":2,"maxProgress":40}])");
+        SetTable("SevenGoalWithDrawItem",
+                 R"([{"id":1,"maxProgress":20},{"id":2,"maxProgress":40}])");
         Data();
     }
     game::SevenGoalData& S() { return Player().SevenGoalDatas; }
@@ -74,15 +75,14 @@ TEST_P(SevenGoalDays, DayNumber) {
     EXPECT_EQ(S().NowDay(), GetParam().day);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SevenGoalDays,
-    ::testing::Values(DayCase{"StartDay", At(2026, 1, 1, 23, 59, 59), 1},
-                      DayCase{"Day8", At(2026, 1, 8, 0, 0, 0), 8},
-                      DayCase{"LastDay", At(2026, 12, 31, 12), 365},
-                      DayCase{"PeriodOver", At(2027, 1, 1, 0, 0, 0), -1},
-                      DayCase{"LessThanADayBefore", At(2025, 12, 31, 1), 1},
-                      DayCase{"MoreThanADayBefore", At(2025, 12, 30, 23), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SevenGoalDays,
+                         ::testing::Values(DayCase{"StartDay", At(2026, 1, 1, 23, 59, 59), 1},
+                                           DayCase{"Day8", At(2026, 1, 8, 0, 0, 0), 8},
+                                           DayCase{"LastDay", At(2026, 12, 31, 12), 365},
+                                           DayCase{"PeriodOver", At(2027, 1, 1, 0, 0, 0), -1},
+                                           DayCase{"LessThanADayBefore", At(2025, 12, 31, 1), 1},
+                                           DayCase{"MoreThanADayBefore", At(2025, 12, 30, 23), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SevenGoals, ClockFarBeforeTheStartOnlyMovesMaxLevelGoals) {
     world.clock().SetLocal(At(2025, 12, 29));
@@ -123,9 +123,9 @@ TEST_F(SevenGoals, TableChangesAreAppliedAtTheNextLoad) {
     const game::SevenGoalItemData* claimed = S().GetByDayType(SevenGoalType::Enemy, 1);
     EXPECT_EQ(claimed->CurrentProgress, 9);  // pinned to the raised target
     EXPECT_EQ(claimed->Status, 2);
-    EXPECT_EQ(S().GetByDayType(SevenGoalType::Enemy, 2)->Status, 0);  // target raised past it
+    EXPECT_EQ(S().GetByDayType(SevenGoalType::Enemy, 2)->Status, 0);     // target raised past it
     EXPECT_EQ(S().GetByDayType(SevenGoalType::MaxLevel, 1)->Status, 1);  // target lowered to it
-    EXPECT_EQ(S().GetByDayType(SevenGoalType::MaxLevel, 5), nullptr);  // row removed
+    EXPECT_EQ(S().GetByDayType(SevenGoalType::MaxLevel, 5), nullptr);    // row removed
     EXPECT_EQ(S().GetByDayType(SevenGoalType::Level, 1), nullptr);
     // New rows: MaxLevel goals start at the player's level, others at 0, status 0.
     EXPECT_EQ(Progress(SevenGoalType::MaxLevel, 3), 1);

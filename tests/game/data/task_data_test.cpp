@@ -52,11 +52,12 @@ TEST_P(TaskCounting, Cases) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskCounting,
-    ::testing::Values(CountCase{"FinishedStays", "merge3", ETaskType::Merge, 3, false, 1, 3},
-                      CountCase{"CappedAtTarget", "money", ETaskType::TotalMoney, 800, false, 500, 1000},
-                      CountCase{"SetReplacesAndMayLower", "tower", ETaskType::TowerMaxLevel, 7, true, 5, 5},
-                      CountCase{"SetIsCapped", "tower", ETaskType::TowerMaxLevel, 0, true, 99, 10},
-                      CountCase{"SetLeavesAFinishedTask", "tower", ETaskType::TowerMaxLevel, 10, true, 2, 10}),
+    ::testing::Values(
+        CountCase{"FinishedStays", "merge3", ETaskType::Merge, 3, false, 1, 3},
+        CountCase{"CappedAtTarget", "money", ETaskType::TotalMoney, 800, false, 500, 1000},
+        CountCase{"SetReplacesAndMayLower", "tower", ETaskType::TowerMaxLevel, 7, true, 5, 5},
+        CountCase{"SetIsCapped", "tower", ETaskType::TowerMaxLevel, 0, true, 99, 10},
+        CountCase{"SetLeavesAFinishedTask", "tower", ETaskType::TowerMaxLevel, 10, true, 2, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tasks, OneEventAdvancesEveryTaskOfItsTypeOnly) {
@@ -118,7 +119,7 @@ TEST_F(Tasks, ClaimRulesAndBookkeeping) {
     int exp = Player().Exp;
     T().FinishReward(Player(), "merge3");
     EXPECT_TRUE(T().GetTask("merge3").Rewarded);
-    EXPECT_EQ(Player().Exp, exp + 5);  // "LevelUpExp_2"
+    EXPECT_EQ(Player().Exp, exp + 5);           // "LevelUpExp_2"
     EXPECT_EQ(T().GetTask("claims").Count, 1);  // a daily claim counts toward DailyTask
     EXPECT_EQ(game::TaskData::RewardRefusal(T().GetTask("merge3")), "task_rewarded");
 
