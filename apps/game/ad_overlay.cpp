@@ -4,31 +4,11 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
+#include "game/ui/layout.h"
 #include "hosts/desktop/desktop_host.h"
 
 namespace app {
 namespace {
-
-engine::GameObject* Node(const char* name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-    auto* o = engine::GameObject::Create(name, parent);
-    o->transform().localPosition = glm::vec3(pos, 0.f);
-    o->transform().size = size;
-    return o;
-}
-
-engine::Image* Fill(engine::GameObject* o, engine::Color color, bool catchesPointer) {
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = catchesPointer;
-    return image;
-}
-
-engine::Text* Label(engine::GameObject* o, const char* text, int size) {
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    return t;
-}
 
 class AdOverlay : public engine::Component {
 public:
@@ -55,45 +35,46 @@ public:
 };
 
 engine::GameObject* AdButton(const char* name, engine::GameObject* parent, const char* caption,
-                             engine::Color color, std::function<void()> action) {
-    auto* o = Node(name, parent, {0, -330}, {320, 96});
-    Fill(o, color, true);
-    o->AddComponent<engine::Button>()->onClick.AddListener(std::move(action));
-    Label(Node("Text", o, {0, 0}, {320, 96}), caption, 36)->bold = true;
-    return o;
+                             std::function<void()> action) {
+    auto* b = game::layout::Button(name, parent, {0, -330}, {320, 96}, "", caption);
+    b->gameObject()->GetComponent<engine::Image>()->color = {0.45f, 0.45f, 0.5f, 1.f};
+    b->onClick.AddListener(std::move(action));
+    return b->gameObject();
 }
 
 }  // namespace
 
 void InstallAdOverlay(std::shared_ptr<hosts::DesktopHost> host) {
+    namespace layout = game::layout;
     engine::BuildScope scope;
-    auto* root = Node("AdOverlay", nullptr, {0, 0}, {720, 1280});
+    auto* root = layout::Node("AdOverlay", nullptr, {0, 0}, layout::kScreen);
     engine::GameObject::DontDestroyOnLoad(root);
     auto* overlay = root->AddComponent<AdOverlay>();
     overlay->host = host;
+    const engine::Color ink = engine::colors::white, grey{0.3f, 0.3f, 0.3f, 1.f}, paper{0.95f, 0.95f, 0.9f, 0.95f};
 
     // Full-screen ads take the whole screen and every touch on it.
-    overlay->screen = Node("AdScreen", root, {0, 0}, {720, 1280});
-    Fill(overlay->screen, {0.02f, 0.02f, 0.05f, 0.92f}, true);
-    auto* picture = Node("AdPicture", overlay->screen, {0, 80}, {560, 420});
-    Fill(picture, {0.93f, 0.45f, 0.2f, 1.f}, false);
-    Label(Node("Text", picture, {0, 0}, {560, 420}), "广告", 96)->bold = true;
-    overlay->title = Label(Node("AdTitle", overlay->screen, {0, 380}, {640, 80}), "", 48);
+    overlay->screen = layout::Image("AdScreen", root, {0, 0}, layout::kScreen, "", {0.02f, 0.02f, 0.05f, 0.92f})
+                          ->gameObject();
+    auto* picture = layout::Image("AdPicture", overlay->screen, {0, 80}, {560, 420}, "", {0.93f, 0.45f, 0.2f, 1.f});
+    picture->raycastTarget = false;
+    layout::Label("Text", picture->gameObject(), {0, 0}, {560, 420}, "广告", 96, ink)->bold = true;
+    overlay->title = layout::Label("AdTitle", overlay->screen, {0, 380}, {640, 80}, "", 48, ink);
     overlay->title->bold = true;
-    overlay->countdown = Label(Node("AdCountdown", overlay->screen, {0, -200}, {640, 60}), "", 32);
+    overlay->countdown = layout::Label("AdCountdown", overlay->screen, {0, -200}, {640, 60}, "", 32, ink);
     hosts::DesktopHost* h = host.get();
-    overlay->cancel = AdButton("AdCancel", overlay->screen, "关闭（不领奖励）", {0.45f, 0.45f, 0.5f, 1.f},
-                               [h] { h->CancelCurrentAd(); });
-    overlay->skip = AdButton("AdSkip", overlay->screen, "跳过", {0.45f, 0.45f, 0.5f, 1.f},
-                             [h] { h->SkipCurrentAd(); });
+    overlay->cancel = AdButton("AdCancel", overlay->screen, "关闭（不领奖励）", [h] { h->CancelCurrentAd(); });
+    overlay->skip = AdButton("AdSkip", overlay->screen, "跳过", [h] { h->SkipCurrentAd(); });
 
     // The banner and feed only show; the game beneath them stays playable.
-    overlay->banner = Node("AdBanner", root, {0, -590}, {720, 100});
-    Fill(overlay->banner, {0.95f, 0.95f, 0.9f, 0.95f}, false);
-    Label(Node("Text", overlay->banner, {0, 0}, {720, 100}), "横幅广告", 30)->color = {0.3f, 0.3f, 0.3f, 1.f};
-    overlay->feed = Node("AdFeed", root, {0, -400}, {640, 220});
-    Fill(overlay->feed, {0.95f, 0.95f, 0.9f, 0.95f}, false);
-    Label(Node("Text", overlay->feed, {0, 0}, {640, 220}), "信息流广告", 34)->color = {0.3f, 0.3f, 0.3f, 1.f};
+    auto* banner = layout::Image("AdBanner", root, {0, -590}, {720, 100}, "", paper);
+    banner->raycastTarget = false;
+    layout::Label("Text", banner->gameObject(), {0, 0}, {720, 100}, "横幅广告", 30, grey);
+    auto* feed = layout::Image("AdFeed", root, {0, -400}, {640, 220}, "", paper);
+    feed->raycastTarget = false;
+    layout::Label("Text", feed->gameObject(), {0, 0}, {640, 220}, "信息流广告", 34, grey);
+    overlay->banner = banner->gameObject();
+    overlay->feed = feed->gameObject();
 
     overlay->screen->SetActive(false);
     overlay->banner->SetActive(false);

@@ -116,7 +116,7 @@ bool GameApp::Prepare() {
     if (options_.autoplayMinutes) {
         autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes);
         if (!autoplayer_)
-            engine::Log::InfoFormat("game: no autoplay player yet; the game runs {0} minutes on its own",
+            engine::Log::InfoFormat("game: no autoplay player yet; the game runs on its own for {0} min",
                                     *options_.autoplayMinutes);
     }
     return true;

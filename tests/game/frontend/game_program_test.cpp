@@ -73,6 +73,31 @@ TEST(GameProgram, AFailingScriptStopsTheRunWithTheLine) {
         << run.output;
 }
 
+TEST(GameProgram, RewardedVideosShowOverTheGameAndCanBeCancelled) {
+    testsupport::TempDir dir;
+    std::string shot = dir.path() + "/video.png";
+    std::string script = WriteScript(dir, "click VideoBtn\n"
+                                          "wait-for AdCancel 2\n"
+                                          "screenshot " + shot + "\n"
+                                          "click StartBtn\n"  // the overlay lies on top and takes it
+                                          "click AdCancel\n"
+                                          "frames 2\n"
+                                          "ad fail\n"
+                                          "click VideoBtn\n"
+                                          "wait 1\n");
+    Outcome run = RunGame("--headless --data-dir " + dir.path() + " --script " + script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("rewarded video cancelled by the player"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("the start button was pressed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("rewarded video 1 will fail"), std::string::npos) << run.output;
+    auto png = engine::ReadPng(shot);
+    ASSERT_TRUE(png);
+    // The ad's picture covers the middle of the screen.
+    engine::RgbaImage::Pixel mid = png->At(360, 560);
+    EXPECT_GT(mid.r, 200);
+    EXPECT_LT(mid.b, 80);
+}
+
 TEST(GameProgram, BoundedRunsAndBadOptions) {
     testsupport::TempDir dir;
     Outcome frames = RunGame("--headless --frames 5 --data-dir " + dir.path());
