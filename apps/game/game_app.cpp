@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/game/ad_overlay.h"
+#include "devservices/dev_services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
@@ -56,6 +57,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
 
 GameApp::~GameApp() {
     engine::World::Reset();
+    if (services_) services_->Stop();
     engine::HostBridge::Reset();
     engine::PlayerPrefs::Close();
     engine::Clock::SetSource(nullptr);
@@ -87,6 +89,7 @@ int GameApp::Run() {
 
 bool GameApp::Prepare() {
     if (!PrepareEngine() || !PrepareHost()) return false;
+    PrepareServices();
     game::LaunchOptions launch;
     launch.dataDir = options_.dataDir;
     launch.assetsDir = options_.assetsDir;
@@ -162,6 +165,41 @@ bool GameApp::PrepareHost() {
         hosts::DesktopHostSettings::FromSettingsText(settings ? *settings : std::string("{}")));
     engine::HostBridge::SetHost(host_);
     return true;
+}
+
+void GameApp::PrepareServices() {
+    devservices::DevServicesUrls urls;
+    if (options_.serverUrl.empty()) {
+        devservices::DevServicesOptions opts;
+        opts.dataDir = options_.dataDir + "/devservices";
+        opts.gameSettingsFile =
+            options_.settingsFile.empty() ? options_.assetsDir + "/settings.json" : options_.settingsFile;
+        opts.withdrawTableFile = options_.assetsDir + "/Config/WithDraw.json";
+        services_ = std::make_unique<devservices::DevServices>();
+        std::string error;
+        auto started = services_->Start(opts, &error);
+        if (!started) {
+            // The game still runs; its requests fail as they would offline.
+            engine::Log::ErrorFormat("game: the dev services did not start: {0}", error);
+            services_.reset();
+            return;
+        }
+        urls = *started;
+        engine::Log::InfoFormat("game: dev services on {0}", urls.gameServer);
+    } else {
+        // A standalone dev services process serves every party under one root.
+        std::string root = options_.serverUrl;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        urls.gameServer = urls.realName = root + "/";
+        urls.ipService = root;
+        urls.version = root + "/version";
+    }
+    game::GameSettings settings = game::GameSettings::Current();
+    settings.GameServerUrl = urls.gameServer;
+    settings.RealNameUrl = urls.realName;
+    settings.IpServiceUrl = urls.ipService;
+    game::GameSettings::Set(std::move(settings));
+    host_->settings().versionUrl = urls.version;
 }
 
 void GameApp::OpenDisplay() {

@@ -3,7 +3,8 @@
 // desktop host, lets the game register its scenes, then runs the frame loop:
 // in a window at the display's pace (60 frames a second, real frame time), or
 // headless with fixed 1/60 s steps as fast as the machine runs. Scripted
-// input and the autoplay player act between frames, as a player would.
+// input and the autoplay player act between frames, as a player would. The
+// outside services run in-process on loopback unless --server names them.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ class FakeClock;
 }
 namespace hosts {
 class DesktopHost;
+}
+namespace devservices {
+class DevServices;
 }
 
 namespace app {
@@ -35,6 +39,9 @@ private:
     bool Prepare();
     bool PrepareEngine();
     bool PrepareHost();
+    // Starts the dev services in-process unless a server was given, and points
+    // the game's and the host's addresses at them.
+    void PrepareServices();
     void OpenDisplay();
     void Frame(float dt);
     bool Over() const;
@@ -45,6 +52,7 @@ private:
     bool windowed_ = false;
     std::shared_ptr<engine::FakeClock> clock_;  // headless: wall time moves with the fixed steps
     std::shared_ptr<hosts::DesktopHost> host_;
+    std::unique_ptr<devservices::DevServices> services_;
     std::unique_ptr<game::ScriptRunner> script_;
     std::unique_ptr<game::Autoplayer> autoplayer_;
     std::optional<double> boundSeconds_;
