@@ -161,8 +161,10 @@ bool GameApp::PrepareHost() {
     } else {
         settings = engine::Resources::LoadText("settings");
     }
-    host_ = std::make_shared<hosts::DesktopHost>(
-        hosts::DesktopHostSettings::FromSettingsText(settings ? *settings : std::string("{}")));
+    auto hostSettings = hosts::DesktopHostSettings::FromSettingsText(settings ? *settings : std::string("{}"));
+    // The host's simulated ad revenue draws from its own generator; a seeded run repeats it too.
+    if (options_.seed) hostSettings.revenue.seed = static_cast<int>(*options_.seed & 0x7fffffff);
+    host_ = std::make_shared<hosts::DesktopHost>(std::move(hostSettings));
     engine::HostBridge::SetHost(host_);
     return true;
 }
@@ -251,7 +253,7 @@ int GameApp::Finish() {
         status = 1;
     }
     double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    std::printf("game: %ld frames, %.1f s of game time in %.1f s, scene \"%s\"%s\n", frames_, seconds_, real,
+    std::printf("game: %ld frames, %.1f s of game time in %.2f s, scene \"%s\"%s\n", frames_, seconds_, real,
                 engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
     if (!options_.screenshotFile.empty()) {
