@@ -138,6 +138,7 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
         float f = std::clamp(image.fillAmount, 0.f, 1.f);
         if (f <= 0.f) return;
         if (f < 1.f) {
+            look.label.clear();  // a cut picture (a bar, a cool-down) shows no label
             switch (image.fillMethod) {
                 case Image::FillMethod::Horizontal: area = shapes::ClipBelow(area, 0, min.x + size.x * f); break;
                 case Image::FillMethod::Vertical: area = shapes::ClipBelow(area, 1, min.y + size.y * f); break;
