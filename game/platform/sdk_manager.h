@@ -125,8 +125,10 @@ public:
     void SetInAudit(bool inAudit) { _inAudit = inAudit; }
     void CheckAuditTime();
 
-    // Ends the application with a status (an ordinary exit, no host call).
-    void GameQuit(int exitCode = 0);
+    // Ends the application (an ordinary exit, no host call) with its own exit
+    // status, so that a run the boot refused can be told from one that finished.
+    static constexpr int kGameQuitStatus = 3;
+    void GameQuit(int exitCode = kGameQuitStatus);
 
     // Host callbacks (also reachable by name through the host bridge).
     void PlayVideoCallBack(const std::string& data);
