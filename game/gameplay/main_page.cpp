@@ -8,4 +8,6 @@ void MainPage::GenerateFlyRed(glm::vec3, std::function<void()> arrival) {
 
 void MainPage::ShowJumpMoney(int64_t, EGetMoneyType, bool) {}
 
+void MainPage::SetStageText() {}
+
 }  // namespace game

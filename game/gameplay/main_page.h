@@ -17,6 +17,8 @@ public:
     void GenerateFlyRed(glm::vec3 start, std::function<void()> arrival);
     // The jumping money text; adds the money itself only when add is true.
     void ShowJumpMoney(int64_t amount, EGetMoneyType type, bool add);
+    // The stage label from the player record's GameLevel.
+    void SetStageText();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scenes/main_scene.h"
 
+#include "game/gameplay/battle_field_layout.h"
 #include "game/gameplay/package_grid_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
@@ -44,6 +45,7 @@ void BuildMask(engine::GameObject* root) {
 
 void BuildMainScene() {
     auto* root = layout::Node("MainCanvas", nullptr, {0, 0}, layout::kScreen);
+    BuildBattleField(root);
     BuildPackageGrid(root);
     BuildPanels(root);
     BuildTips(root);
