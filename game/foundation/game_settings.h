@@ -16,7 +16,9 @@ struct GameSettings {
     int GameServerTimeout = 10;  // seconds per request
     std::string RealNameUrl;     // ends with a slash; paths are appended
     int RealNameTimeout = 3;
-    std::string IpServiceUrl;   // "/json/" is appended
+    // "/json/" is appended. Its answer decides on audit mode and the real-name
+    // check, so outside the local services it is reached over HTTPS.
+    std::string IpServiceUrl = "https://ip-api.com";
     int WebRequestTimeout = 5;  // plain GET and form POST downloads
     ENGINE_FIELDS(SaveKey, NetworkKey, GameServerUrl, GameServerTimeout, RealNameUrl,
                   RealNameTimeout, IpServiceUrl, WebRequestTimeout)

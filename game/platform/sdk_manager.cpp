@@ -16,6 +16,7 @@
 #include "game/foundation/config.h"
 #include "game/foundation/game_settings.h"
 #include "game/foundation/localization_manager.h"
+#include "game/platform/net_work.h"
 #include "game/platform/sdk_hooks.h"
 #include "game/ui/tips_view.h"
 
@@ -218,7 +219,9 @@ void SDKManager::ExeWatchVideo(const AAdInfo& info, SyncAdType adType) {
     AddAdCountReq req;
     req.adType = static_cast<int>(adType);
     req.aAdInfo = info;
-    SdkHooks::SendAddAdCount(engine::json::Write(req));
+    // No handlers: the answer is not read. In audit mode nothing is sent.
+    if (NetWork* net = NetWork::Instance())
+        net->Send("addadcount", engine::json::Write(req), nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- other ads

@@ -7,7 +7,11 @@
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/res_manager.h"
 #include "game/foundation/scene_loader.h"
+#include "game/platform/head_icon.h"
+#include "game/platform/id_authentic.h"
+#include "game/platform/net_work.h"
 #include "game/platform/sdk_manager.h"
+#include "game/platform/we_chat_util.h"
 
 namespace game {
 
@@ -24,6 +28,12 @@ engine::GameObject* BuildServices() {
     // The host addresses this object by name.
     auto* sdkObj = engine::GameObject::Create("SDKManager", root);
     sdkObj->AddComponent<SDKManager>();
+    // The clients of the game server and the real-name service, and the calls
+    // built on them (WeChatUtil takes the bridge's withdrawal verdicts).
+    root->AddComponent<NetWork>();
+    root->AddComponent<IdAuthentic>();
+    root->AddComponent<WeChatUtil>();
+    root->AddComponent<HeadIcon>();
     return root;
 }
 

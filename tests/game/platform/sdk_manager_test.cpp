@@ -7,46 +7,37 @@
 #include "engine/io/prefs.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/table_manager.h"
-#include "game/platform/sdk_hooks.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
 #include "hosts/desktop/desktop_host.h"
 #include "tests/support/test_world.h"
+#include "capture_server.h"
+#include "platform_fixture.h"
 
 using namespace game;
 
 namespace {
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public platformtest::PlatformTest {
 protected:
+    bool WithMainScene() const override { return true; }
     void SetUp() override {
-        host = std::make_shared<hosts::DesktopHost>();
+        PlatformTest::SetUp();
         host->settings().videoSeconds = 1.0;
-        engine::HostBridge::SetHost(host);
-        TableManager::Init();
-        BuildServices();
-        DataManager::Instance()->Init();
-        {
-            engine::BuildScope scope;
-            BuildMainScene();
-        }
-        sdk = SDKManager::Instance();
-        SdkHooks::sendAddAdCount = [this](const std::string& body) { reports.push_back(body); };
+        // No session: the reports go out in clear, to a server that records them.
+        net->Url = capture.Url();
     }
-    void TearDown() override {
-        SdkHooks::sendAddAdCount = nullptr;
-        engine::HostBridge::SetHost(nullptr);
+    std::vector<std::string> Reports() {
+        Await([&] { return net->PendingRequests() == 0; });
+        return capture.Bodies();
     }
 
     PlayerData& Player() { return DataManager::Instance()->PlayerData(); }
     std::string TipText() { return TipsView::Instance()->TipsText->text; }
 
-    testsupport::TestWorld world;
-    std::shared_ptr<hosts::DesktopHost> host;
-    SDKManager* sdk = nullptr;
-    std::vector<std::string> reports;
+    platformtest::CaptureServer capture{R"({"status":"success","msg":"{}"})"};
 };
 
 }  // namespace
@@ -80,6 +71,7 @@ TEST_F(SdkTest, CompletedVideoGrantsOnceCountsReportsAndRestartsTheCoolDown) {
     EXPECT_EQ(granted, 1);
     EXPECT_FALSE(Mask::Instance()->Showing());
     EXPECT_EQ(Player().videoNum, videosBefore + 1);
+    std::vector<std::string> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("\"adType\":1"), std::string::npos);
     EXPECT_NE(reports[0].find("\"aAdInfo\":{\"a_networkFirmId\""), std::string::npos);
@@ -96,6 +88,7 @@ TEST_F(SdkTest, WithdrawalPlacementReportsDailyBenefitAndIsNotCounted) {
     int before = Player().TotalADCount;
     sdk->PlayVideoAd(AdType::WithDraw, [] {});
     world.RunSeconds(1.5f);
+    std::vector<std::string> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("\"adType\":2"), std::string::npos);
     EXPECT_EQ(Player().TotalADCount, before);
@@ -110,7 +103,7 @@ TEST_F(SdkTest, FailedOrCancelledVideoGrantsNothing) {
         world.RunSeconds(1.5f);
         EXPECT_FALSE(granted);
         EXPECT_FALSE(Mask::Instance()->Showing());
-        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(Reports().empty());
         EXPECT_TRUE(world.log().Contains("reward video fail"));
     }
 }

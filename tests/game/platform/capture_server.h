@@ -1,0 +1,64 @@
+#pragma once
+// A loopback HTTP server that records every request that reaches it and
+// answers each with one fixed text: the exact wire form of what a client sent.
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platformtest {
+
+class CaptureServer {
+public:
+    explicit CaptureServer(std::string answer = "") : answer_(std::move(answer)) {
+        auto record = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(req);
+            res.set_content(answer_, "text/plain");
+        };
+        // One request per connection, so no kept-alive socket delays the stop.
+        server_.set_keep_alive_max_count(1);
+        server_.set_keep_alive_timeout(0);
+        server_.set_read_timeout(0, 200000);
+        server_.Post(R"(/(.*))", record);
+        server_.Get(R"(/(.*))", record);
+        // Bound and listening from here on; connections wait until the thread accepts.
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~CaptureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    CaptureServer(const CaptureServer&) = delete;
+    CaptureServer& operator=(const CaptureServer&) = delete;
+
+    // "http://127.0.0.1:PORT/"
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int Count() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(requests_.size());
+    }
+    httplib::Request Last() {
+        std::lock_guard lock(mutex_);
+        return requests_.empty() ? httplib::Request{} : requests_.back();
+    }
+    std::vector<std::string> Bodies() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> bodies;
+        for (const auto& req : requests_) bodies.push_back(req.body);
+        return bodies;
+    }
+
+private:
+    std::string answer_;
+    httplib::Server server_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<httplib::Request> requests_;
+    int port_ = 0;
+};
+
+}  // namespace platformtest

@@ -1,0 +1,122 @@
+#pragma once
+// A game world with the boot services, the desktop host and the dev services
+// running in-process on a free loopback port: the clients of this folder talk
+// to them over real HTTP while the test steps frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "devservices/dev_services.h"
+#include "engine/core/world.h"
+#include "engine/host/host_bridge.h"
+#include "engine/net/web_request.h"
+#include "game/data/data_manager.h"
+#include "game/foundation/game_settings.h"
+#include "game/foundation/table_manager.h"
+#include "game/platform/net_work.h"
+#include "game/platform/sdk_manager.h"
+#include "game/scenes/main_scene.h"
+#include "game/scenes/services.h"
+#include "hosts/desktop/desktop_host.h"
+#include "tests/support/test_world.h"
+
+namespace platformtest {
+
+inline const std::string kAppSecret = "secret-of-the-platform-tests";
+
+class PlatformTest : public ::testing::Test {
+protected:
+    // Tiers of the game server: 1 free once; 2 for 3 ad coins twice; 3 for 100.
+    void SetUp() override {
+        devservices::DevServicesOptions options;
+        options.dataDir = (std::filesystem::path(dataDir_.path()) / "services").string();
+        options.settings.AppSecret = kAppSecret;
+        options.settings.WithDrawTiers = {
+            {1, 0.3f, "0", "0", 1}, {2, 1.0f, "3,3", "0,0", 2}, {3, 5.0f, "100", "0", -1}};
+        options.withdrawTableFile = (std::filesystem::path(dataDir_.path()) / "none.json").string();
+        std::string error;
+        auto urls = services_.Start(options, &error);
+        ASSERT_TRUE(urls) << error;
+        urls_ = *urls;
+
+        savedSettings_ = game::GameSettings::Current();
+        game::GameSettings settings = savedSettings_;
+        settings.GameServerUrl = urls_.gameServer;
+        settings.RealNameUrl = urls_.realName;
+        settings.IpServiceUrl = urls_.ipService;
+        game::GameSettings::Set(settings);
+
+        host = std::make_shared<hosts::DesktopHost>();
+        engine::HostBridge::SetHost(host);
+        game::TableManager::Init();
+        game::BuildServices();
+        game::DataManager::Instance()->Init();
+        if (WithMainScene()) {
+            engine::BuildScope scope;
+            game::BuildMainScene();
+        }
+        net = game::NetWork::Instance();
+        sdk = game::SDKManager::Instance();
+    }
+
+    void TearDown() override {
+        engine::WebRequests::AbortAll();
+        engine::HostBridge::SetHost(nullptr);
+        game::GameSettings::Set(savedSettings_);
+        services_.Stop();
+    }
+
+    // The tip, the mask and the panel manager live in the main scene.
+    virtual bool WithMainScene() const { return false; }
+
+    game::PlayerData& Player() { return game::DataManager::Instance()->PlayerData(); }
+
+    // Steps frames until pred holds, giving the services real time to answer
+    // (about 4 ms of real time a frame: the game runs some four times faster).
+    bool Await(const std::function<bool()>& pred, float maxSeconds = 5.f) {
+        return world.RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                return pred();
+            },
+            maxSeconds);
+    }
+    // Steps until no transfer is running (late answers included), then a frame more.
+    void Settle() {
+        Await([] { return engine::WebRequests::ActiveCount() == 0; });
+        world.Step();
+    }
+
+    // Opens a session for the player of the save store.
+    void ConnectNow() {
+        bool done = false, ok = false;
+        net->Connect(Player().GUID, [&](bool success) {
+            done = true;
+            ok = success;
+        });
+        ASSERT_TRUE(Await([&] { return done; }));
+        ASSERT_TRUE(ok);
+    }
+
+    // Reports n completed normal videos, each worth one ad coin on the server.
+    void WatchVideos(int n) {
+        for (int i = 0; i < n; ++i) sdk->ExeWatchVideo(game::AAdInfo{}, game::SyncAdType::Normal);
+        Await([&] { return net->PendingRequests() == 0; });
+    }
+
+    testsupport::TestWorld world;
+    testsupport::TempDir dataDir_;
+    devservices::DevServices services_;
+    devservices::DevServicesUrls urls_;
+    game::GameSettings savedSettings_;
+    std::shared_ptr<hosts::DesktopHost> host;
+    game::NetWork* net = nullptr;
+    game::SDKManager* sdk = nullptr;
+};
+
+}  // namespace platformtest
