@@ -1,6 +1,7 @@
 #include "game/scenes/main_scene.h"
 
 #include "game/gameplay/battle_field_layout.h"
+#include "game/gameplay/main_page_layout.h"
 #include "game/gameplay/package_grid_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
@@ -47,6 +48,7 @@ void BuildMainScene() {
     auto* root = layout::Node("MainCanvas", nullptr, {0, 0}, layout::kScreen);
     BuildBattleField(root);
     BuildPackageGrid(root);
+    BuildMainPage(root);
     BuildPanels(root);
     BuildTips(root);
     BuildMask(root);

@@ -1,0 +1,44 @@
+#include "game/activities/rewards/ad_reward_view.h"
+
+#include "game/platform/sdk_manager.h"
+
+namespace game {
+
+void AdRewardView::Init() {
+    rewards::Bind(this, AdSureButton, &AdRewardView::ClickAdSure);
+    rewards::Bind(this, CloseBtn, &AdRewardView::ClickClose);
+}
+
+void AdRewardView::OnEnter(const UIArgs& args) {
+    _type = rewards::ArgEnum(args, 0, ERewardType::Energy);
+    _num = static_cast<int>(rewards::ArgInt(args, 1));
+    bool energy = _type == ERewardType::Energy;
+    if (energy && Num) Num->text = std::to_string(_num);
+    if (Des) Des->text = energy ? rewards::Text("message_des_energy") : std::string();
+    rewards::SetUISprite(ItemIcon, energy ? _energySp : std::string(), true);
+    _feedAd.Play(this, {AdSureButton}, CloseBtn);
+}
+
+void AdRewardView::ClickAdSure() {
+    auto* sdk = SDKManager::Instance();
+    if (!sdk) return;
+    engine::Ref<AdRewardView> self = ref<AdRewardView>();
+    ERewardType type = _type;
+    int num = _num;
+    sdk->PlayVideoAd(AdType::ADReward, [self, type, num] {
+        PlayerData* player = rewards::Player();
+        if (!player) return;
+        if (type == ERewardType::Gold) player->AddGold(num);
+        if (type == ERewardType::Energy) player->AddEnergy(num);
+        rewards::SavePlayer();
+        AdRewardView* view = self.get();
+        if (view && rewards::IsCurrent(view)) rewards::CloseUI();
+        rewards::ShowUI("ui_reward", {type, num, true});
+    });
+}
+
+void AdRewardView::ClickClose() {
+    rewards::CloseUI();
+}
+
+}  // namespace game

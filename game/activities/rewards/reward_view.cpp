@@ -1,0 +1,98 @@
+#include "game/activities/rewards/reward_view.h"
+
+#include "game/foundation/config.h"
+#include "game/foundation/utils.h"
+#include "game/gameplay/main_page.h"
+#include "game/platform/sdk_manager.h"
+
+namespace game {
+
+void RewardView::Init() {
+    rewards::Bind(this, CloseBtn, &RewardView::Close);
+    rewards::Bind(this, SureButton, &RewardView::Close);
+}
+
+void RewardView::OnEnter(const UIArgs& args) {
+    _type = rewards::ArgEnum(args, 0, ERewardType::Energy);
+    _num = static_cast<int>(rewards::ArgInt(args, 1));
+    _ad = rewards::ArgBool(args, 2, false);
+    callSureBack = rewards::ArgAction(args, 3);
+    if (Mes) Mes->SetActive(false);
+
+    std::string key;
+    std::string sprite;
+    auto show = [&key, &sprite](const char* k, const std::string& s) {
+        key = k;
+        sprite = s;
+    };
+    switch (_type) {
+        case ERewardType::Energy:
+            show("message_des_energy", _energySp);
+            break;
+        case ERewardType::Money:
+            show("message_des_money", rewards::InAudit() ? _zuanshiSp : _redpacketSp);
+            break;
+        case ERewardType::MaxLevel:
+            show("message_des_maxLevel", _energySp);
+            break;
+        case ERewardType::WinPhone_PhoneChip:
+        case ERewardType::WinPhone_Phone1Chip:
+            show("message_des_phoneChip", _phoneChipSp);
+            break;
+        case ERewardType::WinPhone_MoneyChip:
+            show("message_des_moneyChip", _moneyChipSp);
+            break;
+        case ERewardType::Gold:
+            show("message_des_gold", _goldSp);
+            break;
+        case ERewardType::WinPhone_Phone2Chip:
+            show("message_des_phone2Chip", _phone2ChipSp);
+            break;
+        case ERewardType::WinPhone_JD50Chip:
+            show("message_des_jd1Chip", _jd1ChipSp);
+            break;
+        case ERewardType::WinPhone_JD100Chip:
+            show("message_des_jd2Chip", _jd2ChipSp);
+            break;
+        case ERewardType::WinPhone_HF50Chip:
+            show("message_des_hf1Chip", _hf1ChipSp);
+            break;
+        case ERewardType::WinPhone_HF100Chip:
+            show("message_des_hf2Chip", _hf2ChipSp);
+            break;
+        case ERewardType::WinPhone_AirChip:
+            show("message_des_airChip", _airChipSp);
+            break;
+        case ERewardType::Box:
+            show("message_des_box", _boxSp);
+            break;
+        default:
+            break;
+    }
+    if (!key.empty() && Num) Num->text = std::to_string(_num);
+    if (Des) Des->text = key.empty() ? std::string() : rewards::Text(key);
+    rewards::SetUISprite(ItemIcon, sprite, true);
+
+    _feedAd.Play(this, {SureButton}, CloseBtn);
+    if (!_ad && Utils::RandomResult(Config::Get<float>("RewardViewInteractionAdPro", 0.f)))
+        DelayRun(
+            [] {
+                if (auto* sdk = SDKManager::Instance()) sdk->PlayInteractionAd();
+            },
+            Config::Get<float>("RewardViewInteractionAdDelaySeconds", 0.f));
+}
+
+void RewardView::Close() {
+    auto back = callSureBack;
+    ERewardType type = _type;
+    int num = _num;
+    rewards::CloseUI();
+    if (type == ERewardType::Money)
+        if (auto* hub = MainPage::Instance()) {
+            hub->ShowFlyRed();
+            hub->ShowJumpMoney(num, EGetMoneyType::Board, false);
+        }
+    if (back) back();
+}
+
+}  // namespace game
