@@ -211,7 +211,7 @@ engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* fie
 }  // namespace
 
 std::vector<glm::vec2> BattleRoad() {
-    return {{-290, 50}, {-290, 470}, {290, 470}, {290, 150}, {-160, 150}};
+    return {{-290, 50}, {-290, 470}, {290, 470}, {290, 170}, {-160, 170}};
 }
 
 engine::GameObject* BuildBattleField(engine::GameObject* parent) {
@@ -228,10 +228,10 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     auto* heroes = layout::Node("HeroList", field, {0, 0}, {0, 0});
     std::vector<Hero*> slots;
     for (int i = 0; i < BattleFieldShape::HeroSlots; ++i) {
-        glm::vec2 world{-165.f + 110.f * static_cast<float>(i % 4), 390.f - 80.f * static_cast<float>(i / 4)};
+        glm::vec2 world{-165.f + 110.f * static_cast<float>(i % 4), 400.f - 80.f * static_cast<float>(i / 4)};
         slots.push_back(BuildHeroSlot("Hero" + std::to_string(i), heroes, world, 72.f, fires));
     }
-    Hero* big = BuildHeroSlot("BigHero", field, {110, 95}, 90.f, fires);
+    Hero* big = BuildHeroSlot("BigHero", field, {110, 90}, 86.f, fires);
 
     auto* enemies = layout::Node("EnemyContent", field, {0, 0}, {0, 0});
     auto* poolObj = layout::Node("BulletPool", field, {0, 0}, {0, 0});
