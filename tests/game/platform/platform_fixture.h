@@ -22,6 +22,8 @@
 #include "game/platform/sdk_manager.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
+#include "game/ui/layout.h"
+#include "game/ui/tips_view.h"
 #include "hosts/desktop/desktop_host.h"
 #include "tests/support/test_world.h"
 
@@ -73,6 +75,21 @@ protected:
 
     // The tip, the mask and the panel manager live in the main scene.
     virtual bool WithMainScene() const { return false; }
+
+    // Only the floating tip and the input mask, as the main scene builds them.
+    void BuildTipsAndMask() {
+        engine::BuildScope scope;
+        auto* root = game::layout::Node("MainCanvas", nullptr, {0, 0}, game::layout::kScreen);
+        auto* tipsObj = game::layout::Node("TipsView", root);
+        auto* tips = tipsObj->AddComponent<game::TipsView>();
+        tips->Bg = game::layout::Image("Bg", tipsObj, {0, 0}, {560, 70});
+        tips->TipsText = game::layout::Label("TipsText", tipsObj, {0, 0}, {540, 60});
+        auto* maskObj = game::layout::Node("Mask", root);
+        maskObj->AddComponent<game::Mask>()->MaskImage =
+            game::layout::Image("MaskImage", maskObj, {0, 0}, game::layout::kScreen)->gameObject();
+    }
+    // The text of the last floating tip.
+    std::string TipText() const { return game::TipsView::Instance()->TipsText->text; }
 
     game::PlayerData& Player() { return game::DataManager::Instance()->PlayerData(); }
 

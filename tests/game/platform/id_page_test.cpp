@@ -1,0 +1,54 @@
+// The real-name entry form.
+#include "game/platform/id_page.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+struct Sender : game::IdCheckSender {
+    std::vector<std::pair<std::string, std::string>> sent;
+    void sendCheckID(const std::string& name, const std::string& id) override {
+        sent.emplace_back(name, id);
+    }
+};
+
+class IdPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page = game::BuildIdPanel(nullptr);
+        page->gameObject()->SetActive(true);
+        world.Step();
+    }
+    testsupport::TestWorld world;
+    game::IdPage* page = nullptr;
+    Sender sender;
+};
+
+}  // namespace
+
+TEST_F(IdPageTest, OpenEmptiesTheFieldsAndSubmitHandsBothTextsToTheOpener) {
+    page->txtName->SetText("old");
+    page->onOpen(&sender);
+    EXPECT_EQ(page->txtName->text(), "");
+    EXPECT_TRUE(world.log().Contains("IDPage show"));
+
+    page->txtName->SetText("王小明");
+    ASSERT_TRUE(world.Click("idPanel/Window/btnSure"));
+    EXPECT_TRUE(sender.sent.empty()) << "the card field is empty";
+    page->txtId->SetText("11010519491231002X");
+    ASSERT_TRUE(world.Click("idPanel/Window/btnSure"));
+    ASSERT_EQ(sender.sent.size(), 1u);
+    EXPECT_EQ(sender.sent[0].first, "王小明");
+    EXPECT_EQ(sender.sent[0].second, "11010519491231002X");
+}
+
+TEST_F(IdPageTest, NoticeOpensAndCloses) {
+    EXPECT_FALSE(page->tipObj->activeSelf());
+    ASSERT_TRUE(world.Click("idPanel/Window/btnXieyi"));
+    EXPECT_TRUE(page->tipObj->activeSelf());
+    ASSERT_TRUE(world.Click("idPanel/tipObj/btnClose"));
+    EXPECT_FALSE(page->tipObj->activeSelf());
+}
