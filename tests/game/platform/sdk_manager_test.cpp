@@ -134,6 +134,7 @@ TEST_F(SdkTest, FeedAdRevealsAfterTheConfiguredDelayAndClosesOnce) {
 
 TEST_F(SdkTest, TipsPageDisablesSureAndHidesCloseUntilTheFeedAdDelay) {
     auto* ui = UIManager::Instance();
+    world.Step();  // the hub opens its first panels on its first update
     ui->ShowUI("ui_tipsView", {std::string("你好")});
     auto* page = static_cast<TipsPage*>(ui->CurrentUI());
     EXPECT_EQ(page->DesLabel->text, "你好");
@@ -143,7 +144,8 @@ TEST_F(SdkTest, TipsPageDisablesSureAndHidesCloseUntilTheFeedAdDelay) {
     EXPECT_TRUE(page->SureBtn->interactable);
     EXPECT_TRUE(page->CloseBtn->gameObject()->activeSelf());
     ASSERT_TRUE(world.Click("ui_tipsView/Window/SureBtn"));
-    EXPECT_EQ(ui->CurrentUI(), nullptr);
+    EXPECT_NE(ui->CurrentUI(), page);
+    EXPECT_FALSE(page->gameObject()->activeSelf());
 }
 
 TEST_F(SdkTest, AuditModeFromTheStoredVerdictOrTheHostsDate) {
