@@ -28,10 +28,9 @@ std::string UnixTime() {
 IDRequest::IDRequest(std::shared_ptr<engine::WebRequest> request,
                      std::shared_ptr<const ICryption> cryption, CallbackHandler callbackHandler,
                      ErrorHandler errorHandler)
-    : PolledRequest(std::move(request), std::move(cryption),
-                    {NetErrorCode, "HandleTimeout:", "HandleResponse:"}),
-      _callbackHandler(std::move(callbackHandler)),
-      _errorHandler(std::move(errorHandler)) {}
+    : HandledRequest(std::move(request), std::move(cryption),
+                     {NetErrorCode, "HandleTimeout:", "HandleResponse:"},
+                     std::move(callbackHandler), std::move(errorHandler)) {}
 
 void IDRequest::HandleAnswer(const std::string& plain) {
     std::string error;
@@ -42,21 +41,14 @@ void IDRequest::HandleAnswer(const std::string& plain) {
         return;
     }
     if (resp->code == 0) {
-        // A copy: the handler may replace the request's handlers while it runs.
-        if (CallbackHandler handler = _callbackHandler) Guard([&] { handler(resp->data); });
+        RunCallbackHandler(resp->data);
         return;
     }
     Fail({resp->code, resp->msg, 0});
 }
 
 void IDRequest::RunErrorHandler() {
-    int code = Error() ? Error()->errorCode : NetErrorCode;
-    if (ErrorHandler handler = _errorHandler) Guard([&] { handler(code); });
-}
-
-void IDRequest::ClearHandlers() {
-    _callbackHandler = nullptr;
-    _errorHandler = nullptr;
+    RunErrorHandlerWith(Error() ? Error()->errorCode : NetErrorCode);
 }
 
 // ---------------------------------------------------------------- IdAuthentic

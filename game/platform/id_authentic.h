@@ -41,29 +41,17 @@ struct CheckIDResp {
 
 // One real-name request: the success handler gets the record, the error
 // handler the service's code, or 1001 for a transport error or a time-out.
-class IDRequest : public PolledRequest {
+class IDRequest : public HandledRequest<IDInfo, int> {
 public:
-    using CallbackHandler = std::function<void(const IDInfo& info)>;
-    using ErrorHandler = std::function<void(int code)>;
     static constexpr int NetErrorCode = 1001;
 
     IDRequest(std::shared_ptr<engine::WebRequest> request,
               std::shared_ptr<const ICryption> cryption, CallbackHandler callbackHandler,
               ErrorHandler errorHandler);
 
-    void SetCallbackHandler(CallbackHandler handler) { _callbackHandler = std::move(handler); }
-    void SetErrorHandler(ErrorHandler handler) { _errorHandler = std::move(handler); }
-    const CallbackHandler& callBackHandler() const { return _callbackHandler; }
-    bool HasCallbackHandler() const override { return static_cast<bool>(_callbackHandler); }
-
 protected:
     void HandleAnswer(const std::string& plain) override;
     void RunErrorHandler() override;
-    void ClearHandlers() override;
-
-private:
-    CallbackHandler _callbackHandler;
-    ErrorHandler _errorHandler;
 };
 
 class IdAuthentic : public SingletonBehaviour<IdAuthentic> {

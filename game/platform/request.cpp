@@ -85,9 +85,8 @@ void PolledRequest::Guard(const std::function<void()>& call) {
 Request::Request(std::shared_ptr<engine::WebRequest> request,
                  std::shared_ptr<const ICryption> cryption, CallbackHandler callbackHandler,
                  ErrorHandler errorHandler)
-    : PolledRequest(std::move(request), std::move(cryption), {NetErrorCode, "", ""}),
-      _callbackHandler(std::move(callbackHandler)),
-      _errorHandler(std::move(errorHandler)) {}
+    : HandledRequest(std::move(request), std::move(cryption), {NetErrorCode, "", ""},
+                     std::move(callbackHandler), std::move(errorHandler)) {}
 
 void Request::HandleAnswer(const std::string& plain) {
     std::string error;
@@ -98,8 +97,7 @@ void Request::HandleAnswer(const std::string& plain) {
         return;
     }
     if (response->status == "success") {
-        // A copy: the handler may replace the request's handlers while it runs.
-        if (CallbackHandler handler = _callbackHandler) Guard([&] { handler(response->msg); });
+        RunCallbackHandler(response->msg);
         return;
     }
     std::optional<NetError> refusal = engine::json::Read<NetError>(response->msg, &error);
@@ -109,15 +107,6 @@ void Request::HandleAnswer(const std::string& plain) {
         return;
     }
     Fail(std::move(*refusal));
-}
-
-void Request::RunErrorHandler() {
-    if (ErrorHandler handler = _errorHandler) Guard([&] { handler(); });
-}
-
-void Request::ClearHandlers() {
-    _callbackHandler = nullptr;
-    _errorHandler = nullptr;
 }
 
 }  // namespace game

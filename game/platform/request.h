@@ -72,15 +72,15 @@ private:
     float _timeout = 0;
 };
 
-// One game-server request: the success handler gets the envelope's `msg`.
-class Request : public PolledRequest {
+// A polled request with its two handlers: the success handler takes an
+// answer A, the error handler the arguments E. Both are dropped once the
+// request has been answered or failed in transport; a time-out or Cancel
+// keeps them.
+template <class A, class... E>
+class HandledRequest : public PolledRequest {
 public:
-    using CallbackHandler = std::function<void(const std::string& msg)>;
-    using ErrorHandler = std::function<void()>;
-    static constexpr int NetErrorCode = 1000;
-
-    Request(std::shared_ptr<engine::WebRequest> request, std::shared_ptr<const ICryption> cryption,
-            CallbackHandler callbackHandler, ErrorHandler errorHandler);
+    using CallbackHandler = std::function<void(const A& answer)>;
+    using ErrorHandler = std::function<void(E...)>;
 
     void SetCallbackHandler(CallbackHandler handler) { _callbackHandler = std::move(handler); }
     void SetErrorHandler(ErrorHandler handler) { _errorHandler = std::move(handler); }
@@ -88,13 +88,41 @@ public:
     bool HasCallbackHandler() const override { return static_cast<bool>(_callbackHandler); }
 
 protected:
-    void HandleAnswer(const std::string& plain) override;
-    void RunErrorHandler() override;
-    void ClearHandlers() override;
+    HandledRequest(std::shared_ptr<engine::WebRequest> request,
+                   std::shared_ptr<const ICryption> cryption, Failure failure,
+                   CallbackHandler callbackHandler, ErrorHandler errorHandler)
+        : PolledRequest(std::move(request), std::move(cryption), std::move(failure)),
+          _callbackHandler(std::move(callbackHandler)),
+          _errorHandler(std::move(errorHandler)) {}
+
+    // Copies first: a handler may replace the request's handlers while it runs.
+    void RunCallbackHandler(const A& answer) {
+        if (CallbackHandler handler = _callbackHandler) Guard([&] { handler(answer); });
+    }
+    void RunErrorHandlerWith(E... args) {
+        if (ErrorHandler handler = _errorHandler) Guard([&] { handler(args...); });
+    }
+    void ClearHandlers() override {
+        _callbackHandler = nullptr;
+        _errorHandler = nullptr;
+    }
 
 private:
     CallbackHandler _callbackHandler;
     ErrorHandler _errorHandler;
+};
+
+// One game-server request: the success handler gets the envelope's `msg`.
+class Request : public HandledRequest<std::string> {
+public:
+    static constexpr int NetErrorCode = 1000;
+
+    Request(std::shared_ptr<engine::WebRequest> request, std::shared_ptr<const ICryption> cryption,
+            CallbackHandler callbackHandler, ErrorHandler errorHandler);
+
+protected:
+    void HandleAnswer(const std::string& plain) override;
+    void RunErrorHandler() override { RunErrorHandlerWith(); }
 };
 
 // "id:{0}, msg:{1}" with the error's code and message.
