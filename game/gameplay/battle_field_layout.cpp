@@ -25,8 +25,8 @@ namespace game {
 namespace {
 
 constexpr engine::Color kGrass{0.36f, 0.55f, 0.30f, 1.f};
-constexpr engine::Color kRoad{0.62f, 0.50f, 0.34f, 1.f};
-constexpr engine::Color kBeltLine{0.80f, 0.70f, 0.52f, 1.f};
+constexpr engine::Color kRoad{0.80f, 0.72f, 0.56f, 1.f};
+constexpr engine::Color kBeltLine{0.92f, 0.86f, 0.72f, 1.f};
 constexpr engine::Color kLifeBack{0.15f, 0.15f, 0.15f, 0.8f};
 constexpr engine::Color kLife{0.86f, 0.18f, 0.18f, 1.f};
 constexpr float kRoadWidth = 64.f;
@@ -211,7 +211,7 @@ engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* fie
 }  // namespace
 
 std::vector<glm::vec2> BattleRoad() {
-    return {{-290, 50}, {-290, 470}, {290, 470}, {290, 170}, {-160, 170}};
+    return {{-235, 50}, {-235, 470}, {235, 470}, {235, 170}, {-130, 170}};
 }
 
 engine::GameObject* BuildBattleField(engine::GameObject* parent) {
@@ -228,7 +228,7 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     auto* heroes = layout::Node("HeroList", field, {0, 0}, {0, 0});
     std::vector<Hero*> slots;
     for (int i = 0; i < BattleFieldShape::HeroSlots; ++i) {
-        glm::vec2 world{-165.f + 110.f * static_cast<float>(i % 4), 400.f - 80.f * static_cast<float>(i / 4)};
+        glm::vec2 world{-150.f + 100.f * static_cast<float>(i % 4), 400.f - 80.f * static_cast<float>(i / 4)};
         slots.push_back(BuildHeroSlot("Hero" + std::to_string(i), heroes, world, 72.f, fires));
     }
     Hero* big = BuildHeroSlot("BigHero", field, {110, 90}, 86.f, fires);

@@ -67,8 +67,8 @@ TEST_F(BattleEnemyTest, AnEnemyHitToZeroDiesInItsNextMoveStepAndPaysWhenItsPacke
     EnemyRow(1).healthRadio = 1;
     HeroRow(12).Attack = 10;
     StartField();
-    Enemy* enemy = Walking({-290, 200}, 1, 12);
-    Enemy* other = Walking({-290, 100}, 2, 1);  // keeps the level from being won
+    Enemy* enemy = Walking({-235, 200}, 1, 12);
+    Enemy* other = Walking({-235, 100}, 2, 1);  // keeps the level from being won
     ASSERT_EQ(enemy->EnemyCombat()->Health(), 1);
     int64_t money = Player().Money;
     int kills = KillTaskCount();
@@ -120,7 +120,7 @@ TEST_F(BattleEnemyTest, EnemiesWalkTheRoadAlongTheAxesAndLoseTheLevelAtItsEnd) {
             if (moving && (walked.empty() || walked.back() != enemy->Direction()))
                 walked.push_back(enemy->Direction());
             glm::vec2 p = At(enemy->gameObject());
-            EXPECT_TRUE(p.x >= -291 && p.x <= 291 && p.y >= 49 && p.y <= 471) << p.x << ", " << p.y;
+            EXPECT_TRUE(p.x >= -236 && p.x <= 236 && p.y >= 49 && p.y <= 471) << p.x << ", " << p.y;
             return enemy->State() == EnemyState::Reset;
         },
         40.f);
@@ -149,16 +149,16 @@ TEST_F(BattleEnemyTest, AFasterEnemyWalkingUpBehindASlowerOneBringsItToTheFront)
     EnemyRow(1).moveSpeed = 1.0f;
     EnemyRow(2).moveSpeed = 1.3f;
     StartField();
-    Enemy* fast = Walking({-290, 195}, 2);
-    Enemy* slow = Walking({-290, 200}, 1);
-    fast->transform().SetPosition(glm::vec2(-290, 195));
+    Enemy* fast = Walking({-235, 195}, 2);
+    Enemy* slow = Walking({-235, 200}, 1);
+    fast->transform().SetPosition(glm::vec2(-235, 195));
     ASSERT_EQ(fast->Direction(), Direction::Up);
     ASSERT_LT(slow->transform().GetSiblingIndex(), fast->transform().GetSiblingIndex());
     world.Step();
     EXPECT_GT(slow->transform().GetSiblingIndex(), fast->transform().GetSiblingIndex());
 
     // Apart by more than the close distance nothing changes.
-    fast->transform().SetPosition(glm::vec2(-290, 150));
+    fast->transform().SetPosition(glm::vec2(-235, 150));
     int slowIndex = slow->transform().GetSiblingIndex();
     world.Step();
     EXPECT_EQ(slow->transform().GetSiblingIndex(), slowIndex);
@@ -184,7 +184,7 @@ TEST_F(BattleEnemyTest, APooledEnemyTakesTheLookOfItsNewKind) {
 
 TEST_F(BattleEnemyTest, TheLifeBarFollowsHealth) {
     StartField();
-    Enemy* enemy = Walking({-290, 200});
+    Enemy* enemy = Walking({-235, 200});
     game::Combat hero = Attacker(enemy->EnemyCombat()->MaxHealth() / 4);
     enemy->EnemyCombat()->Hit(hero);
     world.Step();

@@ -177,7 +177,7 @@ TEST_F(BattleHeroTest, DamageRoundsTheBaseToEvenAndTheCriticalProductUp) {
 
 TEST_F(BattleHeroTest, TheHeroTurnsTowardsItsTargetAndAimsItsMuzzle) {
     StartField();
-    battle->GenerateHero(0, 1);  // at (-165, 400)
+    battle->GenerateHero(0, 1);  // at (-150, 400)
     game::Hero* hero = HeroSlot(0);
     game::Enemy* enemy = Walking({-290, 300});
     enemy->transform().SetPosition(glm::vec2(-290, 300));
