@@ -22,13 +22,18 @@ bool InAudit() {
     return sdk && sdk->InAudit();
 }
 
+// The bridge forwards every withdrawal verdict here.
+void ListenForVerdicts() {
+    if (SDKManager* sdk = SDKManager::Instance())
+        sdk->withDrawBack = [](int code) {
+            if (WeChatUtil* util = WeChatUtil::Instance()) util->withDrawBack(code);
+        };
+}
+
 }  // namespace
 
 void WeChatUtil::OnSingletonAwake() {
-    if (SDKManager* sdk = SDKManager::Instance())
-        sdk->withDrawBack = [](int code) {
-            if (WeChatUtil* util = Instance()) util->withDrawBack(code);
-        };
+    ListenForVerdicts();
 }
 
 void WeChatUtil::OnSingletonDestroy() {
@@ -118,6 +123,7 @@ void WeChatUtil::WithDraw(int id, const std::string& /*withDrawType*/,
     }
     _state = State::WaitingVerdict;
     InputMask(true);
+    ListenForVerdicts();  // also when the bridge was created after this service
     if (SDKManager* sdk = SDKManager::Instance()) sdk->GetWithDrawCheatStatus();
 }
 
