@@ -8,7 +8,6 @@
 #include "engine/sys/random.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
-#include "game/foundation/table_manager.h"
 #include "game/gameplay/battle_manager.h"
 #include "game/gameplay/grid_support.h"
 #include "game/gameplay/package_item_container.h"
