@@ -27,6 +27,20 @@ engine::Image* Icon(const std::string& name, engine::GameObject* window, glm::ve
     return icon;
 }
 
+// The picture, amount and description of a notice, top to bottom.
+struct NoticeParts {
+    engine::Image* icon;
+    engine::Text* amount;
+    engine::Text* description;
+};
+
+NoticeParts BuildNoticeParts(engine::GameObject* window, const std::string& iconName,
+                             const std::string& amountName) {
+    return {Icon(iconName, window, {0, 100}),
+            layout::Label(amountName, window, {0, -10}, {400, 60}, "", 48),
+            layout::Label("Des", window, {0, -80}, {520, 50}, "", 28)};
+}
+
 }  // namespace
 
 UIBase* BuildRewardView(engine::GameObject* parent, const std::string& name) {
@@ -34,9 +48,10 @@ UIBase* BuildRewardView(engine::GameObject* parent, const std::string& name) {
     auto* window = BuildPanelFrame(panel, kWindow, "恭喜获得");
     auto* view = panel->AddComponent<RewardView>();
     view->CloseBtn = FrameCloseButton(window);
-    view->ItemIcon = Icon("ItemIcon", window, {0, 100});
-    view->Num = layout::Label("Num", window, {0, -10}, {400, 60}, "", 48);
-    view->Des = layout::Label("Des", window, {0, -80}, {520, 50}, "", 28);
+    auto parts = BuildNoticeParts(window, "ItemIcon", "Num");
+    view->ItemIcon = parts.icon;
+    view->Num = parts.amount;
+    view->Des = parts.description;
     view->Mes = layout::Label("Mes", window, {0, -125}, {520, 40}, "", 24)->gameObject();
     view->SureButton =
         layout::Button("SureButton", window, {0, kClaimY}, kClaim, "ui_btn_lq_1", "确定");
@@ -61,9 +76,10 @@ UIBase* BuildAdRewardView(engine::GameObject* parent, const std::string& name) {
     auto* window = BuildPanelFrame(panel, kWindow, "看视频领奖励");
     auto* view = panel->AddComponent<AdRewardView>();
     view->CloseBtn = FrameCloseButton(window);
-    view->ItemIcon = Icon("ItemIcon", window, {0, 100});
-    view->Num = layout::Label("Num", window, {0, -10}, {400, 60}, "", 48);
-    view->Des = layout::Label("Des", window, {0, -80}, {520, 50}, "", 28);
+    auto parts = BuildNoticeParts(window, "ItemIcon", "Num");
+    view->ItemIcon = parts.icon;
+    view->Num = parts.amount;
+    view->Des = parts.description;
     view->AdSureButton =
         layout::Button("AdSureButton", window, {0, kClaimY}, kClaim, "ui_btn_ad", "看视频领取");
     return view;
@@ -74,9 +90,10 @@ UIBase* BuildGetFreeEnergyView(engine::GameObject* parent, const std::string& na
     auto* window = BuildPanelFrame(panel, kWindow, "免费体力");
     auto* view = panel->AddComponent<GetFreeEnergyView>();
     view->CloseBtn = FrameCloseButton(window);
-    view->iconImage = Icon("iconImage", window, {0, 100});
-    view->Count = layout::Label("Count", window, {0, -10}, {400, 60}, "", 48);
-    view->Des = layout::Label("Des", window, {0, -80}, {520, 50}, "", 28);
+    auto parts = BuildNoticeParts(window, "iconImage", "Count");
+    view->iconImage = parts.icon;
+    view->Count = parts.amount;
+    view->Des = parts.description;
     view->SureBtn =
         layout::Button("SureBtn", window, {0, kClaimY}, kClaim, "ui_btn_ad", "看视频领取");
     return view;

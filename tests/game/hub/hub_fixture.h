@@ -37,6 +37,7 @@ protected:
         game::TableManager::Init();
         game::BuildServices();
         game::DataManager::Instance()->Init();
+        if (startInAudit) sdk()->SetInAudit(true);
         for (auto& row : game::TableManager::GetTable<game::HeroTbl>()->list) {
             row.BuyFSAdRate = 0;
             row.MergeFSAdPro = 0;
@@ -103,7 +104,8 @@ protected:
     testsupport::TestWorld world;
     std::shared_ptr<hosts::DesktopHost> host;
     game::MainPage* hub = nullptr;
-    std::string firstPanel;  // the panel shown after the first frame
+    std::string firstPanel;     // the panel shown after the first frame
+    bool startInAudit = false;  // set before SetUp: audit mode from the start
 };
 
 }  // namespace hubtest
