@@ -13,8 +13,8 @@ engine::GameObject* BuildAStartField(engine::GameObject* parent) {
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 7; ++y) {
             glm::vec2 pos{length * static_cast<float>(x), -length * static_cast<float>(y)};
-            engine::Image* image = layout::Image(std::to_string(x) + "_" + std::to_string(y), map, pos,
-                                                 {length - 6.f, length - 6.f});
+            engine::Image* image = layout::Image(std::to_string(x) + "_" + std::to_string(y), map,
+                                                 pos, {length - 6.f, length - 6.f});
             image->raycastTarget = false;
             image->gameObject()->AddComponent<Node>()->Image = image;
         }

@@ -18,7 +18,9 @@ void Node::Init(int cellX, int cellY, NodeType kind, glm::vec3 position) {
 
 void Node::SetStates(NodeType kind) {
     type = kind;
-    if (Image) Image->color = kind == NodeType::walk ? engine::colors::white : engine::Color{1.f, 0.f, 0.f, 1.f};
+    if (Image)
+        Image->color =
+            kind == NodeType::walk ? engine::colors::white : engine::Color{1.f, 0.f, 0.f, 1.f};
 }
 
 void AStartRoot::OnSingletonAwake() {
@@ -26,10 +28,12 @@ void AStartRoot::OnSingletonAwake() {
 }
 
 void AStartRoot::InitMap() {
-    nodes.assign(static_cast<size_t>(std::max(MapW, 0)), std::vector<Node*>(static_cast<size_t>(std::max(MapH, 0))));
+    nodes.assign(static_cast<size_t>(std::max(MapW, 0)),
+                 std::vector<Node*>(static_cast<size_t>(std::max(MapH, 0))));
     for (int x = 0; x < MapW; ++x)
         for (int y = 0; y < MapH; ++y) {
-            engine::GameObject* cell = MapTrans ? MapTrans->transform().GetChild(y + ChildStride * x) : nullptr;
+            engine::GameObject* cell =
+                MapTrans ? MapTrans->transform().GetChild(y + ChildStride * x) : nullptr;
             Node* node = cell ? cell->GetComponent<Node>() : nullptr;
             if (!node) {
                 engine::Log::ErrorFormat("path map: no cell at {0}, {1}", x, y);
@@ -83,7 +87,8 @@ Node* AStartRoot::GetNode(glm::vec3 position) const {
 
 std::vector<Node*> AStartRoot::FindPath(glm::vec3 start) {
     Node* first = GetNode(start);
-    if (!first || static_cast<int>(nodes.size()) <= GoalX || static_cast<int>(nodes[0].size()) <= GoalY)
+    if (!first || static_cast<int>(nodes.size()) <= GoalX ||
+        static_cast<int>(nodes[0].size()) <= GoalY)
         return {};
     Node* goal = nodes[GoalX][GoalY];
     if (!goal) return {};
@@ -116,7 +121,8 @@ std::vector<Node*> AStartRoot::FindPath(glm::vec3 start) {
             engine::Log::Info("死路");
             return {};
         }
-        std::stable_sort(openList.begin(), openList.end(), [](Node* a, Node* b) { return a->f < b->f; });
+        std::stable_sort(openList.begin(), openList.end(),
+                         [](Node* a, Node* b) { return a->f < b->f; });
         current = openList.front();
         openList.erase(openList.begin());
         closeList.push_back(current);

@@ -32,17 +32,21 @@ constexpr engine::Color kLife{0.86f, 0.18f, 0.18f, 1.f};
 constexpr float kRoadWidth = 64.f;
 
 // Field-local position of a world point.
-glm::vec2 Local(glm::vec2 world) { return world - BattleFieldShape::Centre; }
+glm::vec2 Local(glm::vec2 world) {
+    return world - BattleFieldShape::Centre;
+}
 
 // Battle pictures never catch the pointer: the panels and the grid own it.
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
-                       const std::string& sprite = "", engine::Color color = engine::colors::white) {
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
+                       glm::vec2 size, const std::string& sprite = "",
+                       engine::Color color = engine::colors::white) {
     engine::Image* image = layout::Image(name, parent, pos, size, sprite, color);
     image->raycastTarget = false;
     return image;
 }
 
-engine::SkeletonAnimation* SkeletonSlot(const std::string& name, engine::GameObject* parent, glm::vec2 size) {
+engine::SkeletonAnimation* SkeletonSlot(const std::string& name, engine::GameObject* parent,
+                                        glm::vec2 size) {
     auto* obj = layout::Node(name, parent, {0, 0}, size);
     auto* spine = obj->AddComponent<engine::SkeletonAnimation>();
     obj->AddComponent<SpinePlay>();
@@ -58,8 +62,9 @@ engine::Template HurtNumTemplate(bool critical) {
     t.build = [critical](engine::GameObject& root) {
         root.transform().size = {140, 40};
         HurtNum* num = critical ? root.AddComponent<CirHurtNum>() : root.AddComponent<HurtNum>();
-        num->HurtText = layout::Label("HurtText", &root, {0, 0}, {140, 40}, "", critical ? 30 : 24,
-                                      critical ? engine::Color{1.f, 0.55f, 0.1f, 1.f} : engine::colors::white);
+        num->HurtText =
+            layout::Label("HurtText", &root, {0, 0}, {140, 40}, "", critical ? 30 : 24,
+                          critical ? engine::Color{1.f, 0.55f, 0.1f, 1.f} : engine::colors::white);
         num->HurtText->bold = critical;
         auto* animation = root.AddComponent<engine::LegacyAnimation>();
         animation->playAutomatically = false;
@@ -93,7 +98,8 @@ engine::Template EnemyTemplate(bool boss) {
         float barWidth = side - 4.f;
         enemy->Live = layout::Node("Live", &root, {0, side * 0.5f + 8.f}, {barWidth, 8});
         Picture("LifeBarBg", enemy->Live, {0, 0}, {barWidth, 8}, "", kLifeBack);
-        engine::Image* life = Picture("LifeBar", enemy->Live, {-barWidth * 0.5f, 0}, {barWidth, 8}, "", kLife);
+        engine::Image* life =
+            Picture("LifeBar", enemy->Live, {-barWidth * 0.5f, 0}, {barWidth, 8}, "", kLife);
         life->transform().pivot = {0.f, 0.5f};
         enemy->Bar = enemy->Live->AddComponent<TopBar>();
         enemy->Bar->LifeBar = life->gameObject();
@@ -115,11 +121,12 @@ engine::Template BulletTemplate(int type) {
         Bullet* bullet = line ? root.AddComponent<LineBullet>() : root.AddComponent<Bullet>();
         bullet->Type = type;
         bullet->Speed = type == 0 ? 900.f : 760.f;
-        bullet->BulletObj = Picture("BulletObj", &root, {0, 0}, {24, 24}, "bullet_" + std::to_string(type))
-                                ->gameObject();
+        bullet->BulletObj =
+            Picture("BulletObj", &root, {0, 0}, {24, 24}, "bullet_" + std::to_string(type))
+                ->gameObject();
         if (auto* lineBullet = dynamic_cast<LineBullet*>(bullet))
-            lineBullet->LineRenderer = Picture("LineRenderer", bullet->BulletObj, {-20, 0}, {40, 6}, "",
-                                               {1.f, 0.95f, 0.6f, 0.7f})
+            lineBullet->LineRenderer = Picture("LineRenderer", bullet->BulletObj, {-20, 0}, {40, 6},
+                                               "", {1.f, 0.95f, 0.6f, 0.7f})
                                            ->gameObject();
         bullet->Hit = layout::Node("Hit", &root, {0, 0}, {60, 60});
         auto* sparks = bullet->Hit->AddComponent<engine::ParticleEffect>();
@@ -149,8 +156,8 @@ engine::Template FireTemplate(int type) {
 
 // ---------------------------------------------------------------- pieces
 
-Hero* BuildHeroSlot(const std::string& name, engine::GameObject* parent, glm::vec2 world, float side,
-                    const std::vector<engine::Template>& fires) {
+Hero* BuildHeroSlot(const std::string& name, engine::GameObject* parent, glm::vec2 world,
+                    float side, const std::vector<engine::Template>& fires) {
     auto* obj = layout::Node(name, parent, Local(world), {side, side});
     auto* hero = obj->AddComponent<Hero>();
     obj->AddComponent<Combat>();
@@ -174,7 +181,8 @@ void BuildRoadPicture(engine::GameObject* field, const std::vector<glm::vec2>& r
     }
 }
 
-std::vector<engine::GameObject*> BuildWaypoints(engine::GameObject* field, const std::vector<glm::vec2>& road) {
+std::vector<engine::GameObject*> BuildWaypoints(engine::GameObject* field,
+                                                const std::vector<glm::vec2>& road) {
     auto* roads = layout::Node("Roads", field, {0, 0}, {0, 0});
     std::vector<engine::GameObject*> points;
     for (size_t i = 0; i < road.size(); ++i)
@@ -189,7 +197,8 @@ void BuildBelt(engine::GameObject* field, const std::vector<engine::GameObject*>
     belt->stratTrans = points[0];
     belt->EndTrans = points[1];
     belt->_CBDirectionType = ConveyorBeltDirectionType::up;
-    glm::vec3 from = points[0]->transform().localPosition, to = points[1]->transform().localPosition;
+    glm::vec3 from = points[0]->transform().localPosition,
+              to = points[1]->transform().localPosition;
     int count = static_cast<int>((to.y - from.y) / 60.f);
     for (int i = 0; i < count; ++i)
         belt->LineList.push_back(Picture("Line" + std::to_string(i), obj,
@@ -197,8 +206,8 @@ void BuildBelt(engine::GameObject* field, const std::vector<engine::GameObject*>
                                          {kRoadWidth - 14.f, 6}, "", kBeltLine));
 }
 
-engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* field, const std::string& key,
-                                engine::Color color) {
+engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* field,
+                                const std::string& key, engine::Color color) {
     auto* obj = layout::Node(name, field, {0, 0}, {420, 120});
     obj->AddComponent<engine::ParticleEffect>()->duration = 1.2f;
     engine::Text* label = layout::Label("Text", obj, {0, 0}, {420, 120}, key, 56, color);
@@ -216,7 +225,8 @@ std::vector<glm::vec2> BattleRoad() {
 
 engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     engine::BuildScope scope;
-    auto* field = layout::Node("BattleField", parent, BattleFieldShape::Centre, BattleFieldShape::Size);
+    auto* field =
+        layout::Node("BattleField", parent, BattleFieldShape::Centre, BattleFieldShape::Size);
     Picture("Background", field, {0, 0}, BattleFieldShape::Size, "", kGrass);
     std::vector<glm::vec2> road = BattleRoad();
     BuildRoadPicture(field, road);
@@ -228,7 +238,8 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     auto* heroes = layout::Node("HeroList", field, {0, 0}, {0, 0});
     std::vector<Hero*> slots;
     for (int i = 0; i < BattleFieldShape::HeroSlots; ++i) {
-        glm::vec2 world{-150.f + 100.f * static_cast<float>(i % 4), 400.f - 80.f * static_cast<float>(i / 4)};
+        glm::vec2 world{-150.f + 100.f * static_cast<float>(i % 4),
+                        400.f - 80.f * static_cast<float>(i / 4)};
         slots.push_back(BuildHeroSlot("Hero" + std::to_string(i), heroes, world, 72.f, fires));
     }
     Hero* big = BuildHeroSlot("BigHero", field, {110, 90}, 86.f, fires);
@@ -245,13 +256,17 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     battle->Roads = points;
     battle->HeroList = slots;
     battle->BigHero = big;
-    battle->BossComingFx = BuildEffect("BossComingFx", field, "battle_boss_coming", {1.f, 0.3f, 0.2f, 1.f});
+    battle->BossComingFx =
+        BuildEffect("BossComingFx", field, "battle_boss_coming", {1.f, 0.3f, 0.2f, 1.f});
     battle->GameFailFx = BuildEffect("GameFailFx", field, "battle_fail", {0.9f, 0.9f, 0.9f, 1.f});
-    battle->GameSuccessFx = BuildEffect("GameSuccessFx", field, "battle_success", {1.f, 0.85f, 0.2f, 1.f});
+    battle->GameSuccessFx =
+        BuildEffect("GameSuccessFx", field, "battle_success", {1.f, 0.85f, 0.2f, 1.f});
     battle->AttackAudioClip = engine::AudioClips::Find("attack");
-    if (!battle->AttackAudioClip) engine::Log::Error("battle: the shot sound \"attack\" is not registered");
+    if (!battle->AttackAudioClip)
+        engine::Log::Error("battle: the shot sound \"attack\" is not registered");
 
-    for (const engine::Template& t : {battle->EnemyObj, battle->BossObj}) engine::World::RegisterTemplate(t);
+    for (const engine::Template& t : {battle->EnemyObj, battle->BossObj})
+        engine::World::RegisterTemplate(t);
     for (const engine::Template& t : pool->BulletObjList) engine::World::RegisterTemplate(t);
     return field;
 }

@@ -99,7 +99,8 @@ std::vector<LevelConfig> BattleManager::LevelGroups(int level) {
     auto table = TableManager::GetTable<LevelTbl>();
     if (!table) return groups;
     int id = TableLevel(level);
-    for (const LevelConfig* row : table->GetConfigAll([id](const LevelConfig& c) { return c.id == id; }))
+    for (const LevelConfig* row :
+         table->GetConfigAll([id](const LevelConfig& c) { return c.id == id; }))
         groups.push_back(*row);
     if (level >= 51)
         for (LevelConfig& group : groups) group.level = level / 5 + 1;
@@ -142,7 +143,8 @@ void BattleManager::GenerateEnemy() {
     if (enemy) {
         enemy->ResetState(group.type, group.level);
     } else {
-        engine::GameObject* obj = engine::World::Instantiate(boss ? BossObj : EnemyObj, EnemyContent);
+        engine::GameObject* obj =
+            engine::World::Instantiate(boss ? BossObj : EnemyObj, EnemyContent);
         enemy = obj->GetComponent<Enemy>();
         if (!enemy) {
             engine::Log::Error("enemy template has no Enemy");
@@ -251,7 +253,8 @@ Enemy* BattleManager::GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection d
 // ---------------------------------------------------------------- heroes
 
 Hero* BattleManager::HeroAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(HeroList.size()) || !HeroList[static_cast<size_t>(index)]) {
+    if (index < 0 || index >= static_cast<int>(HeroList.size()) ||
+        !HeroList[static_cast<size_t>(index)]) {
         engine::Log::ErrorFormat("no hero slot {0} on the battle field", index);
         return nullptr;
     }
@@ -290,7 +293,11 @@ void BattleManager::SetAllHeroAudioVolume(float volume) {
     for (engine::AudioSource* source : _attackAudios) source->volume = volume;
 }
 
-void BattleManager::CloseAllHeroAudio() { SetAllHeroAudioVolume(0.f); }
-void BattleManager::OpenAllHeroAudio() { SetAllHeroAudioVolume(1.f); }
+void BattleManager::CloseAllHeroAudio() {
+    SetAllHeroAudioVolume(0.f);
+}
+void BattleManager::OpenAllHeroAudio() {
+    SetAllHeroAudioVolume(1.f);
+}
 
 }  // namespace game

@@ -13,14 +13,19 @@ glm::vec3 HitPoint(const Enemy& enemy) {
 }
 }  // namespace
 
-Enemy* Bullet::Target() const { return _target.get(); }
+Enemy* Bullet::Target() const {
+    return _target.get();
+}
 
-void Bullet::Awake() { _overDateTime = engine::Clock::Now(); }
+void Bullet::Awake() {
+    _overDateTime = engine::Clock::Now();
+}
 
 void Bullet::Init(Hero* hero, Enemy* enemy, float speed, bool big) {
     _state = BulletState::Fly;
     _speed = Speed * speed;
-    if (BulletObj) BulletObj->transform().localScale = big ? glm::vec3(1.5f, 1.5f, 1.f) : glm::vec3(1.f);
+    if (BulletObj)
+        BulletObj->transform().localScale = big ? glm::vec3(1.5f, 1.5f, 1.f) : glm::vec3(1.f);
     game::Fire* fire = hero ? hero->Fire : nullptr;
     if (fire && fire->AttackStart)
         transform().SetPosition(fire->AttackStart->transform().position());
@@ -83,7 +88,8 @@ void Bullet::UpdateFly(float dt) {
     Hero* hero = _hero.get();
     if (target->EnemyCombat()->Health() > 0 && hero && hero->HeroCombat()) {
         HitInfo hit = target->EnemyCombat()->Hit(*hero->HeroCombat());
-        glm::vec3 at = target->HitTrans ? target->HitTrans->transform().localPosition : glm::vec3(0.f);
+        glm::vec3 at =
+            target->HitTrans ? target->HitTrans->transform().localPosition : glm::vec3(0.f);
         target->CreateHurtNum(static_cast<int64_t>(hit.Damage), at, hit.IsCritical);
     }
     if (BulletObj) BulletObj->SetActive(false);

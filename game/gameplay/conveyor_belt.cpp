@@ -7,11 +7,16 @@ namespace game {
 namespace {
 glm::vec3 DirectionOf(ConveyorBeltDirectionType type) {
     switch (type) {
-        case ConveyorBeltDirectionType::up: return {0.f, 1.f, 0.f};
-        case ConveyorBeltDirectionType::down: return {0.f, -1.f, 0.f};
-        case ConveyorBeltDirectionType::left: return {-1.f, 0.f, 0.f};
-        case ConveyorBeltDirectionType::right: return {1.f, 0.f, 0.f};
-        case ConveyorBeltDirectionType::stop: break;
+        case ConveyorBeltDirectionType::up:
+            return {0.f, 1.f, 0.f};
+        case ConveyorBeltDirectionType::down:
+            return {0.f, -1.f, 0.f};
+        case ConveyorBeltDirectionType::left:
+            return {-1.f, 0.f, 0.f};
+        case ConveyorBeltDirectionType::right:
+            return {1.f, 0.f, 0.f};
+        case ConveyorBeltDirectionType::stop:
+            break;
     }
     return glm::vec3(0.f);
 }

@@ -28,10 +28,14 @@ glm::vec3 RoadPoint(int index) {
 
 glm::vec3 UnitVector(Enemy::MoveDirection direction) {
     switch (direction) {
-        case Enemy::MoveDirection::Left: return {-1.f, 0.f, 0.f};
-        case Enemy::MoveDirection::Right: return {1.f, 0.f, 0.f};
-        case Enemy::MoveDirection::Up: return {0.f, 1.f, 0.f};
-        case Enemy::MoveDirection::Down: return {0.f, -1.f, 0.f};
+        case Enemy::MoveDirection::Left:
+            return {-1.f, 0.f, 0.f};
+        case Enemy::MoveDirection::Right:
+            return {1.f, 0.f, 0.f};
+        case Enemy::MoveDirection::Up:
+            return {0.f, 1.f, 0.f};
+        case Enemy::MoveDirection::Down:
+            return {0.f, -1.f, 0.f};
     }
     return glm::vec3(0.f);
 }
@@ -85,8 +89,8 @@ void Enemy::RecoverState() {
 void Enemy::SetCombat(int type, int level) {
     _level = level;
     if (Live) Live->SetActive(true);
-    auto row = TableManager::GetConfig<EnemyTbl>(
-        [type](const EnemyConfig& c) { return c.type == type; });
+    auto row =
+        TableManager::GetConfig<EnemyTbl>([type](const EnemyConfig& c) { return c.type == type; });
     if (!row) return;
     if (Image) {
         AtlasManager* atlas = AtlasManager::Instance();
@@ -163,7 +167,8 @@ int64_t Enemy::KillReward(int level) {
 
 void Enemy::PayKillReward(int level) {
     int64_t amount = KillReward(level);
-    if (MainPage* hub = MainPage::Instance()) hub->ShowJumpMoney(amount, EGetMoneyType::Enemy, false);
+    if (MainPage* hub = MainPage::Instance())
+        hub->ShowJumpMoney(amount, EGetMoneyType::Enemy, false);
     DataManager* data = DataManager::Instance();
     if (!data) return;
     data->PlayerData().AddMoney(amount, EGetMoneyType::Enemy);

@@ -47,7 +47,9 @@ float WorldXAngle(const engine::Transform& transform) {
 
 // ---------------------------------------------------------------- Hero
 
-Enemy* Hero::Target() const { return _target.get(); }
+Enemy* Hero::Target() const {
+    return _target.get();
+}
 
 void Hero::Init(int level, bool big) {
     _big = big;

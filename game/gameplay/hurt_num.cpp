@@ -18,10 +18,13 @@ void HurtNum::SetHurtText(int64_t damage) {
 }
 
 void HurtNum::PlayAnimation() {
-    if (HurtAnimation) HurtAnimation->Play(engine::Random::Range(0, 2) == 0 ? "hurtNum1" : "hurtNum2");
+    if (HurtAnimation)
+        HurtAnimation->Play(engine::Random::Range(0, 2) == 0 ? "hurtNum1" : "hurtNum2");
 }
 
-bool HurtNum::CanUse() const { return !HurtAnimation || !HurtAnimation->isPlaying(); }
+bool HurtNum::CanUse() const {
+    return !HurtAnimation || !HurtAnimation->isPlaying();
+}
 
 void HurtNum::Update() {
     if (CanUse()) gameObject()->SetActive(false);

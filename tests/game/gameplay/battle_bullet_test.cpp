@@ -155,7 +155,8 @@ TEST_F(BattleBulletTest, ThePoolHandsOutTheLastFinishedProjectileOfTheType) {
 
     line->Init(shooter, target, 1.f, true);
     EXPECT_EQ(line->CurrentSpeed(), game::LineBullet::LineSpeed);
-    EXPECT_EQ(line->BulletObj->transform().localScale, glm::vec3(1.5f, 1.5f, 1.f)) << "the big hero's";
+    EXPECT_EQ(line->BulletObj->transform().localScale, glm::vec3(1.5f, 1.5f, 1.f))
+        << "the big hero's";
     a->Init(shooter, target, 2.f, false);
     EXPECT_EQ(a->CurrentSpeed(), 2.f * a->Speed);
     EXPECT_EQ(a->BulletObj->transform().localScale, glm::vec3(1.f));

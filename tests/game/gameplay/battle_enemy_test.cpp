@@ -17,7 +17,9 @@ protected:
     static int KillTaskCount() {
         int n = 0;
         for (const auto& task : Player().TaskData.Tasks)
-            if (task.Config() && task.Config()->taskType == static_cast<int>(game::ETaskType::KillEnemy)) n += task.Count;
+            if (task.Config() &&
+                task.Config()->taskType == static_cast<int>(game::ETaskType::KillEnemy))
+                n += task.Count;
         return n;
     }
     static game::Combat Attacker(int64_t attack) {
@@ -54,11 +56,15 @@ TEST_F(BattleEnemyTest, KillRewardGrowsWithTheLevelUpToTheMaximum) {
         const char* max;
         int level;
         int64_t reward;
-    } cases[] = {{"10", "2000", 12, 110}, {"10", "100", 12, 100}, {"10", "2000", 4, 50}, {"2.5", "2000", 5, 20}};
+    } cases[] = {{"10", "2000", 12, 110},
+                 {"10", "100", 12, 100},
+                 {"10", "2000", 4, 50},
+                 {"2.5", "2000", 5, 20}};
     for (auto c : cases) {
         SetConfig("LevelRewardCoe", c.coe);
         SetConfig("LevelRewardMax", c.max);
-        EXPECT_EQ(Enemy::KillReward(c.level), c.reward) << c.coe << " " << c.max << " level " << c.level;
+        EXPECT_EQ(Enemy::KillReward(c.level), c.reward)
+            << c.coe << " " << c.max << " level " << c.level;
     }
 }
 
@@ -96,8 +102,10 @@ TEST_F(BattleEnemyTest, AimingTreatsASmallHorizontalOffsetAsNone) {
         glm::vec2 next;
         Direction direction;
         float turn;
-    } cases[] = {{{0.05f, -20}, Direction::Down, 180},   {{-0.1f, -20}, Direction::Down, 180},
-                 {{0.2f, -20}, Direction::Right, 0},      {{-0.2f, 20}, Direction::Left, 180},
+    } cases[] = {{{0.05f, -20}, Direction::Down, 180},
+                 {{-0.1f, -20}, Direction::Down, 180},
+                 {{0.2f, -20}, Direction::Right, 0},
+                 {{-0.2f, 20}, Direction::Left, 180},
                  {{0.f, 20}, Direction::Up, 0}};
     for (auto c : cases) {
         glm::vec2 start{0, 300};
@@ -125,10 +133,12 @@ TEST_F(BattleEnemyTest, EnemiesWalkTheRoadAlongTheAxesAndLoseTheLevelAtItsEnd) {
         },
         40.f);
     ASSERT_TRUE(arrived);
-    EXPECT_EQ(walked, (std::vector<Direction>{Direction::Up, Direction::Right, Direction::Down, Direction::Left}));
+    EXPECT_EQ(walked, (std::vector<Direction>{Direction::Up, Direction::Right, Direction::Down,
+                                              Direction::Left}));
     EXPECT_EQ(Player().GameLevel, 6);
     EXPECT_TRUE(battle->GameFailFx->activeSelf());
-    EXPECT_EQ(At(enemy->gameObject()), glm::vec2(battle->RoadPosition(0))) << "back at the spawn point";
+    EXPECT_EQ(At(enemy->gameObject()), glm::vec2(battle->RoadPosition(0)))
+        << "back at the spawn point";
 }
 
 TEST_F(BattleEnemyTest, ARoadOfTwoWaypointsEndsAfterOneLeg) {
@@ -189,7 +199,8 @@ TEST_F(BattleEnemyTest, TheLifeBarFollowsHealth) {
     enemy->EnemyCombat()->Hit(hero);
     world.Step();
     float full = enemy->Bar->Max;
-    EXPECT_NEAR(enemy->Bar->LifeBar->transform().size.x, full * enemy->EnemyCombat()->GetLife(), 0.01f);
+    EXPECT_NEAR(enemy->Bar->LifeBar->transform().size.x, full * enemy->EnemyCombat()->GetLife(),
+                0.01f);
     EXPECT_LT(enemy->Bar->LifeBar->transform().size.x, full);
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
 #include "engine/io/prefs.h"
@@ -29,23 +28,19 @@
 #include "game/scenes/services.h"
 #include "game/ui/layout.h"
 #include "hosts/desktop/desktop_host.h"
+#include "tests/game/gameplay/grid_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace battletest {
 
-// Names of the clips started, in order.
-class SoundLog : public engine::AudioBackend {
-public:
-    std::vector<std::string> played;
-    void OnPlay(const engine::AudioSource&, const engine::AudioClip& clip) override {
-        played.push_back(clip.name);
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const auto& p : played) n += p == name;
-        return n;
-    }
-};
+using gridtest::SoundLog;
+
+// How often a clip was started.
+inline int Count(const SoundLog& log, const std::string& name) {
+    int n = 0;
+    for (const auto& played : log.played) n += played == name;
+    return n;
+}
 
 class BattleFixture : public ::testing::Test {
 protected:
@@ -130,7 +125,8 @@ protected:
     // Moves the waypoints to these world points (the road keeps its count).
     void SetRoad(const std::vector<glm::vec2>& points) {
         ASSERT_EQ(points.size(), battle->Roads.size());
-        for (size_t i = 0; i < points.size(); ++i) battle->Roads[i]->transform().SetPosition(points[i]);
+        for (size_t i = 0; i < points.size(); ++i)
+            battle->Roads[i]->transform().SetPosition(points[i]);
     }
     // Shortens the road to its first count waypoints.
     void KeepWaypoints(size_t count) { battle->Roads.resize(count); }
@@ -150,7 +146,9 @@ protected:
         enemy->transform().SetPosition(at);
         return enemy;
     }
-    static glm::vec2 At(const engine::GameObject* obj) { return glm::vec2(obj->transform().position()); }
+    static glm::vec2 At(const engine::GameObject* obj) {
+        return glm::vec2(obj->transform().position());
+    }
 
     // --- heroes
     game::Hero* HeroSlot(int index) { return battle->HeroList.at(static_cast<size_t>(index)); }

@@ -43,7 +43,8 @@ TEST_F(BattleHeroTest, GridCallsPlaceLevelUpAndHideTheHeroOfACell) {
 
     battle->LevelUpHero(1);
     EXPECT_EQ(flat->Level(), 4);
-    EXPECT_EQ(flat->jiaoseSpine->skeletonData()->name, "hero_4_SkeletonData") << "level 4 wears a skeleton";
+    EXPECT_EQ(flat->jiaoseSpine->skeletonData()->name, "hero_4_SkeletonData")
+        << "level 4 wears a skeleton";
     EXPECT_FALSE(flat->bottomGObj->activeSelf());
     EXPECT_EQ(flat->HeroCombat()->Attack(),
               static_cast<int64_t>(static_cast<float>(HeroRow(4).Attack) * HeroRow(4).AttackSpeed));
@@ -93,16 +94,16 @@ TEST_F(BattleHeroTest, ATargetDyingBetweenShotsCostsASoundAndTheNextTargetIsShot
     world.Step();
     ASSERT_EQ(hero->State(), HeroState::Attack);
     EXPECT_EQ(hero->Target(), near);
-    EXPECT_EQ(sounds->Count("attack"), 1);
+    EXPECT_EQ(Count(*sounds, "attack"), 1);
     EXPECT_EQ(Flying(), 1);
 
     near->EnemyCombat()->SetDead();
-    bool shotAgain = world.RunUntil([&] { return sounds->Count("attack") == 2; }, 1.f);
+    bool shotAgain = world.RunUntil([&] { return Count(*sounds, "attack") == 2; }, 1.f);
     ASSERT_TRUE(shotAgain);
     EXPECT_EQ(hero->State(), HeroState::Idle);
     EXPECT_EQ(Flying(), 0) << "no projectile at a dead target";
     world.Step();
-    EXPECT_EQ(sounds->Count("attack"), 3) << "the next target is shot in the next frame";
+    EXPECT_EQ(Count(*sounds, "attack"), 3) << "the next target is shot in the next frame";
     EXPECT_EQ(hero->Target(), far);
     EXPECT_EQ(hero->State(), HeroState::Attack);
     EXPECT_EQ(Flying(), 1);
@@ -114,7 +115,7 @@ TEST_F(BattleHeroTest, SevenHeroesFiringInOneFrameMakeSixSounds) {
     for (int i = 0; i < 7; ++i) battle->GenerateHero(i, 1);
     world.Step();
     EXPECT_EQ(Flying(), 7);
-    EXPECT_EQ(sounds->Count("attack"), game::BattleManager::AttackAudioCount);
+    EXPECT_EQ(Count(*sounds, "attack"), game::BattleManager::AttackAudioCount);
 }
 
 TEST_F(BattleHeroTest, TheEffectSwitchSilencesTheShotSources) {
@@ -122,11 +123,11 @@ TEST_F(BattleHeroTest, TheEffectSwitchSilencesTheShotSources) {
     game::AudioManager::Instance()->ChangeSoundEffectStates(false);
     for (engine::AudioSource* source : battle->AttackAudios()) EXPECT_EQ(source->volume, 0.f);
     battle->PlayAttackAudio();
-    EXPECT_EQ(sounds->Count("attack"), 0);
+    EXPECT_EQ(Count(*sounds, "attack"), 0);
     game::AudioManager::Instance()->ChangeSoundEffectStates(true);
     for (engine::AudioSource* source : battle->AttackAudios()) EXPECT_EQ(source->volume, 1.f);
     battle->PlayAttackAudio();
-    EXPECT_EQ(sounds->Count("attack"), 1);
+    EXPECT_EQ(Count(*sounds, "attack"), 1);
 }
 
 TEST_F(BattleHeroTest, HitValuesWithTheResearchBonuses) {
@@ -164,14 +165,15 @@ TEST_F(BattleHeroTest, DamageRoundsTheBaseToEvenAndTheCriticalProductUp) {
         float attackBonus, criticalBonus;
         int64_t damage;
     } cases[] = {
-        {3, false, 0.5f, 0, 4},    // 4.5 -> 4
-        {5, false, 0.5f, 0, 8},    // 7.5 -> 8
-        {3, true, 0, 0.1f, 7},     // 2.1 x 3 = 6.3 -> 7
-        {0, false, 0, 0, 1},       // at least 1
+        {3, false, 0.5f, 0, 4},  // 4.5 -> 4
+        {5, false, 0.5f, 0, 8},  // 7.5 -> 8
+        {3, true, 0, 0.1f, 7},   // 2.1 x 3 = 6.3 -> 7
+        {0, false, 0, 0, 1},     // at least 1
         {10, true, 0, 0, 20},
     };
     for (auto c : cases)
-        EXPECT_EQ(game::Combat::Damage(c.attack, c.critical, c.attackBonus, c.criticalBonus), c.damage)
+        EXPECT_EQ(game::Combat::Damage(c.attack, c.critical, c.attackBonus, c.criticalBonus),
+                  c.damage)
             << c.attack << (c.critical ? " critical" : "");
 }
 

@@ -16,7 +16,9 @@ protected:
             for (game::Enemy* e : *list) n += e->State() != EnemyState::Reset;
         return n;
     }
-    int Created() const { return static_cast<int>(battle->Enemies().size() + battle->BossList().size()); }
+    int Created() const {
+        return static_cast<int>(battle->Enemies().size() + battle->BossList().size());
+    }
 };
 
 TEST_F(BattleLevelTest, LossFallsBackToTheFirstLevelOfItsBlock) {
@@ -35,7 +37,7 @@ TEST_F(BattleLevelTest, LossFallsBackToTheFirstLevelOfItsBlock) {
         EXPECT_TRUE(battle->CountingDown());
         EXPECT_FALSE(battle->Vectory());
     }
-    EXPECT_EQ(sounds->Count("lose"), 5);
+    EXPECT_EQ(Count(*sounds, "lose"), 5);
 }
 
 TEST_F(BattleLevelTest, DeepLevelsReplayTheTableFromElevenWithRisingEnemyLevels) {
@@ -59,7 +61,7 @@ TEST_F(BattleLevelTest, DeepLevelsReplayTheTableFromElevenWithRisingEnemyLevels)
     StartField();
     battle->StartLevel(55);
     EXPECT_TRUE(battle->BossComingFx->activeSelf());
-    EXPECT_EQ(sounds->Count("alarm"), 1);
+    EXPECT_EQ(Count(*sounds, "alarm"), 1);
     ASSERT_EQ(Created(), 1);
     EXPECT_EQ(battle->Enemies()[0]->Level(), 12);
     world.RunSeconds(4.1f);
@@ -112,7 +114,8 @@ TEST_F(BattleLevelTest, WinRaisesTheLevelPaysTheBossPacketAndRestartsAfterThePau
     EXPECT_FALSE(battle->BossComingFx->activeSelf());
     EXPECT_EQ(Walking(), 1) << "level 6 started";
     EXPECT_EQ(battle->Enemies()[0]->State(), EnemyState::Move);
-    EXPECT_EQ(EnemyRow(2).ImageName, battle->Enemies()[0]->Image->sprite) << "the pooled enemy came back";
+    EXPECT_EQ(EnemyRow(2).ImageName, battle->Enemies()[0]->Image->sprite)
+        << "the pooled enemy came back";
 }
 
 TEST_F(BattleLevelTest, NoWinWhileAGroupIsLeftOrAnEnemyWalks) {

@@ -25,14 +25,18 @@ protected:
         map = AStartRoot::Instance();
         ASSERT_NE(map, nullptr);
     }
-    Node* Cell(int x, int y) { return map->nodes.at(static_cast<size_t>(x)).at(static_cast<size_t>(y)); }
+    Node* Cell(int x, int y) {
+        return map->nodes.at(static_cast<size_t>(x)).at(static_cast<size_t>(y));
+    }
     int Blocked() {
         int n = 0;
         for (auto& column : map->nodes)
             for (Node* node : column) n += node->type == NodeType::stop;
         return n;
     }
-    static bool Adjacent(const Node* a, const Node* b) { return std::abs(a->x - b->x) + std::abs(a->y - b->y) == 1; }
+    static bool Adjacent(const Node* a, const Node* b) {
+        return std::abs(a->x - b->x) + std::abs(a->y - b->y) == 1;
+    }
 
     testsupport::TestWorld world;
     AStartRoot* map = nullptr;
@@ -48,8 +52,11 @@ TEST_F(PathFieldTest, TheMapTakesItsCellsSevenToAColumn) {
     struct Case {
         glm::vec3 point;
         int x, y;
-    } cases[] = {{{0, 0, 0}, 0, 0}, {{80, -80, 0}, 1, 1}, {{159.6f, -80.4f, 0}, 2, 1},
-                 {{-50, 30, 0}, 0, 0}, {{10000, -10000, 0}, 6, 6}};
+    } cases[] = {{{0, 0, 0}, 0, 0},
+                 {{80, -80, 0}, 1, 1},
+                 {{159.6f, -80.4f, 0}, 2, 1},
+                 {{-50, 30, 0}, 0, 0},
+                 {{10000, -10000, 0}, 6, 6}};
     for (auto c : cases) {
         Node* node = map->GetNode(c.point);
         EXPECT_EQ(node->x, c.x) << c.point.x;
@@ -122,8 +129,10 @@ TEST(ConveyorBeltTest, StripesScrollAndStartOverAtTheEnd) {
     engine::Image* high = game::layout::Image("High", obj, {0, 99.5f}, {10, 2});
     belt->LineList = {high, low};
     world.Step();
-    EXPECT_EQ(high->transform().localPosition.y, 0.f) << "within one step of the end: back to the start";
-    EXPECT_NEAR(low->transform().localPosition.y, 10.f + game::ConveyorBelt::BeltSpeed / 60.f, 1e-3f);
+    EXPECT_EQ(high->transform().localPosition.y, 0.f)
+        << "within one step of the end: back to the start";
+    EXPECT_NEAR(low->transform().localPosition.y, 10.f + game::ConveyorBelt::BeltSpeed / 60.f,
+                1e-3f);
     EXPECT_EQ(belt->LineList, (std::vector<engine::Image*>{low, high}));
 
     belt->_CBDirectionType = game::ConveyorBeltDirectionType::stop;
