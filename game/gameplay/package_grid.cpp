@@ -8,6 +8,7 @@
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
 #include "engine/ui/event_system.h"
+#include "game/activities/rewards/reward_support.h"
 #include "game/data/data_hooks.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/config.h"
@@ -31,9 +32,13 @@ void SetShown(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-bool Shown(const engine::GameObject* o) { return o && o->activeSelf(); }
+bool Shown(const engine::GameObject* o) {
+    return o && o->activeSelf();
+}
 
-glm::vec2 WorldPos(const engine::Component* c) { return glm::vec2(c->transform().position()); }
+glm::vec2 WorldPos(const engine::Component* c) {
+    return glm::vec2(c->transform().position());
+}
 
 }  // namespace
 
@@ -58,7 +63,7 @@ void PackageGrid::Start() {
 }
 
 void PackageGrid::InitValues() {
-    _player = grid::Player();
+    _player = rewards::Player();
     _itemContainer = PackageItemContainer::Instance();
     if (!_player) {
         engine::Log::Error("PackageGrid: no player record, the grid stays empty");
@@ -81,8 +86,9 @@ void PackageGrid::InitValues() {
 
 void PackageGrid::RefreshBuyItemInfo() {
     auto row = grid::PlayerHeroRow();
-    _currentBuyLevel = row ? std::max(1, Utils::RandomRange(row->BuyLevelMin, row->BuyLevelMax)) : 1;
-    if (BuyItemLabel) BuyItemLabel->text = grid::TextFormat("buy_nextLevel", {_currentBuyLevel});
+    _currentBuyLevel =
+        row ? std::max(1, Utils::RandomRange(row->BuyLevelMin, row->BuyLevelMax)) : 1;
+    if (BuyItemLabel) BuyItemLabel->text = rewards::TextFormat("buy_nextLevel", {_currentBuyLevel});
     grid::SetHeroSprite(ItemIcon, _currentBuyLevel);
 }
 
@@ -104,7 +110,7 @@ void PackageGrid::Update() {
         MoveMergeGuide(dt);
         CheckBuyGuide(dt);
     }
-    if (grid::InAudit()) _itemContainer->CheckCacheItem(dt);
+    if (rewards::InAudit()) _itemContainer->CheckCacheItem(dt);
 }
 
 void PackageGrid::UpdateBagDrop(float dt) {
@@ -121,7 +127,7 @@ void PackageGrid::UpdateEnergy(float dt) {
     if (_createEnergyTime < _createEnergyMaxTime) return;
     if (_player->Energy < _maxEnergy) {
         _player->Energy += 1;
-        grid::SavePlayer();
+        rewards::SavePlayer();
     }
     _createEnergyTime = 0;
 }
@@ -173,7 +179,7 @@ void PackageGrid::OnClickBuyBtn() {
     if (auto row = grid::PlayerHeroRow()) PlayFullScreenAdWithChance(row->BuyFSAdRate);
     if (auto* audio = AudioManager::Instance()) audio->Buy();
     if (!_itemContainer->CheckPackageEmpty()) {
-        grid::OpenPanel("ui_tipsView", {std::any(grid::Text("tipsView_full"))});
+        rewards::ShowUI("ui_tipsView", {std::any(rewards::Text("tipsView_full"))});
         return;
     }
     if (_player->Energy > 0) {
@@ -183,7 +189,7 @@ void PackageGrid::OnClickBuyBtn() {
         _itemContainer->RefreshPackageDic();
         RefreshBuyItemInfo();
     } else {
-        grid::OpenPanel("ui_getFreeEnergy");
+        rewards::ShowUI("ui_getFreeEnergy");
     }
 }
 
@@ -301,7 +307,7 @@ void PackageGrid::Sell(PackageItem* cell) {
         if (PackageItem* c = ref.get()) c->SetItemCell();
         PackageItemContainer::Instance()->RefreshPackageDic();
     };
-    grid::OpenPanel("ui_getmoney", {std::any(cell->Level), std::any(EGetMoneyType::Sell),
+    rewards::ShowUI("ui_getmoney", {std::any(cell->Level), std::any(EGetMoneyType::Sell),
                                     std::any(onClose), std::any(onGet)});
 }
 
@@ -310,7 +316,7 @@ void PackageGrid::MaxLevelMerge(PackageItem* target) {
     _originalItem->SetItemCell();
     int energy = Config::Get<int>("MaxLevelEnergy");
     if (energy > 0) _player->Energy += energy;
-    grid::OpenPanel("ui_reward", {std::any(ERewardType::MaxLevel), std::any(energy)});
+    rewards::ShowUI("ui_reward", {std::any(ERewardType::MaxLevel), std::any(energy)});
 }
 
 void PackageGrid::MergeItem(PackageItem* target) {
@@ -321,13 +327,14 @@ void PackageGrid::MergeItem(PackageItem* target) {
 
     // The flying red packet pays on arrival, from the row of the highest level then.
     auto arrival = [] {
-        PlayerData* player = grid::Player();
+        PlayerData* player = rewards::Player();
         auto now = grid::PlayerHeroRow();
         if (!player || !now) return;
         int money = Utils::RandomRange(now->MergeFlyRedPocketMin, now->MergeFlyRedPocketMax);
-        if (auto* hub = MainPage::Instance()) hub->ShowJumpMoney(money, EGetMoneyType::Merge, false);
+        if (auto* hub = MainPage::Instance())
+            hub->ShowJumpMoney(money, EGetMoneyType::Merge, false);
         player->AddMoney(money, EGetMoneyType::Merge);
-        grid::SavePlayer();
+        rewards::SavePlayer();
     };
     if (auto* hub = MainPage::Instance()) {
         hub->GenerateFlyRed(target->transform().position(), arrival);
@@ -346,19 +353,20 @@ void PackageGrid::MergeItem(PackageItem* target) {
         _player->Level = level + 1;
         _player->AddExp(ELevelUpExpType::MaxLevel);
         _player->TaskData.SetTaskCount(ETaskType::TowerMaxLevel, _player->Level);
-        if (auto* battle = BattleManager::Instance()) battle->GenerateBigHero(_player->Level, false);
+        if (auto* battle = BattleManager::Instance())
+            battle->GenerateBigHero(_player->Level, false);
         _player->SevenGoalDatas.AddTaskProgress(SevenGoalType::MaxLevel, 1);
         if (_player->Level > RewardEnergLevel) {
-            grid::OpenPanel("ui_reward", {std::any(ERewardType::Energy), std::any(5)});
+            rewards::ShowUI("ui_reward", {std::any(ERewardType::Energy), std::any(5)});
             _player->Energy += 5;
         }
     } else if (engine::Random::Range(0, 10000) <= Config::Get<int>("FreeEnergy")) {
         int energy = Config::Get<int>("MergeEnergy");
         if (energy > 0) _player->Energy += energy;
-        grid::OpenPanel("ui_reward", {std::any(ERewardType::Energy), std::any(energy)});
+        rewards::ShowUI("ui_reward", {std::any(ERewardType::Energy), std::any(energy)});
     } else if (row && Utils::RandomResult(row->MergeRedPocketPro)) {
         int money = Utils::RandomRange(row->MergeRedPocketMin, row->MergeRedPocketMax);
-        grid::OpenPanel("ui_getmoney", {std::any(money), std::any(EGetMoneyType::Merge)});
+        rewards::ShowUI("ui_getmoney", {std::any(money), std::any(EGetMoneyType::Merge)});
     }
 
     dragged->SetItemCell();

@@ -29,7 +29,7 @@ public:
     static constexpr float MergeGuideSpeed = 200.f;
 
     // Scene references.
-    std::vector<PackageItem*> Cells;  // in index order
+    std::vector<PackageItem*> Cells;         // in index order
     engine::GameObject* DragItem = nullptr;  // its first child image shows the dragged hero
     engine::Button* BuyBtn = nullptr;
     engine::Text* BuyItemLabel = nullptr;

@@ -29,13 +29,15 @@ PackageItem* BuildCell(engine::GameObject* grid, int index) {
     glm::vec2 pos = kGridCentre + glm::vec2((column - (kColumns - 1) / 2.f) * kCell,
                                             ((kRows - 1) / 2.f - row) * kCell);
     // The cell's own image is what the pointer hits.
-    auto* back = layout::Image(std::to_string(index), grid, pos, {kCell - 6, kCell - 6}, "ui_grid_cell");
+    auto* back =
+        layout::Image(std::to_string(index), grid, pos, {kCell - 6, kCell - 6}, "ui_grid_cell");
     engine::GameObject* obj = back->gameObject();
     obj->tag = "cell";
     auto* cell = obj->AddComponent<PackageItem>();
     cell->Index = index;
 
-    cell->OutLine = Picture("OutLine", obj, {0, 0}, {kCell, kCell}, "ui_cell_outline")->gameObject();
+    cell->OutLine =
+        Picture("OutLine", obj, {0, 0}, {kCell, kCell}, "ui_cell_outline")->gameObject();
     cell->OutLine->SetActive(false);
     cell->LibaoImage = Picture("LibaoImage", obj, {0, 0}, {110, 110}, "ui_icon_libao");
     cell->LevelObj = layout::Node("LevelObj", obj, {0, 0}, {kCell, kCell});

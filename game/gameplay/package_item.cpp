@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/sys/random.h"
+#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/gameplay/battle_manager.h"
@@ -88,8 +89,12 @@ void PackageItem::BindBoxValue(int) {
     _onboxTime = 0;
 }
 
-void PackageItem::ShowOutLine() { SetShown(OutLine, true); }
-void PackageItem::HideOutLine() { SetShown(OutLine, false); }
+void PackageItem::ShowOutLine() {
+    SetShown(OutLine, true);
+}
+void PackageItem::HideOutLine() {
+    SetShown(OutLine, false);
+}
 
 const Sprite* PackageItem::GetItemSprite() const {
     auto row = grid::HeroRow(Level);
@@ -97,9 +102,13 @@ const Sprite* PackageItem::GetItemSprite() const {
     return row && atlas ? atlas->GetRoleSprite(row->ImageName) : nullptr;
 }
 
-void PackageItem::SetItemNormal() { Init(ItemType::Item, Level, SubType); }
+void PackageItem::SetItemNormal() {
+    Init(ItemType::Item, Level, SubType);
+}
 
-void PackageItem::SetItemCell() { Init(ItemType::Cell, 0, 0); }
+void PackageItem::SetItemCell() {
+    Init(ItemType::Cell, 0, 0);
+}
 
 void PackageItem::SetTopImageTaps(bool on) {
     if (TopImage) TopImage->raycastTarget = on;
@@ -147,18 +156,18 @@ void PackageItem::OnClickBag() {
         PackageItemContainer::Instance()->ClearItemByIndex(cell->Index);
         cell->_clickBag = false;
         cell->SetTopImageTaps(false);
-        grid::SavePlayer();
+        rewards::SavePlayer();
     };
-    grid::OpenPanel("ui_getmoney", {std::any(amount), std::any(EGetMoneyType::Board),
-                                    std::any(std::function<void()>()), std::any(take),
-                                    std::any(take)});
+    rewards::ShowUI("ui_getmoney",
+                    {std::any(amount), std::any(EGetMoneyType::Board),
+                     std::any(std::function<void()>()), std::any(take), std::any(take)});
 }
 
 void PackageItem::Update() {
     if (CurrentType != ItemType::Box || grid::PanelShowing()) return;
     _onboxTime += engine::Time::deltaTime;
     if (_onboxTime < BoxOpenSeconds) return;
-    PlayerData* player = grid::Player();
+    PlayerData* player = rewards::Player();
     int level = std::max(1, (player ? player->Level : 1) - 7);
     Init(ItemType::Item, level, 0);
     PackageItemContainer::Instance()->RefreshPackageDic();

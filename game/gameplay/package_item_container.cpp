@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/activities/rewards/reward_support.h"
 #include "game/gameplay/battle_manager.h"
 #include "game/gameplay/grid_support.h"
 #include "game/gameplay/package_item.h"
@@ -17,7 +18,7 @@ void PackageItemContainer::Init(const std::vector<PackageItem*>& cells) {
     _cells.clear();
     for (PackageItem* cell : cells)
         _cells.push_back(cell ? cell->ref<PackageItem>() : engine::Ref<PackageItem>());
-    _player = grid::Player();
+    _player = rewards::Player();
 }
 
 void PackageItemContainer::Release() {
@@ -53,7 +54,9 @@ void PackageItemContainer::InitPackage() {
     if (auto* battle = BattleManager::Instance()) battle->GenerateBigHero(_player->Level, false);
 }
 
-bool PackageItemContainer::CheckPackageEmpty() const { return GetEmptyItem() != nullptr; }
+bool PackageItemContainer::CheckPackageEmpty() const {
+    return GetEmptyItem() != nullptr;
+}
 
 PackageItem* PackageItemContainer::GetEmptyItem() const {
     for (const auto& ref : _cells)
@@ -69,7 +72,7 @@ PackageItem* PackageItemContainer::GetItemByIndex(int index) const {
 PackageItem* PackageItemContainer::AddItem(int level, int subType) {
     PackageItem* cell = GetEmptyItem();
     if (!cell) {
-        grid::ShowTip(grid::Text("tips_fullPackage"));
+        rewards::ShowTipByKey("tips_fullPackage");
         return nullptr;
     }
     cell->CurrentType = ItemType::Item;
@@ -152,7 +155,7 @@ void PackageItemContainer::RefreshPackageDic() {
         record->itemData.Level = cell->Level;
         record->itemData.SubType = cell->SubType;
     }
-    grid::SavePlayer();
+    rewards::SavePlayer();
 }
 
 }  // namespace game

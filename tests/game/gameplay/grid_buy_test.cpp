@@ -53,8 +53,9 @@ TEST_F(GridBuyTest, ABuyPlacesTheRolledLevelInTheLowestFreeCellAndSaves) {
     int level = grid->CurrentBuyLevel();
     ASSERT_GE(level, 2);
     ASSERT_LE(level, 4);
-    EXPECT_NE(engine::GameObject::Find("BuyItemLabel")->GetComponent<engine::Text>()->text.find(
-                  std::to_string(level)),
+    EXPECT_NE(engine::GameObject::Find("BuyItemLabel")
+                  ->GetComponent<engine::Text>()
+                  ->text.find(std::to_string(level)),
               std::string::npos);
 
     world.Click("BuyBtn");
@@ -79,7 +80,8 @@ TEST_F(GridBuyTest, ABuyPlacesTheRolledLevelInTheLowestFreeCellAndSaves) {
 TEST_F(GridBuyTest, TheBuyHintShowsAfterIdleSecondsAndGoesWithTheTap) {
     Player().Level = 1;
     int idle = game::Config::Get<int>("GuideStopSeconds");
-    engine::GameObject* hand = engine::GameObject::Find("PackageGrid")->transform().Find("BuyGuide");
+    engine::GameObject* hand =
+        engine::GameObject::Find("PackageGrid")->transform().Find("BuyGuide");
     ASSERT_NE(hand, nullptr);
     world.RunSeconds(static_cast<float>(idle) - 0.5f);
     EXPECT_FALSE(hand->activeSelf());

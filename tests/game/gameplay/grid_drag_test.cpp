@@ -25,7 +25,8 @@ TEST_F(GridDragTest, AHeroMovesToAnEmptyCellAndTheGridIsSaved) {
     game::PlayerData saved = Saved();
     EXPECT_EQ(SavedCell(saved, 0).ItemType, ItemType::Cell);
     EXPECT_EQ(SavedCell(saved, 5).Level, 2);
-    EXPECT_FALSE(engine::GameObject::Find("PackageGrid")->transform().Find("DragItem")->activeSelf());
+    EXPECT_FALSE(
+        engine::GameObject::Find("PackageGrid")->transform().Find("DragItem")->activeSelf());
 }
 
 TEST_F(GridDragTest, HeroesOfDifferentLevelsSwap) {
@@ -73,7 +74,8 @@ TEST_F(GridDragTest, DropsThatGoNowhereLeaveTheDraggedHeroAsItWas) {
         EXPECT_EQ(Cell(3).CurrentType, targetBefore);
         EXPECT_EQ(Cell(3).Level, 0);
         EXPECT_FALSE(grid->IsDraging());
-        EXPECT_FALSE(engine::GameObject::Find("PackageGrid")->transform().Find("SellObj")->activeSelf());
+        EXPECT_FALSE(
+            engine::GameObject::Find("PackageGrid")->transform().Find("SellObj")->activeSelf());
         WaitDragInterval();
     }
 }

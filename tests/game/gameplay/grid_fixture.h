@@ -100,7 +100,8 @@ protected:
         }
         world.Step();
         // The battle rests, so that the money seen is the grid's own.
-        if (auto* field = engine::GameObject::Find("MainCanvas/BattleField")) field->SetActive(false);
+        if (auto* field = engine::GameObject::Find("MainCanvas/BattleField"))
+            field->SetActive(false);
         CloseAllPanels();
         grid = game::PackageGrid::Instance();
         ASSERT_NE(grid, nullptr);
@@ -122,7 +123,9 @@ protected:
 
     // --- state
     static game::PlayerData& Player() { return game::DataManager::Instance()->PlayerData(); }
-    static game::PackageItemContainer& Container() { return *game::PackageItemContainer::Instance(); }
+    static game::PackageItemContainer& Container() {
+        return *game::PackageItemContainer::Instance();
+    }
     static game::PackageItem& Cell(int index) {
         game::PackageItem* cell = Container().GetItemByIndex(index);
         EXPECT_NE(cell, nullptr) << "cell " << index;

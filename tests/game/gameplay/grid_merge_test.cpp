@@ -23,8 +23,8 @@ TEST_F(GridMergeTest, BelowTheHighestLevelTheFlyingPacketPaysAndTheTargetRisesLa
         const char* freeEnergy;  // "-1" never, "10000" always
         int cashChance;
     };
-    const Case cases[] = {{"the energy gift", "10000", 100}, {"the cash popup", "-1", 100},
-                          {"neither", "-1", 0}};
+    const Case cases[] = {
+        {"the energy gift", "10000", 100}, {"the cash popup", "-1", 100}, {"neither", "-1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CloseAllPanels();
