@@ -92,4 +92,21 @@ TEST_F(BattleSceneTest, AnEmptyFieldLosesBackToTheFirstLevelOfTheBlock) {
     EXPECT_TRUE(lost);
 }
 
+TEST_F(BattleSceneTest, AKillPaysWhenItsFlyingRedPacketReachesTheHub) {
+    StartMainScene();
+    for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->HideHero(i);
+    battle->BigHero->Hide();
+    world.RunSeconds(0.5f);
+    ASSERT_FALSE(battle->Enemies().empty());
+    game::Enemy* enemy = battle->Enemies()[0];
+    ASSERT_EQ(enemy->State(), game::EnemyState::Move);
+    int64_t money = Player().Money;
+    enemy->EnemyCombat()->SetDead();
+    world.Step(2);
+    EXPECT_EQ(enemy->State(), game::EnemyState::Reset);
+    EXPECT_EQ(Player().Money, money) << "the packet is still on its way";
+    world.RunSeconds(0.6f);
+    EXPECT_EQ(Player().Money, money + game::Enemy::KillReward(enemy->Level()));
+}
+
 }  // namespace
