@@ -25,7 +25,7 @@ UIBase* BuildGetMoneyView(engine::GameObject* parent, const std::string& name) {
     view->MoneyIcon = layout::Image("MoneyIcon", window, {0, 120}, {140, 140}, "ui_icon_hb");
     view->MoneyIcon->raycastTarget = false;
     view->MoneyCount = layout::Label("MoneyCount", window, {0, -10}, {420, 70}, "", 56, kCashRed);
-    view->GetBtn = layout::Button("GetBtn", window, {0, -150}, {280, 90}, "ui_btn_lq_1", "领取");
+    view->GetBtn = layout::Button("GetBtn", window, {0, -150}, {280, 90}, "ui_btn_get", "领取");
     view->AdGetBtn =
         layout::Button("AdGetBtn", window, {0, -150}, {320, 90}, "ui_btn_ad", "看视频领取");
     view->AdDoubleGetBtn =

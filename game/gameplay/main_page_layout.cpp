@@ -66,8 +66,8 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
     page->HeadBtn =
         layout::Button("HeadBtn", page->noauditGOB, {-318, 580}, {72, 72}, "ui_btn_head");
 
-    // Money: a red packet outside audit mode, a diamond in it.
-    Picture("MoneyBg", hub, {-175, kTopRow}, kCounter, "ui_counter_bg");
+    // Money: a red packet outside audit mode, a diamond in it (its background
+    // is drawn before the two groups).
     Picture("MoneyIcon", page->noauditGOB, {-230, kTopRow}, {44, 44}, "ui_icon_hb");
     Picture("AuditMoneyIcon", page->auditGOB, {-230, kTopRow}, {44, 44}, "ui_icon_zs");
     page->Money = Caption("Money", hub, {-160, kTopRow}, {110, 40}, 24);
@@ -89,19 +89,19 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
         Caption("yuanbaoNumText", page->yuanbaoBtn->gameObject(), {15, 0}, {100, 40}, 24);
     page->SaveRichRed = RedPoint("SaveRichRed", page->yuanbaoBtn);
 
-    Picture("EnergyBg", hub, {318, kTopRow}, {90, 44}, "ui_counter_bg");
-    Picture("EnergyIcon", hub, {290, kTopRow}, {36, 36}, "ui_icon_zhd_1");
-    page->LeaveCount = Caption("LeaveCount", hub, {330, kTopRow}, {70, 40}, 22);
+    Picture("EnergyBg", hub, {298, kTopRow}, {116, 44}, "ui_counter_bg");
+    Picture("EnergyIcon", hub, {258, kTopRow}, {34, 34}, "ui_icon_zhd_1");
+    page->LeaveCount = Caption("LeaveCount", hub, {312, kTopRow}, {84, 40}, 22);
 
     Picture("StageBg", hub, {0, 548}, {260, 44}, "ui_counter_bg");
     page->Stage = Caption("Stage", hub, {0, 548}, {250, 40});
 }
 
 void BuildJumpMoney(MainPage* page, engine::GameObject* hub) {
-    auto* obj = layout::Node("JumpMoney", hub, {-160, 560}, {160, 44});
+    auto* obj = layout::Node("JumpMoney", hub, {-200, 560}, {120, 44});
     auto* jump = obj->AddComponent<JumpMoney>();
     jump->AddValue =
-        layout::Label("AddValue", obj, {0, 0}, {160, 44}, "", 30, {1.f, 0.85f, 0.2f, 1.f});
+        layout::Label("AddValue", obj, {0, 0}, {120, 44}, "", 30, {1.f, 0.85f, 0.2f, 1.f});
     jump->JumpAnimator = obj->AddComponent<engine::Animator>();
     jump->JumpAnimator->AddState(JumpMoney::JumpState, kJumpSeconds);
     obj->SetActive(false);
@@ -179,7 +179,7 @@ void BuildFlyReward(MainPage* page, engine::GameObject* hub) {
 
 void BuildFlyRedLayer(MainPage* page, engine::GameObject* hub) {
     auto* energy = Picture("flyenergy", hub, {0, 0}, {40, 40}, "ui_icon_zhd_1");
-    energy->gameObject()->AddComponent<flyenergy>()->targetPos = {290, kTopRow, 0};
+    energy->gameObject()->AddComponent<flyenergy>()->targetPos = {258, kTopRow, 0};
     energy->gameObject()->SetActive(false);
 
     // Above everything else of the hub; the packets never catch the pointer.
@@ -198,6 +198,7 @@ MainPage* BuildMainPage(engine::GameObject* parent) {
     auto* page = hub->AddComponent<MainPage>();
     BuildCloud(hub);
     Picture("TopBar", hub, {0, 580}, {720, 120}, "ui_hub_topbar");
+    Picture("MoneyBg", hub, {-175, kTopRow}, kCounter, "ui_counter_bg");
     // What only one of the two modes shows; Init picks the group.
     page->noauditGOB = layout::Node("noauditGOB", hub);
     page->auditGOB = layout::Node("auditGOB", hub);

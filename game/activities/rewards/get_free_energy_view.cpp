@@ -27,6 +27,10 @@ void GetFreeEnergyView::OnEnter(const UIArgs& args) {
         _onGet = nullptr;
     }
     if (Count) Count->text = std::to_string(energyCount);
+    if (SureBtn)
+        if (engine::GameObject* caption = SureBtn->transform().Find("Text"))
+            if (auto* text = caption->GetComponent<engine::Text>())
+                text->text = _iswatchAd ? "看视频领取" : "领取";
     rewards::SetUISprite(iconImage, "ui_icon_zhd_1", true);
     _feedAd.Play(this, {SureBtn}, CloseBtn);
 }

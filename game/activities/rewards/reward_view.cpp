@@ -69,7 +69,9 @@ void RewardView::OnEnter(const UIArgs& args) {
         default:
             break;
     }
-    if (!key.empty() && Num) Num->text = std::to_string(_num);
+    // A kind without a description shows no amount either (rather than the
+    // previous notice's).
+    if (Num) Num->text = key.empty() ? std::string() : std::to_string(_num);
     if (Des) Des->text = key.empty() ? std::string() : rewards::Text(key);
     rewards::SetUISprite(ItemIcon, sprite, true);
 

@@ -54,7 +54,7 @@ UIBase* BuildRewardView(engine::GameObject* parent, const std::string& name) {
     view->Des = parts.description;
     view->Mes = layout::Label("Mes", window, {0, -125}, {520, 40}, "", 24)->gameObject();
     view->SureButton =
-        layout::Button("SureButton", window, {0, kClaimY}, kClaim, "ui_btn_lq_1", "确定");
+        layout::Button("SureButton", window, {0, kClaimY}, kClaim, "ui_btn_get", "确定");
     return view;
 }
 
@@ -65,7 +65,7 @@ UIBase* BuildGetItemView(engine::GameObject* parent, const std::string& name) {
     view->CloseBtn = FrameCloseButton(window);
     view->Icon = Icon("Icon", window, {0, 90});
     view->Count = layout::Label("Count", window, {0, -30}, {400, 60}, "", 48);
-    view->GetBtn = layout::Button("GetBtn", window, {0, kClaimY}, kClaim, "ui_btn_lq_1", "领取");
+    view->GetBtn = layout::Button("GetBtn", window, {0, kClaimY}, kClaim, "ui_btn_get", "领取");
     view->AdGetBtn =
         layout::Button("AdGetBtn", window, {0, kClaimY}, kClaim, "ui_btn_ad", "看视频领取");
     return view;
@@ -128,7 +128,7 @@ UIBase* BuildGetItemList(engine::GameObject* parent, const std::string& name) {
     view->Desc = layout::Label("Desc", window, {0, -90}, {560, 50}, "", 28);
     view->Desc1 = layout::Label("Desc1", window, {0, -140}, {560, 40}, "", 24);
     view->SureButton =
-        layout::Button("SureButton", window, {0, -240}, kClaim, "ui_btn_lq_1", "领取");
+        layout::Button("SureButton", window, {0, -240}, kClaim, "ui_btn_lq_1");
     return view;
 }
 

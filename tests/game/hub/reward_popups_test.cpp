@@ -83,6 +83,7 @@ TEST_F(RewardPopupsTest, NoticeDescriptionAndPictureByKind) {
         auto* notice = Current<RewardView>();
         EXPECT_EQ(notice->Des->text, *c.key ? Text(c.key) : "") << static_cast<int>(c.type);
         EXPECT_EQ(notice->ItemIcon->sprite, c.sprite) << static_cast<int>(c.type);
+        EXPECT_EQ(notice->Num->text, *c.key ? "3" : "") << static_cast<int>(c.type);
         ui()->ReturnHome();
     }
 }
