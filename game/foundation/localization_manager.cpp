@@ -26,6 +26,7 @@ void LocalizationManager::Init() {
     } else {
         _dic = ByteReader(Text).ReadDictionary();
     }
+    engine::Log::InfoFormat("texts: {0} keys ({1})", _dic.size(), downloaded.empty() ? "shipped" : "downloaded");
 }
 
 std::string LocalizationManager::GetString(const std::string& key) const {

@@ -62,6 +62,7 @@ void TableManager::Init() {
         }
     }
     CheckLevelReferences();
+    engine::Log::InfoFormat("tables: {0} loaded ({1} set)", AllDics().size(), audit ? "audit" : "normal");
 }
 
 std::shared_ptr<TableBase> TableManager::Parse(const std::string& shortName,
