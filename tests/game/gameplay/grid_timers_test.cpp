@@ -92,3 +92,38 @@ TEST_F(GridTimersTest, ABoxGivenWhileAPopupShowsOpensHalfASecondAfterItCloses) {
     EXPECT_EQ(Cell(0).Level, 5);
     EXPECT_EQ(SavedCell(Saved(), 0).Level, 5);
 }
+
+TEST_F(GridTimersTest, TheMergeHintSlidesFromTheFirstTwinToTheSecondUntilADrop) {
+    Player().Level = 1;
+    PutHero(1, 2);
+    PutHero(2, 3);
+    PutHero(5, 2);
+    engine::GameObject* hand =
+        engine::GameObject::Find("PackageGrid")->transform().Find("MergeGuide");
+    engine::GameObject* buyHand =
+        engine::GameObject::Find("PackageGrid")->transform().Find("BuyGuide");
+    world.RunSeconds(static_cast<float>(game::Config::Get<int>("GuideStopSeconds")) + 0.1f);
+    ASSERT_TRUE(hand->activeSelf());
+    EXPECT_FALSE(buyHand->activeSelf()) << "one hint at a time";
+    glm::vec2 from = CentreOf(CellPath(1)), to = CentreOf(CellPath(5));
+    glm::vec2 at(hand->transform().position());
+    EXPECT_LT(glm::distance(at, from), glm::distance(from, to) * 0.2f);
+
+    // 200 units a second along the way, then back to the start.
+    world.RunSeconds(0.5f);
+    glm::vec2 later(hand->transform().position());
+    EXPECT_NEAR(glm::distance(later, at), 100.f, 8.f);
+    EXPECT_LT(glm::distance(later, to), glm::distance(at, to));
+    bool reached = false, back = false;
+    for (int frame = 0; frame < 90 && !back; ++frame) {
+        world.Step();
+        glm::vec2 p(hand->transform().position());
+        if (glm::distance(p, to) < 5.f) reached = true;
+        if (reached && glm::distance(p, from) < 5.f) back = true;
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(back);
+
+    DragCell(2, 8);
+    EXPECT_FALSE(hand->activeSelf());
+}
