@@ -127,8 +127,7 @@ UIBase* BuildGetItemList(engine::GameObject* parent, const std::string& name) {
         }};
     view->Desc = layout::Label("Desc", window, {0, -90}, {560, 50}, "", 28);
     view->Desc1 = layout::Label("Desc1", window, {0, -140}, {560, 40}, "", 24);
-    view->SureButton =
-        layout::Button("SureButton", window, {0, -240}, kClaim, "ui_btn_lq_1");
+    view->SureButton = layout::Button("SureButton", window, {0, -240}, kClaim, "ui_btn_lq_1");
     return view;
 }
 
