@@ -1,5 +1,7 @@
 #include "game/ui/panel_catalogue.h"
 
+#include <map>
+
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/ui/layout.h"
@@ -51,8 +53,9 @@ engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size,
         layout::Image("Window", panel, {0, 0}, size, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
     layout::Label("Title", window->gameObject(), {0, size.y / 2 - 50}, {size.x - 160, 60}, title,
                   36);
-    layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45}, {70, 70},
-                   "btn_close", "X");
+    auto* close = layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45},
+                                 {70, 70}, "btn_close", "X");
+    close->gameObject()->GetComponent<engine::Image>()->color = {0.86f, 0.32f, 0.26f, 1.f};
     return window->gameObject();
 }
 
@@ -63,9 +66,28 @@ void PlaceholderPanel::Init() {
         });
 }
 
+namespace {
+// What a player reads on a screen that is not open yet.
+std::string PlaceholderTitle(const std::string& name) {
+    static const std::map<std::string, std::string> titles = {
+        {"ui_task", "任务"},           {"ui_sevengoal", "七日目标"},   {"ui_sign", "每日签到"},
+        {"ui_roulette", "幸运转盘"},   {"ui_winPhone", "抽手机"},      {"ui_zhanbu", "占卜"},
+        {"ui_research", "研究"},       {"ui_technology", "科技"},      {"ui_shop", "商店"},
+        {"ui_levelupreward", "升级奖励"}, {"ui_pig", "分红树"},        {"ui_savemoneybox", "元宝箱"},
+        {"ui_bonus", "果园"},          {"ui_hcjl", "合成奖励"},        {"ui_getBox", "宝箱奖励"},
+        {"ui_getAuditMoney", "奖励"},  {"ui_withdraw", "提现"},        {"ui_withDrawVideo", "每日福利"},
+        {"ui_usercenter", "个人中心"}, {"ui_heroupgrade", "英雄强化"},
+    };
+    auto it = titles.find(name);
+    return it == titles.end() ? name : it->second;
+}
+}  // namespace
+
 UIBase* BuildPlaceholderPanel(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
-    auto* window = BuildPanelFrame(panel, {600, 500}, name);
+    auto* window = BuildPanelFrame(panel, {600, 500}, PlaceholderTitle(name));
+    layout::Label("ComingSoon", window, {0, -20}, {520, 80}, "即将开放，敬请期待", 32,
+                  {0.45f, 0.4f, 0.35f, 1.f});
     auto* ui = panel->AddComponent<PlaceholderPanel>();
     ui->CloseBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
     return ui;
