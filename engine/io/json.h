@@ -13,12 +13,15 @@
 // leaves fields whose member is missing (or null) at their constructor's value
 // and ignores unknown members. Enumerations go as integers, 64-bit integers
 // stay exact, floats are written with their shortest round-trip text.
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine::json {
 
@@ -47,11 +50,93 @@ struct Reader {
 template <class T>
 concept Record = requires(T& t, Writer<Json>& w) { t.Fields(w); };
 
-// Compact text of a record (or any JSON-convertible value).
+
+namespace text {
+
+// The pieces of compact text, written exactly as the JSON library's dump writes
+// them: strings escaped the same way (invalid UTF-8 replaced), numbers in the
+// same shortest round-trip form.
+void AppendString(std::string& out, std::string_view s);
+void AppendDouble(std::string& out, double d);
+void AppendFloat(std::string& out, float f);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+
+template <class T>
+void AppendValue(std::string& out, const T& value);
+
+// Visits a record's fields straight into text, without building a document.
+struct FieldWriter {
+    std::string& out;
+    bool first = true;
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        // Field names are identifiers: nothing in them needs escaping.
+        out += first ? "\"" : ",\"";
+        first = false;
+        out += name;
+        out += "\":";
+        AppendValue(out, value);
+    }
+};
+
+template <class T>
+void AppendValue(std::string& out, const T& value) {
+    if constexpr (Record<T>) {
+        out += '{';
+        FieldWriter w{out};
+        const_cast<T&>(value).Fields(w);
+        out += '}';
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        AppendValue(out, static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, value);
+        out.append(buf, r.ptr);
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendFloat(out, value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        AppendDouble(out, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendString(out, value);
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out += ',';
+            first = false;
+            AppendValue(out, item);
+        }
+        out += ']';
+    } else {
+        Json j = value;
+        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+}  // namespace text
+
+// Compact text of a record (or any JSON-convertible value). Records are written
+// field by field straight into the text (a save writes one on every change).
 template <class T>
 std::string Write(const T& value) {
-    Json j = value;
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if constexpr (Record<T>) {
+        // Room for a text as long as the last one of this kind.
+        static std::atomic<size_t> lastSize{256};
+        std::string out;
+        out.reserve(lastSize.load(std::memory_order_relaxed) + 64);
+        text::AppendValue(out, value);
+        lastSize.store(out.size(), std::memory_order_relaxed);
+        return out;
+    } else {
+        Json j = value;
+        return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
 }
 
 // Indented text, for people reading a dump.
