@@ -1,0 +1,169 @@
+// The cost of one save of a late-game player record against its floor: the
+// same JSON bytes enciphered with AES-256-ECB, written as Base64 and stored
+// with one SQLite upsert in a store of the same kind (WAL journal, full sync),
+// with nothing else done.
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "bench/support/bench_game.h"
+#include "bench/support/figures.h"
+#include "engine/io/json.h"
+#include "game/data/data_manager.h"
+#include "game/foundation/game_settings.h"
+
+namespace {
+
+bench::BenchGame* gGame = nullptr;
+
+// The floor's own store: the preference store's table and journal settings.
+class FloorStore {
+public:
+    explicit FloorStore(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                     " value) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 2, ?2)", -1, &upsert_,
+                           nullptr);
+    }
+    ~FloorStore() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+    bool Upsert(const std::string& key, const std::string& value) {
+        sqlite3_bind_blob(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        return ok;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+void BM_SavePlayerData(benchmark::State& state) {
+    auto* data = game::DataManager::Instance();
+    for (auto _ : state) data->SavePlayerData();
+    state.counters["json_bytes"] = static_cast<double>(engine::json::Write(data->PlayerData()).size());
+}
+
+// The floor's work on the same JSON text: AES-256-ECB, Base64, one upsert.
+class Floor {
+public:
+    Floor()
+        : json_(engine::json::Write(game::DataManager::Instance()->PlayerData())),
+          key_(game::GameSettings::Current().SaveKey),
+          store_(gGame->dataDir() + "/floor.db"),
+          ctx_(EVP_CIPHER_CTX_new()),
+          cipher_(json_.size() + 16, '\0'),
+          text_(4 * ((cipher_.size() + 2) / 3) + 1, '\0') {}
+    ~Floor() { EVP_CIPHER_CTX_free(ctx_); }
+
+    bool Save() {
+        auto* out = reinterpret_cast<unsigned char*>(cipher_.data());
+        int len = 0, tail = 0;
+        EVP_EncryptInit_ex(ctx_, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key_.data()),
+                           nullptr);
+        EVP_EncryptUpdate(ctx_, out, &len, reinterpret_cast<const unsigned char*>(json_.data()),
+                          static_cast<int>(json_.size()));
+        EVP_EncryptFinal_ex(ctx_, out + len, &tail);
+        int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text_.data()), out, len + tail);
+        return store_.Upsert("Player_tovk", std::string(text_.data(), static_cast<size_t>(n)));
+    }
+
+private:
+    std::string json_;
+    std::string key_;
+    FloorStore store_;
+    EVP_CIPHER_CTX* ctx_;
+    std::string cipher_;
+    std::string text_;
+};
+
+void BM_SaveFloor(benchmark::State& state) {
+    Floor floor;
+    for (auto _ : state)
+        if (!floor.Save()) state.SkipWithError("the floor's upsert failed");
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Saves and floors in turn, so that both meet the same load of the disk; the
+// medians of each go into counters (microseconds).
+void BM_SaveAndFloorInTurn(benchmark::State& state) {
+    auto* data = game::DataManager::Instance();
+    Floor floor;
+    std::vector<double> saves, floors;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        data->SavePlayerData();
+        auto t1 = std::chrono::steady_clock::now();
+        floor.Save();
+        auto t2 = std::chrono::steady_clock::now();
+        saves.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        floors.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    state.counters["save_us"] = Median(saves);
+    state.counters["floor_us"] = Median(floors);
+}
+
+// The parts of a save apart from the store, for the profile of where the time goes.
+void BM_SaveJsonOnly(benchmark::State& state) {
+    const auto& record = game::DataManager::Instance()->PlayerData();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::json::Write(record));
+}
+
+void BM_SaveCipherOnly(benchmark::State& state) {
+    const std::string json = engine::json::Write(game::DataManager::Instance()->PlayerData());
+    auto cipher = game::DataManager::CreateSaveCipher();
+    for (auto _ : state) benchmark::DoNotOptimize(game::DataManager::EncryptRecord(*cipher, json));
+}
+
+BENCHMARK(BM_SavePlayerData)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_SaveAndFloorInTurn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveJsonOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCipherOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchGame game;
+    gGame = &game;
+    bench::FillLateGameRecord(game.Player());
+    game::DataManager::Instance()->SavePlayerData();
+    return bench::RunBenchmarks(argc, argv, [&](const bench::Figures& f) {
+        double save = f.Counter("BM_SaveAndFloorInTurn", "save_us");
+        double floor = f.Counter("BM_SaveAndFloorInTurn", "floor_us");
+        bench::PrintFigure("record JSON", f.Counter("BM_SavePlayerData", "json_bytes"), "bytes");
+        bench::PrintFigure("save (SavePlayerData, late-game record), median taken in turn with the floor", save, "us");
+        bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, WAL, full sync)", floor, "us");
+        bench::PrintRatio("save / floor", floor > 0 ? save / floor : 0, 2.0);
+        // The store's sync to disk dominates both; processor time shows the
+        // work that is the save's own.
+        double saveCpu = f.CpuSeconds("BM_SavePlayerData") * 1e6;
+        double floorCpu = f.CpuSeconds("BM_SaveFloor") * 1e6;
+        bench::PrintFigure("save, processor time", saveCpu, "us");
+        bench::PrintFigure("floor, processor time", floorCpu, "us");
+        bench::PrintRatio("save / floor in processor time", floorCpu > 0 ? saveCpu / floorCpu : 0, 2.0);
+        bench::PrintFigure("  of which JSON writing", f.Seconds("BM_SaveJsonOnly") * 1e6, "us");
+        bench::PrintFigure("  of which cipher and Base64", f.Seconds("BM_SaveCipherOnly") * 1e6, "us");
+        if (game.Errors() > 0) std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
+    });
+}
