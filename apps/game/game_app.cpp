@@ -16,6 +16,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
+#include "engine/net/web_request.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
@@ -73,7 +74,14 @@ int GameApp::Run() {
     const auto framePace = std::chrono::duration<double>(1.0 / fps);
     while (!Over()) {
         if (!windowed_) {
+            // Time-outs of web requests count frame time; while a transfer is in flight the
+            // steps keep to real time, so that a fast machine does not time out an answer.
+            auto frameStart = std::chrono::steady_clock::now();
+            bool waiting = engine::WebRequests::ActiveCount() > 0;
             Frame(kFixedStep);
+            if (waiting)
+                std::this_thread::sleep_until(
+                    frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePace));
             continue;
         }
         auto now = std::chrono::steady_clock::now();
