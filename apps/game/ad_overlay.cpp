@@ -21,8 +21,9 @@ public:
         transform().SetAsLastSibling();
         auto ad = host->CurrentAd();
         screen->SetActive(ad.has_value());
-        banner->SetActive(host->BannerAdShowing());
-        feed->SetActive(host->FeedAdShowing());
+        // A full-screen ad or video covers the banner and the feed, as on a phone.
+        banner->SetActive(host->BannerAdShowing() && !ad);
+        feed->SetActive(host->FeedAdShowing() && !ad);
         if (!ad) return;
         bool video = ad->kind == hosts::AdKind::RewardedVideo;
         title->text = video ? "激励视频" : ad->kind == hosts::AdKind::FullScreen ? "全屏广告" : "插屏广告";

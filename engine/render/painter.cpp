@@ -166,7 +166,11 @@ void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color,
     Box inner = box;
     inner.min.x += size.x * 0.05f;
     inner.max.x -= size.x * 0.05f;
-    PaintString(inner, look.label, std::min(shortSide * k, 64.f), ink, TTF_WRAPPED_ALIGN_CENTER, true, true);
+    // A label of one or two characters keeps to one line on a narrow button.
+    float fit =
+        size.x * 0.85f / static_cast<float>(std::clamp<size_t>(CodePoints(look.label), 1, 2));
+    PaintString(inner, look.label, std::min({shortSide * k, 64.f, fit}), ink,
+                TTF_WRAPPED_ALIGN_CENTER, true, true);
 }
 
 void Painter::PaintText(const Box& box, const Text& text, const Inherited& in) {

@@ -4,6 +4,7 @@
 #include "engine/io/json.h"
 #include "game/app_entry.h"
 #include "game/data/data_manager.h"
+#include "game/scenes/autoplayer.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/start_scene.h"
 
@@ -22,6 +23,8 @@ std::string DumpPlayerRecord() {
     return engine::json::WritePretty(data->PlayerData());
 }
 
-std::unique_ptr<Autoplayer> MakeAutoplayer(double) { return nullptr; }
+std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes) {
+    return std::make_unique<AutoplayPlayer>(minutes);
+}
 
 }  // namespace game

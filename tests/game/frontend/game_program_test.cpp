@@ -1,79 +1,127 @@
 // The game program run as a player's or a CI's shell would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
-#include <set>
-
-#include "engine/render/png_image.h"
-#include "tests/support/test_world.h"
+#include "engine/io/json.h"
+#include "game/app_entry.h"
+#include "game/data/player_data.h"
+#include "tests/game/frontend/game_run.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
+using frontend::AtWorld;
+using frontend::CellCentre;
+using frontend::Hex;
+using frontend::Near;
+using frontend::Outcome;
+using frontend::RunGame;
+using frontend::WriteScript;
+
+// One run for the suite: the start scene, the boot, two buys and a merge of the
+// two bought heroes.
+class BootAndMerge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir;
+        std::string d = dir_->path();
+        std::string script =
+            WriteScript(*dir_, "wait 0.3\nscreenshot " + d + "/start.png\n" +
+                                   frontend::kBootScript + frontend::kCloseEntryPanels +
+                                   "click BuyBtn\nwait 0.5\nclick BuyBtn\nwait 0.5\n"
+                                   "screenshot " +
+                                   d +
+                                   "/grid.png\n"
+                                   "drag PackageGrid/0 PackageGrid/1\nwait 1\n"
+                                   "dump " +
+                                   d + "/record.json\n");
+        run_ = new Outcome(RunGame("--headless --seed 7 --data-dir " + d + "/data --script " +
+                                   script + " --screenshot " + d + "/last.png"));
+        show_ = new Outcome(RunGame("save show --data-dir " + d + "/data"));
+    }
+    static void TearDownTestSuite() {
+        delete show_;
+        delete run_;
+        delete dir_;
+    }
+    static std::string Path(const std::string& name) { return dir_->path() + "/" + name; }
+
+    // The heroes on the grid of a player record: cell index -> level.
+    static std::map<int, int> Heroes(const engine::json::Json& record) {
+        std::map<int, int> heroes;
+        for (const auto& cell : record.at("ItemDatas"))
+            if (cell.at("itemData").at("ItemType") == 1)
+                heroes[cell.at("itemData").at("Index").get<int>()] =
+                    cell.at("itemData").at("Level").get<int>();
+        return heroes;
+    }
+
+    static testsupport::TempDir* dir_;
+    static Outcome* run_;
+    static Outcome* show_;
 };
+testsupport::TempDir* BootAndMerge::dir_ = nullptr;
+Outcome* BootAndMerge::run_ = nullptr;
+Outcome* BootAndMerge::show_ = nullptr;
 
-Outcome RunGame(const std::string& args) {
-    std::string command = std::string(GAME_BINARY) + " " + args + " 2>&1";
-    Outcome out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.output.append(buf, n);
-    int raw = pclose(pipe);
-    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+TEST_F(BootAndMerge, TheDumpedRecordHoldsTheMergedHero) {
+    ASSERT_EQ(run_->status, 0) << run_->output;
+    auto record =
+        engine::json::Json::parse(frontend::ReadText(Path("record.json")), nullptr, false);
+    ASSERT_FALSE(record.is_discarded()) << frontend::ReadText(Path("record.json"));
+    EXPECT_FALSE(record.at("GUID").get<std::string>().empty());
+    EXPECT_EQ(record.at("Level"), 2);
+    EXPECT_EQ(Heroes(record), (std::map<int, int>{{1, 2}}));
 }
 
-std::string WriteScript(const testsupport::TempDir& dir, const std::string& text) {
-    std::string path = dir.path() + "/script.txt";
-    std::ofstream(path) << text;
-    return path;
+TEST_F(BootAndMerge, TheSaveToolShowsTheSameGrid) {
+    ASSERT_EQ(show_->status, 0) << show_->output;
+    auto saved = engine::json::Json::parse(show_->output, nullptr, false);
+    ASSERT_FALSE(saved.is_discarded()) << show_->output;
+    const engine::json::Json* player = nullptr;
+    for (const auto& [key, value] : saved.items())
+        if (key.rfind("Player", 0) == 0) player = &value;
+    ASSERT_TRUE(player) << show_->output;
+    EXPECT_EQ(player->at("Level"), 2);
+    EXPECT_EQ(Heroes(*player), (std::map<int, int>{{1, 2}}));
 }
 
-size_t Colors(const engine::RgbaImage& img) {
-    std::set<uint32_t> colors;
-    for (size_t i = 0; i < img.pixels.size(); i += 4)
-        colors.insert(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]);
-    return colors.size();
-}
-
-// The boot of a new player against the in-process dev services: the start
-// button, the real-name form, the server connection and the main scene.
-const char* kBootScript =
-    "expect-scene start\n"
-    "wait-for StartBtn\n"
-    "wait 0.5\n"
-    "click StartBtn\n"
-    "wait-for txtName 10\n"
-    "type txtName 张三\n"
-    "type txtId 11010519491231002X\n"
-    "click btnSure\n"
-    "wait-for UIManager 15\n"
-    "expect-scene main\n";
-
-TEST(GameProgram, AHeadlessScriptedRunBootsIntoTheMainSceneAndTakesScreenshots) {
-    testsupport::TempDir dir;
-    std::string mid = dir.path() + "/start.png", last = dir.path() + "/last.png", dump = dir.path() + "/p.json";
-    std::string script = WriteScript(dir, std::string("wait 0.3\nscreenshot ") + mid + "\n" + kBootScript +
-                                              "wait 1\ndump " + dump + "\n");
-    Outcome run = RunGame("--headless --seed 7 --data-dir " + dir.path() + "/data --script " + script +
-                          " --screenshot " + last);
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("screenshot: " + last), std::string::npos) << run.output;
-    for (const std::string& path : {mid, last}) {
-        auto png = engine::ReadPng(path);
-        ASSERT_TRUE(png) << path;
+TEST_F(BootAndMerge, ScreenshotsOfBothScenesAreDrawn) {
+    ASSERT_EQ(run_->status, 0) << run_->output;
+    EXPECT_NE(run_->output.find("screenshot: " + Path("last.png")), std::string::npos)
+        << run_->output;
+    for (const char* name : {"start.png", "grid.png", "last.png"}) {
+        auto png = engine::ReadPng(Path(name));
+        ASSERT_TRUE(png) << name;
         EXPECT_EQ(png->width, 720);
         EXPECT_EQ(png->height, 1280);
-        EXPECT_GT(Colors(*png), 20u) << path;  // shapes and anti-aliased text, not a blank frame
+        EXPECT_GT(frontend::Colors(*png), 20u)
+            << name;  // shapes and anti-aliased text, not a blank frame
     }
-    std::ifstream in(dump);
-    std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(record.find("\"GUID\""), std::string::npos) << record;
+    // The start button stands out from the start scene's background.
+    auto start = engine::ReadPng(Path("start.png"));
+    ASSERT_TRUE(start);
+    EXPECT_NE(AtWorld(*start, 0, -250), AtWorld(*start, 0, -100));
+}
+
+TEST_F(BootAndMerge, TheMainSceneShowsTheGridWithTheBoughtHeroes) {
+    auto grid = engine::ReadPng(Path("grid.png"));
+    ASSERT_TRUE(grid) << run_->output;
+    testsupport::TestWorld world;  // the shipped sprite catalogues
+    auto cell = game::LookUpSprite("ui_grid_cell"), back = game::LookUpSprite("ui_grid_bg");
+    ASSERT_TRUE(cell && back);
+    for (int i = 0; i < 12; ++i) {
+        glm::vec2 at = CellCentre(i);
+        engine::RgbaImage::Pixel centre =
+            AtWorld(*grid, at.x + 30, at.y - 30);  // off the level digit
+        // Cells 0 and 1 hold the bought heroes; the others are empty cells.
+        if (i < 2)
+            EXPECT_FALSE(Near(centre, cell->color)) << "cell " << i << " " << Hex(centre);
+        else
+            EXPECT_TRUE(Near(centre, cell->color)) << "cell " << i << " " << Hex(centre);
+        if (i % 4 != 3) {
+            engine::RgbaImage::Pixel gap = AtWorld(*grid, at.x + 75, at.y);
+            EXPECT_TRUE(Near(gap, back->color)) << "right of cell " << i << " " << Hex(gap);
+        }
+    }
 }
 
 TEST(GameProgram, AFailingScriptStopsTheRunWithTheLine) {
@@ -81,35 +129,59 @@ TEST(GameProgram, AFailingScriptStopsTheRunWithTheLine) {
     std::string script = WriteScript(dir, "frames 2\nclick NoSuchButton\nquit\n");
     Outcome run = RunGame("--headless --data-dir " + dir.path() + " --script " + script);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("script.txt:2: click NoSuchButton: no active object \"NoSuchButton\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("script.txt:2: click NoSuchButton: no active object \"NoSuchButton\""),
+        std::string::npos)
         << run.output;
 }
 
 TEST(GameProgram, RewardedVideosShowOverTheGameAndCanBeCancelled) {
-    GTEST_SKIP() << "needs a rewarded-video button on the main scene";
+    // The hub's free-gold offer plays a rewarded video; its claim button waits
+    // for the popup's feed ad first.
     testsupport::TempDir dir;
-    std::string shot = dir.path() + "/video.png";
-    std::string script = WriteScript(dir, "click VideoBtn\n"
-                                          "wait-for AdCancel 2\n"
-                                          "screenshot " + shot + "\n"
-                                          "click StartBtn\n"  // the overlay lies on top and takes it
-                                          "click AdCancel\n"
-                                          "frames 2\n"
-                                          "ad fail\n"
-                                          "click VideoBtn\n"
-                                          "wait 1\n");
-    Outcome run = RunGame("--headless --data-dir " + dir.path() + " --script " + script);
+    std::string shot = dir.path() + "/video.png", dump = dir.path() + "/record.json";
+    std::string script =
+        WriteScript(dir, std::string(frontend::kBootScript) + frontend::kCloseEntryPanels +
+                             "click AddGoldBtn\n"
+                             "wait-for ui_getFreeGold/Window/SureBtn 5\n"
+                             "wait 3\n"
+                             "click ui_getFreeGold/Window/SureBtn\n"
+                             "wait-for AdCancel 2\n"
+                             "screenshot " +
+                             shot +
+                             "\n"
+                             "click BuyBtn\n"  // the overlay lies on top and takes it
+                             "click AdCancel\n"
+                             "frames 2\n"
+                             "ad fail\n"
+                             "click ui_getFreeGold/Window/SureBtn\n"
+                             "wait 1\n"
+                             "dump " +
+                             dump + "\n");
+    Outcome run =
+        RunGame("--headless --seed 3 --data-dir " + dir.path() + "/data --script " + script);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("rewarded video cancelled by the player"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("the start button was pressed"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("rewarded video 1 will fail"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("rewarded video cancelled by the player"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("rewarded video 14 will fail"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("reward video success"), std::string::npos) << run.output;
+
+    // Neither video paid, and the tap on the buy button under the overlay bought nothing.
+    auto record = engine::json::Json::parse(frontend::ReadText(dump), nullptr, false);
+    ASSERT_FALSE(record.is_discarded()) << run.output;
+    EXPECT_EQ(record.at("Gold"), game::PlayerData{}.Gold);
+    for (const auto& cell : record.at("ItemDatas"))
+        EXPECT_EQ(cell.at("itemData").at("ItemType"), 0) << cell;
+
     auto png = engine::ReadPng(shot);
     ASSERT_TRUE(png);
-    // The ad's picture covers the middle of the screen.
+    // The ad's picture covers the middle of the screen, and its cancel button
+    // shows (the popup's feed ad does not cover it).
     engine::RgbaImage::Pixel mid = png->At(360, 560);
     EXPECT_GT(mid.r, 200);
     EXPECT_LT(mid.b, 80);
+    EXPECT_TRUE(Near(AtWorld(*png, -140, -330), {0.45f, 0.45f, 0.5f, 1.f}))
+        << Hex(AtWorld(*png, -140, -330));
 }
 
 TEST(GameProgram, BoundedRunsAndBadOptions) {
@@ -120,17 +192,20 @@ TEST(GameProgram, BoundedRunsAndBadOptions) {
 
     Outcome seconds = RunGame("--headless --seconds 2 --data-dir " + dir.path());
     EXPECT_EQ(seconds.status, 0) << seconds.output;
-    EXPECT_NE(seconds.output.find("game: 120 frames, 2.0 s of game time"), std::string::npos) << seconds.output;
+    EXPECT_NE(seconds.output.find("game: 120 frames, 2.0 s of game time"), std::string::npos)
+        << seconds.output;
 
-    for (const char* bad : {"--frobnicate", "--seed", "--seed -3", "--frames many", "--seconds -1"}) {
+    for (const char* bad :
+         {"--frobnicate", "--seed", "--seed -3", "--frames many", "--seconds -1"}) {
         Outcome run = RunGame(std::string(bad) + " --headless --data-dir " + dir.path());
         EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("usage: game"), std::string::npos) << bad;
     }
-    Outcome missing = RunGame("--headless --frames 1 --data-dir " + dir.path() + " --settings " + dir.path() +
-                              "/none.json");
+    Outcome missing = RunGame("--headless --frames 1 --data-dir " + dir.path() + " --settings " +
+                              dir.path() + "/none.json");
     EXPECT_EQ(missing.status, 2) << missing.output;
-    EXPECT_NE(missing.output.find("cannot read the settings file"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the settings file"), std::string::npos)
+        << missing.output;
 }
 
 }  // namespace

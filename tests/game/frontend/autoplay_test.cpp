@@ -1,0 +1,125 @@
+// The autoplay player through the game program, and the headless demo of `make run`.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "game/app_entry.h"
+#include "game/scenes/autoplayer.h"
+#include "tests/game/frontend/game_run.h"
+
+namespace {
+
+using frontend::Outcome;
+using frontend::RunCommand;
+using frontend::RunGame;
+
+// Error lines of a run, except the request trace the game server client logs
+// at error level for every request it sends ("id:connect", "id:addadcount").
+std::vector<std::string> UnexpectedErrors(const std::string& output) {
+    static const std::regex kTrace(R"(\[error\] id:[a-z]+)");
+    std::vector<std::string> errors;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[error]") != std::string::npos && !std::regex_match(line, kTrace))
+            errors.push_back(line);
+    return errors;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+struct Summary {
+    int gameLevel = -1, playerLevel = -1, heroLevel = -1, videos = -1, merges = -1, kills = -1;
+    long long money = -1, ingots = -1;
+};
+
+std::optional<Summary> ParseSummary(const std::string& output) {
+    static const std::regex kLine(
+        R"(autoplay: [0-9.]+ min: game level (\d+), player level (\d+), highest hero level (\d+), money (\d+), )"
+        R"(ingots (\d+), videos watched (\d+), merges (\d+), kills (\d+))");
+    std::smatch m;
+    if (!std::regex_search(output, m, kLine)) return std::nullopt;
+    Summary s;
+    s.gameLevel = std::stoi(m[1]);
+    s.playerLevel = std::stoi(m[2]);
+    s.heroLevel = std::stoi(m[3]);
+    s.money = std::stoll(m[4]);
+    s.ingots = std::stoll(m[5]);
+    s.videos = std::stoi(m[6]);
+    s.merges = std::stoi(m[7]);
+    s.kills = std::stoi(m[8]);
+    return s;
+}
+
+TEST(Autoplay, IdentityNumbersCarryTheirCheckCharacter) {
+    struct Case {
+        const char* first17;
+        const char* whole;
+    };
+    // Published sample numbers, among them one ending in X and one in 0.
+    const Case cases[] = {
+        {"11010519491231002", "11010519491231002X"},
+        {"44052418800101001", "440524188001010014"},
+        {"11010119800101001", "110101198001010010"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::AutoplayPlayer::WithCheckCharacter(c.first17), c.whole);
+}
+
+TEST(Autoplay, ThreeMinutesOfPlayWithoutAnErrorLine) {
+    testsupport::TempDir dir;
+    std::string shot = dir.path() + "/last.png";
+    Outcome run = RunGame("--headless --seed 11 --autoplay 3 --data-dir " + dir.path() +
+                          "/data --screenshot " + shot);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Joined(UnexpectedErrors(run.output)), "");
+    EXPECT_NE(run.output.find("game: 10800 frames, 180.0 s of game time"), std::string::npos)
+        << run.output;
+
+    auto summary = ParseSummary(run.output);
+    ASSERT_TRUE(summary) << run.output;
+    // Three minutes of buying and merging climb the hero levels and clear stages;
+    // the offered videos were watched and paid in ingots.
+    EXPECT_GE(summary->heroLevel, 5);
+    EXPECT_GE(summary->gameLevel, 3);
+    EXPECT_GE(summary->playerLevel, 2);
+    EXPECT_GE(summary->merges, 20);
+    EXPECT_GT(summary->kills, 0);
+    EXPECT_GT(summary->videos, 0);
+    EXPECT_GT(summary->ingots, 0);
+    EXPECT_GT(summary->money, 0);
+
+    // The run ends on the board, not on an ad or a popup: the grid's background
+    // shows undimmed between the cells.
+    auto png = engine::ReadPng(shot);
+    ASSERT_TRUE(png);
+    EXPECT_GT(frontend::Colors(*png), 20u);
+    testsupport::TestWorld world;  // the shipped sprite catalogues
+    auto back = game::LookUpSprite("ui_grid_bg");
+    ASSERT_TRUE(back);
+    glm::vec2 gap = frontend::CellCentre(0) + glm::vec2(75, 0);
+    EXPECT_TRUE(frontend::Near(frontend::AtWorld(*png, gap.x, gap.y), back->color))
+        << frontend::Hex(frontend::AtWorld(*png, gap.x, gap.y));
+}
+
+TEST(Autoplay, TheHeadlessDemoPrintsTheSummaryAndTheScreenshotPath) {
+    testsupport::TempDir dir;
+    std::string script = std::string(PROJECT_ASSETS_DIR) + "/../scripts/run.sh";
+    Outcome run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + dir.path() + " bash " +
+                             script + " " + GAME_BINARY);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("running the headless demo"), std::string::npos) << run.output;
+    EXPECT_TRUE(ParseSummary(run.output)) << run.output;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(run.output, m, std::regex("run: screenshot of the final frame: (\\S+)")))
+        << run.output;
+    auto png = engine::ReadPng(m[1]);
+    ASSERT_TRUE(png) << m[1];
+    EXPECT_GT(frontend::Colors(*png), 20u);
+}
+
+}  // namespace

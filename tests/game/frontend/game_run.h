@@ -1,0 +1,108 @@
+#pragma once
+// Runs the game program as a player's or a CI's shell would, for the program's
+// end-to-end tests.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <glm/glm.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/render/png_image.h"
+#include "tests/support/test_world.h"
+
+namespace frontend {
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// The command line is passed to the shell; args follow the program's name.
+inline Outcome RunCommand(const std::string& command) {
+    Outcome out;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.output.append(buf, n);
+    int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+inline Outcome RunGame(const std::string& args) {
+    return RunCommand(std::string(GAME_BINARY) + " " + args);
+}
+
+inline std::string WriteScript(const testsupport::TempDir& dir, const std::string& text,
+                               const std::string& name = "script.txt") {
+    std::string path = dir.path() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Distinct colours of a picture: shapes and anti-aliased text give many, a blank frame one.
+inline size_t Colors(const engine::RgbaImage& img) {
+    std::set<uint32_t> colors;
+    for (size_t i = 0; i + 2 < img.pixels.size(); i += 4)
+        colors.insert(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]);
+    return colors.size();
+}
+
+// Pixel of a world point in a 720 x 1280 screenshot (world origin at the centre, y up).
+inline engine::RgbaImage::Pixel AtWorld(const engine::RgbaImage& img, float x, float y) {
+    return img.At(static_cast<int>(360 + x), static_cast<int>(640 - y));
+}
+
+inline bool Near(engine::RgbaImage::Pixel p, glm::vec4 c, int tolerance = 6) {
+    auto close = [&](uint8_t got, float want) {
+        return std::abs(got - static_cast<int>(want * 255 + 0.5f)) <= tolerance;
+    };
+    return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+}
+
+inline std::string Hex(engine::RgbaImage::Pixel p) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", p.r, p.g, p.b);
+    return buf;
+}
+
+// Centre of a grid cell: four columns and three rows of 150 around (0, -215); 75
+// right of a centre lies the gap to the next cell, where the grid's background shows.
+inline glm::vec2 CellCentre(int index) {
+    return {(index % 4 - 1.5f) * 150.f, -215.f + (1 - index / 4) * 150.f};
+}
+
+// The boot of a new player against the in-process dev services: the start
+// button, the real-name form, the server connection and the main scene.
+inline const char* kBootScript =
+    "expect-scene start\n"
+    "wait-for StartBtn\n"
+    "wait 0.5\n"
+    "click StartBtn\n"
+    "wait-for txtName 10\n"
+    "type txtName 张三\n"
+    "type txtId 11010519491231002X\n"
+    "click btnSure\n"
+    "wait-for UIManager 15\n"
+    "expect-scene main\n";
+
+// A new player's first entry offers the bonus and then the sign-in panel; both are closed.
+inline const char* kCloseEntryPanels =
+    "wait-for ui_bonus/Window/CloseBtn 5\n"
+    "click ui_bonus/Window/CloseBtn\n"
+    "wait-for ui_sign/Window/CloseBtn 5\n"
+    "click ui_sign/Window/CloseBtn\n"
+    "wait 0.5\n";
+
+}  // namespace frontend
