@@ -43,7 +43,7 @@ IdPage* BuildIdPanel(engine::GameObject* parent) {
     namespace ly = layout;
     engine::GameObject* panel = ly::Node("idPanel", parent, {0, 0}, ly::kScreen);
     ly::Backdrop(panel);
-    engine::GameObject* window = ly::Image("Window", panel, {0, 0}, {620, 640})->gameObject();
+    engine::GameObject* window = ly::Image("Window", panel, {0, 0}, {620, 640}, "panel_bg")->gameObject();
     ly::Label("Title", window, {0, 260}, {560, 60}, "实名认证", 36);
     ly::Label("NameLabel", window, {-200, 140}, {160, 60}, "姓名", 28);
     ly::Label("IdLabel", window, {-200, 30}, {160, 60}, "身份证号", 28);
@@ -54,15 +54,17 @@ IdPage* BuildIdPanel(engine::GameObject* parent) {
     page->txtId = ly::Input("txtId", window, {70, 30}, {380, 70}, "请输入身份证号");
     page->txtId->characterLimit = 18;
     page->txtId->contentType = engine::InputField::ContentType::Alphanumeric;
-    page->btnSure = ly::Button("btnSure", window, {0, -120}, {300, 90}, "", "提交");
-    page->btnXieyi = ly::Button("btnXieyi", window, {0, -240}, {420, 50}, "", "实名认证说明");
+    for (auto* field : {page->txtName, page->txtId})
+        field->gameObject()->GetComponent<engine::Image>()->sprite = "input_bg";
+    page->btnSure = ly::Button("btnSure", window, {0, -120}, {300, 90}, "btn_green", "提交");
+    page->btnXieyi = ly::Button("btnXieyi", window, {0, -240}, {420, 50}, "btn_blue", "实名认证说明");
 
-    page->tipObj = ly::Image("tipObj", panel, {0, 0}, {640, 900})->gameObject();
+    page->tipObj = ly::Image("tipObj", panel, {0, 0}, {640, 900}, "panel_bg")->gameObject();
     ly::Label("Text", page->tipObj, {0, 80}, {560, 640},
               "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证。"
               "未满18周岁的用户无法进入游戏。你的信息仅用于实名认证，并将严格保密。",
               26);
-    page->btnClose = ly::Button("btnClose", page->tipObj, {0, -360}, {260, 80}, "", "关闭");
+    page->btnClose = ly::Button("btnClose", page->tipObj, {0, -360}, {260, 80}, "btn_yellow", "关闭");
     page->tipObj->SetActive(false);
     panel->SetActive(false);
     return page;

@@ -53,9 +53,8 @@ engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size,
         layout::Image("Window", panel, {0, 0}, size, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
     layout::Label("Title", window->gameObject(), {0, size.y / 2 - 50}, {size.x - 160, 60}, title,
                   36);
-    auto* close = layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45},
-                                 {70, 70}, "btn_close", "X");
-    close->gameObject()->GetComponent<engine::Image>()->color = {0.86f, 0.32f, 0.26f, 1.f};
+    layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45}, {70, 70},
+                   "btn_close", "X");
     return window->gameObject();
 }
 
