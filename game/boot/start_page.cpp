@@ -27,7 +27,9 @@ bool IPInfo::needCheckID(const std::vector<std::string>* regions) const {
 
 namespace {
 
-SDKManager* Sdk() { return SDKManager::Instance(); }
+SDKManager* Sdk() {
+    return SDKManager::Instance();
+}
 
 std::string Text(const std::string& key) {
     auto* loc = LocalizationManager::Instance();
@@ -36,7 +38,8 @@ std::string Text(const std::string& key) {
 
 // A GET whose outcome always reaches exactly one receiver: an answer with an
 // empty body, which the GET routine hands to neither, counts as an error.
-engine::Routine Fetch(std::string url, std::function<void(const std::string&)> ok, std::function<void()> fail) {
+engine::Routine Fetch(std::string url, std::function<void(const std::string&)> ok,
+                      std::function<void()> fail) {
     auto answered = std::make_shared<bool>(false);
     co_await NetWork::Request(
         url,
@@ -88,19 +91,34 @@ void StartPage::Start() {
 
 void StartPage::Update() {
     switch (_state) {
-        case State::CheckVersion: StepCheckVersion(); break;
-        case State::UpdateTbl: StepUpdateTbl(); break;
-        case State::UpdatePackage: StepUpdatePackage(); break;
-        case State::CheckIP: StepCheckIP(); break;
-        case State::CheckID: StepCheckID(); break;
-        case State::Connect: StepConnect(); break;
-        case State::CheckLogin: StepCheckLogin(); break;
+        case State::CheckVersion:
+            StepCheckVersion();
+            break;
+        case State::UpdateTbl:
+            StepUpdateTbl();
+            break;
+        case State::UpdatePackage:
+            StepUpdatePackage();
+            break;
+        case State::CheckIP:
+            StepCheckIP();
+            break;
+        case State::CheckID:
+            StepCheckID();
+            break;
+        case State::Connect:
+            StepConnect();
+            break;
+        case State::CheckLogin:
+            StepCheckLogin();
+            break;
         case State::EnterGame:
             _progress = 1.f;
             _state = State::Wait;
             break;
         case State::Start:
-        case State::Wait: break;
+        case State::Wait:
+            break;
     }
     Animate();
 }
@@ -174,9 +192,22 @@ void StartPage::StepCheckVersion() {
                 return;
             }
             const VersionJson& v = *parsed;
+            // The secret is deciphered before anything of the description is
+            // applied: one that does not decipher makes the whole description
+            // unusable, so the boot goes on exactly as after a failed fetch
+            // (no real-name check that could only be refused for its signature).
+            if (auto* id = IdAuthentic::Instance()) {
+                try {
+                    id->setAppSecret(v.AppSecret);
+                } catch (const CryptionError& e) {
+                    engine::Log::Error(
+                        std::string("version description secret does not decipher: ") + e.what());
+                    _state = State::CheckIP;
+                    return;
+                }
+            }
             needCheckID = v.CheckIds == 1;
             regionNames = v.regionNames;
-            if (auto* id = IdAuthentic::Instance()) id->setAppSecret(v.AppSecret);
             int stored = DataManager::Instance() ? DataManager::Instance()->Version() : 0;
             if (stored < v.Version) {
                 _version = v;
@@ -186,8 +217,8 @@ void StartPage::StepCheckVersion() {
                     _state = State::UpdatePackage;
                 } else {
                     // A newer version of an unknown kind: nothing to fetch; go on.
-                    engine::Log::Error(engine::Format("version {0} has an unknown update type {1}", v.Version,
-                                                      v.UpdateType));
+                    engine::Log::Error(engine::Format("version {0} has an unknown update type {1}",
+                                                      v.Version, v.UpdateType));
                     _state = State::CheckIP;
                 }
             } else {
@@ -220,14 +251,7 @@ void StartPage::StepUpdateTbl() {
                 _state = State::CheckIP;
                 return;
             }
-            for (const TableItem& item : bundle->TableList) {
-                engine::PlayerPrefs::SetString(item.TableName, item.TableValue);
-                if (item.TableName == LocalizationManager::TextName) {
-                    if (auto* loc = LocalizationManager::Instance()) loc->RefreshDic(item.TableValue);
-                } else {
-                    TableManager::RefreshTbl(item.TableName, item.TableValue);
-                }
-            }
+            TableManager::ApplyDownload(*bundle);
             if (auto* dm = DataManager::Instance()) dm->SetVersion(_version->Version);
             _state = State::CheckIP;
         },
@@ -287,7 +311,8 @@ void StartPage::StepCheckID() {
     id->LoadIDInfo();
     switch (id->idState()) {
         case 0:
-            id->sendQuery([this](const IDInfo& info) { checkIDs(&info, false); }, [this](int) { ShowIdForm(); });
+            id->sendQuery([this](const IDInfo& info) { checkIDs(&info, false); },
+                          [this](int) { ShowIdForm(); });
             break;
         case 1:
             ShowTip("IdAuthentic_age", [] {
@@ -298,15 +323,29 @@ void StartPage::StepCheckID() {
             id->sendQuery([this](const IDInfo& info) { checkIDs(&info, false); },
                           [this](int) { _state = State::Connect; });
             break;
-        default: _state = State::Connect; break;
+        default:
+            _state = State::Connect;
+            break;
     }
 }
 
 void StartPage::sendCheckID(const std::string& checkName, const std::string& checkId) {
     auto* id = IdAuthentic::Instance();
-    if (!id) return;
-    id->sendCheckID(checkName, checkId, [this](const IDInfo& info) { checkIDs(&info, true); },
-                    [this](int) { showCheckFail(); });
+    // One verification at a time: a second tap on submit before the answer
+    // would otherwise count as a second failed attempt.
+    if (!id || _checkingID) return;
+    _checkingID = true;
+    auto request = id->sendCheckID(
+        checkName, checkId,
+        [this](const IDInfo& info) {
+            _checkingID = false;
+            checkIDs(&info, true);
+        },
+        [this](int) {
+            _checkingID = false;
+            showCheckFail();
+        });
+    if (!request) _checkingID = false;  // nothing went out, nothing to wait for
 }
 
 void StartPage::checkIDs(const IDInfo* msg, bool isQuery) {
@@ -373,7 +412,8 @@ void StartPage::connectBack(bool success) {
     }
     ShowTip("connect_fail", [this] {
         HideTip();
-        if (auto* net = NetWork::Instance()) net->Connect(PlayerId(), [this](bool ok) { connectBack(ok); });
+        if (auto* net = NetWork::Instance())
+            net->Connect(PlayerId(), [this](bool ok) { connectBack(ok); });
     });
 }
 

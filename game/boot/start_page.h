@@ -114,6 +114,7 @@ private:
     float _progress = 0.f;
     std::function<void()> _tipsSureAction;
     bool _loading = false;
+    bool _checkingID = false;  // a submitted verification awaits its answer
 };
 
 }  // namespace game
