@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -15,27 +16,80 @@ Transform* Transform::parent() const {
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
 
+namespace {
+
+// Turns v by the Euler angles (degrees; z, then x, then y) as LocalMatrix does.
+// Most objects of a 2D scene are not turned, or only about z: those skip the
+// general matrix and its six trigonometric calls.
+glm::vec3 Turn(const glm::vec3& euler, glm::vec3 v) {
+    if (euler.x == 0.f && euler.y == 0.f) {
+        if (euler.z == 0.f) return v;
+        float r = glm::radians(euler.z);
+        float c = std::cos(r), s = std::sin(r);
+        return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+    }
+    glm::vec3 r = glm::radians(euler);
+    return glm::vec3(glm::eulerAngleYXZ(r.y, r.x, r.z) * glm::vec4(v, 0.f));
+}
+
+// Applies a transform's local translation, turn and scale to a point of its space.
+glm::vec3 ApplyLocal(const Transform& t, glm::vec3 p) {
+    return Turn(t.localEulerAngles, p * t.localScale) + t.localPosition;
+}
+
+}  // namespace
+
 glm::mat4 Transform::LocalMatrix() const {
-    glm::vec3 r = glm::radians(localEulerAngles);
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
+    const glm::vec3& e = localEulerAngles;
+    glm::mat4 m(1.f);
+    if (e.x == 0.f && e.y == 0.f) {
+        if (e.z != 0.f) {
+            float r = glm::radians(e.z);
+            float c = std::cos(r), s = std::sin(r);
+            m[0] = glm::vec4(c, s, 0.f, 0.f);
+            m[1] = glm::vec4(-s, c, 0.f, 0.f);
+        }
+        m[0] *= localScale.x;
+        m[1] *= localScale.y;
+        m[2] *= localScale.z;
+        m[3] = glm::vec4(localPosition, 1.f);
+        return m;
+    }
+    glm::vec3 r = glm::radians(e);
+    m = glm::translate(m, localPosition);
     m = m * glm::eulerAngleYXZ(r.y, r.x, r.z);
     return glm::scale(m, localScale);
 }
 
 glm::mat4 Transform::LocalToWorld() const {
     glm::mat4 m = LocalMatrix();
-    for (const GameObject* p = owner_.parent_; p; p = p->parent_) m = p->transform_.LocalMatrix() * m;
+    for (const GameObject* p = owner_.parent_; p; p = p->parent_)
+        m = p->transform_.LocalMatrix() * m;
     return m;
 }
 
 glm::vec3 Transform::position() const {
-    if (!owner_.parent_) return localPosition;
-    return glm::vec3(parent()->LocalToWorld() * glm::vec4(localPosition, 1.f));
+    glm::vec3 p = localPosition;
+    for (const GameObject* o = owner_.parent_; o; o = o->parent_) p = ApplyLocal(o->transform_, p);
+    return p;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
     if (!owner_.parent_) {
         localPosition = world;
+        return;
+    }
+    // Without a turn anywhere above, world = local * scale + offset over the chain.
+    glm::vec3 scale(1.f), offset(0.f);
+    bool turned = false;
+    for (const GameObject* o = owner_.parent_; o && !turned; o = o->parent_) {
+        const Transform& t = o->transform_;
+        turned = t.localEulerAngles != glm::vec3(0.f);
+        scale *= t.localScale;
+        offset = offset * t.localScale + t.localPosition;
+    }
+    if (!turned && scale.x != 0.f && scale.y != 0.f && scale.z != 0.f) {
+        localPosition = (world - offset) / scale;
         return;
     }
     localPosition = glm::vec3(glm::inverse(parent()->LocalToWorld()) * glm::vec4(world, 1.f));
@@ -54,7 +108,9 @@ float Transform::worldRotationZ() const {
 }
 
 bool Transform::mirroredX() const {
-    glm::vec3 x = glm::vec3(LocalToWorld() * glm::vec4(1, 0, 0, 0));
+    glm::vec3 x(1.f, 0.f, 0.f);
+    for (const GameObject* o = &owner_; o; o = o->parent_)
+        x = Turn(o->transform_.localEulerAngles, x * o->transform_.localScale);
     return x.x < 0;
 }
 
@@ -63,7 +119,8 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+    for (const GameObject* o = &owner_; o; o = o->parent_) local = ApplyLocal(o->transform_, local);
+    return local;
 }
 
 Transform::Rect Transform::WorldRect() const {
@@ -272,6 +329,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on || destroyed_) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    World::NoteActivityChange();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -312,6 +370,7 @@ void GameObject::SetParent(GameObject* newParent, int index) {
         if (!keep) return;
     }
     parent_ = newParent;
+    World::NoteActivityChange();
     if (newParent) {
         auto& sib = newParent->children_;
         if (index < 0 || index > static_cast<int>(sib.size())) index = static_cast<int>(sib.size());

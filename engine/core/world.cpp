@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/time.h"
 #include "engine/sys/log.h"
@@ -31,7 +32,12 @@ struct WorldState {
     uint64_t stampCounter = 0;
     int buildDepth = 0;
     std::vector<std::weak_ptr<Component>> awakeQueue;
-    std::vector<Component*> scratch;
+    // The components of the frame being stepped, and those destroyed since
+    // they were collected (their memory may be gone: they are skipped by address).
+    std::vector<Component*> frameComponents;
+    std::unordered_set<const Component*> destroyedInFrame;
+    // Counts changes that can make an object inactive in the hierarchy.
+    uint64_t activityChanges = 0;
 };
 
 WorldState& W() {
@@ -266,6 +272,7 @@ void World::RequestDestroy(Component* comp) {
 
 void World::DestroyNow(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
+    NoteActivityChange();
     std::vector<std::shared_ptr<Component>> dying;
     DestroyTree(obj, dying);
     std::vector<GameObject*> objs;
@@ -282,6 +289,7 @@ void World::DestroyNow(GameObject* obj) {
         StopRoutinesOf(c.get());
     }
     for (GameObject* o : objs) o->destroyed_ = true;
+    for (auto& c : dying) W().destroyedInFrame.insert(c.get());
     for (auto& c : dying) {
         bool awoken = c->awoken_;
         c->destroyed_ = true;
@@ -371,17 +379,19 @@ void World::Step(float dt) {
     auto hooks = w.frameHooks;
     for (auto& h : hooks) h();
 
-    auto& list = w.scratch;
+    auto& list = w.frameComponents;
     list.clear();
+    w.destroyedInFrame.clear();
     CollectActive(w.roots, list);
-    auto weak = std::vector<std::weak_ptr<Component>>();
-    weak.reserve(list.size());
-    for (Component* c : list) weak.push_back(c->self_);
+    // Every collected object was active; while nothing was deactivated, moved
+    // or destroyed since, that still holds and the walk up the tree is skipped.
+    const uint64_t collectedAt = w.activityChanges;
 
     auto each = [&](auto&& fn) {
-        for (auto& wc : weak) {
-            auto c = wc.lock();
-            if (!c || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+        for (Component* c : list) {
+            if (!w.destroyedInFrame.empty() && w.destroyedInFrame.count(c)) continue;
+            if (c->destroyed_ || !c->enabled_) continue;
+            if (w.activityChanges != collectedAt && !c->owner_->activeInHierarchy()) continue;
             fn(*c);
         }
     };
@@ -416,10 +426,14 @@ void World::Step(float dt) {
         }
         StopRoutinesOf(c.get());
         c->destroyed_ = true;
+        w.destroyedInFrame.insert(c.get());
         if (c->awoken_) c->OnDestroy();
         auto& comps = c->owner_->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), c), comps.end());
     }
+
+    list.clear();
+    w.destroyedInFrame.clear();
 
     if (!w.pendingScene.empty()) {
         std::string name = std::move(w.pendingScene);
@@ -427,6 +441,8 @@ void World::Step(float dt) {
         LoadSceneNow(name);
     }
 }
+
+void World::NoteActivityChange() { ++W().activityChanges; }
 
 void World::Reset() {
     auto& w = W();

@@ -86,6 +86,8 @@ public:
     static void AddRoot(std::shared_ptr<GameObject> obj, int index = -1);
     static std::shared_ptr<GameObject> TakeRoot(GameObject* obj);
     static std::vector<std::shared_ptr<GameObject>>& MutableRoots();
+    // Internal: an object was deactivated, moved to another parent or destroyed.
+    static void NoteActivityChange();
 
 private:
     friend class BuildScope;
