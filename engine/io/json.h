@@ -151,7 +151,10 @@ std::string WritePretty(const T& value) {
 template <class T>
 std::optional<T> Read(std::string_view text, std::string* error = nullptr) {
     try {
-        Json j = Json::parse(text);
+        // Values are read by member name, so unless a document itself is wanted the
+        // parse keeps members in a sorted map: quicker to build and to search.
+        using Document = std::conditional_t<std::is_same_v<T, Json>, Json, nlohmann::json>;
+        Document j = Document::parse(text);
         T value{};
         j.get_to(value);
         return value;

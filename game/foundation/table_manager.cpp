@@ -49,16 +49,25 @@ void TableManager::SetAuditQuery(std::function<bool()> query) {
 void TableManager::Init() {
     AllDics().clear();
     bool audit = AuditQuery() && AuditQuery()();
-    if (audit) {
-        for (const engine::TextAsset& asset : ResManager::LoadAllJson_Audit())
+    // One look at the store's keys tells which tables have a downloaded copy,
+    // rather than one query per table.
+    std::vector<std::string> keys = engine::PlayerPrefs::Keys();
+    std::set<std::string, std::less<>> stored(keys.begin(), keys.end());
+    auto load = [&stored](const engine::TextAsset& asset) {
+        if (stored.count(asset.name))
             GetDataFromJson(asset);
+        else
+            AddTable(asset.name, asset.text);
+    };
+    if (audit) {
+        for (const engine::TextAsset& asset : ResManager::LoadAllJson_Audit()) load(asset);
     } else {
         for (const engine::TextAsset& asset : ResManager::LoadAllJson()) {
             // The string tables may share the folder; they are not tables.
             if (asset.name == LocalizationManager::TextName ||
                 asset.name == LocalizationManager::TextAuditName)
                 continue;
-            GetDataFromJson(asset);
+            load(asset);
         }
     }
     CheckLevelReferences();
@@ -82,14 +91,16 @@ std::shared_ptr<TableBase> TableManager::Parse(const std::string& shortName,
 }
 
 void TableManager::GetDataFromJson(const engine::TextAsset& json) {
-    std::string text = json.text;
     std::string downloaded = engine::PlayerPrefs::GetString(json.name);
-    if (!downloaded.empty()) text = downloaded;
-    std::shared_ptr<TableBase> table = Parse(json.name, text, json.name);
+    AddTable(json.name, downloaded.empty() ? json.text : downloaded);
+}
+
+void TableManager::AddTable(const std::string& name, const std::string& text) {
+    std::shared_ptr<TableBase> table = Parse(name, text, name);
     if (!table) return;
-    std::string className = GetTblClassName(json.name);
+    std::string className = GetTblClassName(name);
     if (AllDics().count(className)) {
-        engine::Log::ErrorFormat("获取表格出错，字典中已存在表格 {0}", json.name);
+        engine::Log::ErrorFormat("获取表格出错，字典中已存在表格 {0}", name);
         return;
     }
     AllDics()[className] = std::move(table);

@@ -79,6 +79,8 @@ public:
 private:
     static std::map<std::string, std::shared_ptr<TableBase>>& AllDics();
     static const std::map<std::string, Factory>& Factories();
+    // Parses a table's text and registers it (a duplicate keeps the first copy).
+    static void AddTable(const std::string& name, const std::string& text);
     // Wraps, parses and logs the two parse errors; nullptr on failure.
     static std::shared_ptr<TableBase> Parse(const std::string& shortName, const std::string& text,
                                             const std::string& errorName);
