@@ -131,7 +131,7 @@ engine::Template BulletTemplate(int type) {
         bullet->Hit = layout::Node("Hit", &root, {0, 0}, {60, 60});
         auto* sparks = bullet->Hit->AddComponent<engine::ParticleEffect>();
         sparks->duration = 0.4f;
-        Picture("HitImage", bullet->Hit, {0, 0}, {40, 40}, "fx_hit");
+        Picture("HitImage", bullet->Hit, {0, 0}, {32, 32}, "fx_hit");
         bullet->Hit->SetActive(false);
     };
     return t;
@@ -228,6 +228,9 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     auto* field =
         layout::Node("BattleField", parent, BattleFieldShape::Centre, BattleFieldShape::Size);
     Picture("Background", field, {0, 0}, BattleFieldShape::Size, "", kGrass);
+    // The road's first leg starts at the field's bottom edge: what lies past
+    // the edge (the road's end, a spawning enemy) is cut off there.
+    field->AddComponent<engine::RectMask>();
     std::vector<glm::vec2> road = BattleRoad();
     BuildRoadPicture(field, road);
     std::vector<engine::GameObject*> points = BuildWaypoints(field, road);

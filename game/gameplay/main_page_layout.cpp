@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/particle_effect.h"
 #include "game/gameplay/fly_red.h"
 #include "game/gameplay/fx_main_view.h"
 #include "game/gameplay/jump_money.h"
@@ -21,6 +22,8 @@ constexpr glm::vec2 kSideButton{68.f, 68.f};
 constexpr float kBottomRow = -610.f;
 constexpr glm::vec2 kBottomButton{110.f, 60.f};
 constexpr glm::vec2 kCounter{150.f, 44.f};
+constexpr glm::vec2 kGoldCounter{160.f, 44.f};
+constexpr glm::vec2 kEnergyCounter{148.f, 44.f};
 constexpr float kJumpSeconds = 1.0f;
 
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
@@ -59,8 +62,18 @@ void BuildCloud(engine::GameObject* hub) {
     auto* view = obj->AddComponent<FxMainView>();
     view->Left = &layout::Node("Left", obj, {-430, 470})->transform();
     view->Right = &layout::Node("Right", obj, {430, 470})->transform();
-    view->FX_Cloud = &Picture("FX_Cloud", obj, {-430, 470}, {160, 70}, "ui_cloud")->transform();
+    auto* cloud = Picture("FX_Cloud", obj, {-430, 470}, {160, 60}, "ui_cloud");
+    // Two puffs on the body give it a cloud's outline.
+    Picture("Puff0", cloud->gameObject(), {-28, 14}, {70, 56}, "ui_cloud_puff");
+    Picture("Puff1", cloud->gameObject(), {22, 16}, {84, 60}, "ui_cloud_puff");
+    view->FX_Cloud = &cloud->transform();
 }
+
+// The top row, left to right: head, money, gold with its add button, ingots
+// and energy, each counter an icon at its left end and its number beside it.
+constexpr float kMoneyX = -201.f, kGoldX = -38.f, kYuanbaoX = 125.f, kEnergyX = 282.f;
+constexpr glm::vec2 kMoneyIcon{kMoneyX - 53.f, kTopRow};
+constexpr glm::vec2 kEnergyIcon{kEnergyX - 54.f, kTopRow};
 
 void BuildCounters(MainPage* page, engine::GameObject* hub) {
     page->HeadBtn =
@@ -68,30 +81,37 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
 
     // Money: a red packet outside audit mode, a diamond in it (its background
     // is drawn before the two groups).
-    Picture("MoneyIcon", page->noauditGOB, {-230, kTopRow}, {44, 44}, "ui_icon_hb");
-    Picture("AuditMoneyIcon", page->auditGOB, {-230, kTopRow}, {44, 44}, "ui_icon_zs");
-    page->Money = Caption("Money", hub, {-160, kTopRow}, {110, 40}, 24);
-    page->FlyEndPoint = layout::Node("FlyEndPoint", hub, {-230, kTopRow});
-    page->FlyRed2 = Picture("FlyRed2", hub, {-230, kTopRow}, {80, 80}, "ui_fx_glow")->gameObject();
+    Picture("MoneyIcon", page->noauditGOB, kMoneyIcon, {44, 44}, "ui_icon_hb");
+    Picture("AuditMoneyIcon", page->auditGOB, kMoneyIcon, {44, 44}, "ui_icon_zs");
+    page->Money = Caption("Money", hub, {kMoneyX + 23.f, kTopRow}, {100, 40}, 24);
+    page->FlyEndPoint = layout::Node("FlyEndPoint", hub, kMoneyIcon);
+    // A burst of sparks over the money icon when a packet is paid; nothing
+    // shows once it has played.
+    page->FlyRed2 = layout::Node("FlyRed2", hub, kMoneyIcon, {80, 80});
+    auto* burst = page->FlyRed2->AddComponent<engine::ParticleEffect>();
+    burst->duration = 0.6f;
+    burst->startLifetime = 0.3f;
     page->FlyRed2->SetActive(false);
 
-    Picture("GoldBg", hub, {-5, kTopRow}, kCounter, "ui_counter_bg");
-    Picture("GoldIcon", hub, {-60, kTopRow}, {40, 40}, "ui_icon_jb");
-    page->Gold = Caption("Gold", hub, {-5, kTopRow}, {80, 40});
-    page->AddGoldBtn = layout::Button("AddGoldBtn", hub, {55, kTopRow}, {40, 40}, "ui_btn_add");
+    Picture("GoldBg", hub, {kGoldX, kTopRow}, kGoldCounter, "ui_counter_bg");
+    Picture("GoldIcon", hub, {kGoldX - 58.f, kTopRow}, {40, 40}, "ui_icon_jb");
+    page->Gold = Caption("Gold", hub, {kGoldX, kTopRow}, {72, 40}, 24);
+    page->AddGoldBtn =
+        layout::Button("AddGoldBtn", hub, {kGoldX + 58.f, kTopRow}, {40, 40}, "ui_btn_add");
     page->AddGlodObj =
         Picture("AddGlodObj", page->AddGoldBtn->gameObject(), {0, 0}, {30, 30}, "ui_btn_add")
             ->gameObject();
 
-    page->yuanbaoBtn = layout::Button("yuanbaoBtn", hub, {165, kTopRow}, kCounter, "ui_counter_bg");
-    Picture("YuanbaoIcon", page->yuanbaoBtn->gameObject(), {-55, 0}, {40, 40}, "ui_icon_yb");
+    page->yuanbaoBtn =
+        layout::Button("yuanbaoBtn", hub, {kYuanbaoX, kTopRow}, kCounter, "ui_counter_bg");
+    Picture("YuanbaoIcon", page->yuanbaoBtn->gameObject(), {-53, 0}, {40, 40}, "ui_icon_yb");
     page->yuanbaoNumText =
-        Caption("yuanbaoNumText", page->yuanbaoBtn->gameObject(), {15, 0}, {100, 40}, 24);
+        Caption("yuanbaoNumText", page->yuanbaoBtn->gameObject(), {20, 0}, {100, 40}, 24);
     page->SaveRichRed = RedPoint("SaveRichRed", page->yuanbaoBtn);
 
-    Picture("EnergyBg", hub, {298, kTopRow}, {116, 44}, "ui_counter_bg");
-    Picture("EnergyIcon", hub, {258, kTopRow}, {34, 34}, "ui_icon_zhd_1");
-    page->LeaveCount = Caption("LeaveCount", hub, {312, kTopRow}, {84, 40}, 22);
+    Picture("EnergyBg", hub, {kEnergyX, kTopRow}, kEnergyCounter, "ui_counter_bg");
+    Picture("EnergyIcon", hub, kEnergyIcon, {34, 34}, "ui_icon_zhd_1");
+    page->LeaveCount = Caption("LeaveCount", hub, {kEnergyX + 19.f, kTopRow}, {104, 40}, 22);
 
     Picture("StageBg", hub, {0, 548}, {260, 44}, "ui_counter_bg");
     page->Stage = Caption("Stage", hub, {0, 548}, {250, 40});
@@ -149,7 +169,10 @@ void BuildSideButtons(MainPage* page, engine::GameObject* hub) {
 
 void BuildBottomButtons(MainPage* page, engine::GameObject* hub) {
     page->BonusBtn = BottomButton("BonusBtn", hub, 0, "ui_btn_bonus");
-    page->RMB = Caption("RMB", page->BonusBtn->gameObject(), {0, -18}, {100, 24}, 18);
+    // The orchard's count on a tag at the button's top-right corner, clear of its name.
+    engine::GameObject* bonus = page->BonusBtn->gameObject();
+    Picture("RMBBg", bonus, {30, 30}, {56, 24}, "ui_counter_bg");
+    page->RMB = Caption("RMB", bonus, {30, 30}, {52, 24}, 18);
     page->ExpeditionBtn = BottomButton("ExpeditionBtn", hub, 1, "ui_btn_tech");
     page->ExpeditionRed = RedPoint("ExpeditionRed", page->ExpeditionBtn);
     page->ResearchBtn = BottomButton("ResearchBtn", hub, 2, "ui_btn_research");
@@ -164,22 +187,23 @@ void BuildBottomButtons(MainPage* page, engine::GameObject* hub) {
 // round the rectangle and back over the first corner again.
 void BuildFlyReward(MainPage* page, engine::GameObject* hub) {
     auto* points = layout::Node("FlyPoints", hub);
-    const glm::vec2 corners[] = {{-240, 480}, {240, 480}, {240, 120}, {-240, 120}, {-240, 480}};
+    // Inside the field, clear of the top bar and the side buttons.
+    const glm::vec2 corners[] = {{-230, 470}, {230, 470}, {230, 130}, {-230, 130}, {-230, 470}};
     std::vector<engine::GameObject*> path;
     for (size_t i = 0; i < std::size(corners); ++i)
         path.push_back(layout::Node("Point" + std::to_string(i), points, corners[i]));
 
-    auto* obj = layout::Node("FlyReward", hub, corners[0], {90, 90});
+    auto* obj = layout::Node("FlyReward", hub, corners[0], {76, 76});
     auto* fly = obj->AddComponent<flyReward>();
     fly->Points = std::move(path);
     fly->Speed = 120.f;
     page->FlyReward = fly;
-    page->FlyButton = layout::Button("FlyButton", obj, {0, 0}, {90, 90}, "ui_icon_hb");
+    page->FlyButton = layout::Button("FlyButton", obj, {0, 0}, {76, 76}, "ui_icon_hb");
 }
 
 void BuildFlyRedLayer(MainPage* page, engine::GameObject* hub) {
     auto* energy = Picture("flyenergy", hub, {0, 0}, {40, 40}, "ui_icon_zhd_1");
-    energy->gameObject()->AddComponent<flyenergy>()->targetPos = {258, kTopRow, 0};
+    energy->gameObject()->AddComponent<flyenergy>()->targetPos = glm::vec3(kEnergyIcon, 0.f);
     energy->gameObject()->SetActive(false);
 
     // Above everything else of the hub; the packets never catch the pointer.
@@ -198,7 +222,7 @@ MainPage* BuildMainPage(engine::GameObject* parent) {
     auto* page = hub->AddComponent<MainPage>();
     BuildCloud(hub);
     Picture("TopBar", hub, {0, 580}, {720, 120}, "ui_hub_topbar");
-    Picture("MoneyBg", hub, {-175, kTopRow}, kCounter, "ui_counter_bg");
+    Picture("MoneyBg", hub, {kMoneyX, kTopRow}, kCounter, "ui_counter_bg");
     // What only one of the two modes shows; Init picks the group.
     page->noauditGOB = layout::Node("noauditGOB", hub);
     page->auditGOB = layout::Node("auditGOB", hub);

@@ -80,7 +80,7 @@ PackageGrid* BuildPackageGrid(engine::GameObject* parent) {
     sell->gameObject()->SetActive(false);
 
     auto* mergeGuide = Picture("MergeGuide", obj, {0, 0}, {80, 80}, "ui_guide_hand");
-    auto* buyGuide = Picture("BuyGuide", obj, {70, -560}, {80, 80}, "ui_guide_hand");
+    auto* buyGuide = Picture("BuyGuide", obj, {110, -540}, {80, 80}, "ui_guide_hand");
     mergeGuide->gameObject()->SetActive(false);
     buyGuide->gameObject()->SetActive(false);
 

@@ -1,5 +1,6 @@
 #include "game/ui/panel_catalogue.h"
 
+#include <algorithm>
 #include <map>
 
 #include "game/activities/rewards/rewards_layout.h"
@@ -9,6 +10,11 @@
 #include "game/ui/ui_manager.h"
 
 namespace game {
+
+namespace {
+// The top edge of the feed ad, which the host shows under some popups.
+constexpr float kFeedAdTop = -290.f;
+}  // namespace
 
 const std::vector<PanelEntry>& PanelCatalogue() {
     static const std::vector<PanelEntry> panels = {
@@ -49,8 +55,9 @@ engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size,
                                     const std::string& title) {
     panel->transform().size = layout::kScreen;
     layout::Backdrop(panel);
+    float raise = std::max(0.f, kFeedAdTop - (-size.y / 2));
     auto* window =
-        layout::Image("Window", panel, {0, 0}, size, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
+        layout::Image("Window", panel, {0, raise}, size, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
     layout::Label("Title", window->gameObject(), {0, size.y / 2 - 50}, {size.x - 160, 60}, title,
                   36);
     layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45}, {70, 70},
@@ -96,7 +103,7 @@ UIBase* BuildTipsPage(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
     auto* window = BuildPanelFrame(panel, {600, 420}, "");
     auto* page = panel->AddComponent<TipsPage>();
-    page->DesLabel = layout::Label("DesLabel", window, {0, 40}, {520, 160}, "", 32);
+    page->DesLabel = layout::Label("DesLabel", window, {0, 40}, {540, 160}, "", 30);
     page->SureBtn = layout::Button("SureBtn", window, {0, -130}, {240, 80}, "btn_yellow", "确定");
     page->CloseBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
     return page;

@@ -28,7 +28,8 @@ UIBase* BuildTipsPage(engine::GameObject* parent, const std::string& name);
 
 // The window every panel draws its contents on: a backdrop and a framed
 // window of the given size, with a title label "Title" and a "CloseBtn"
-// in its top-right corner. Returns the window object.
+// in its top-right corner. A tall window is raised to stay above the strip
+// at the bottom of the screen where the feed ad shows. Returns the window object.
 engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size, const std::string& title);
 
 class PlaceholderPanel : public UIBase {
