@@ -174,6 +174,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(sib.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, keep);
+    if (index != cur) World::NoteStructureChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -255,6 +256,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(obj));
+        World::NoteStructureChange();
     } else {
         World::AddRoot(std::move(obj));
     }
@@ -393,6 +395,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     c->self_ = c;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    World::NoteStructureChange();
     if (World::Building()) {
         World::QueueAwake(raw);
     } else {

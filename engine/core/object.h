@@ -96,6 +96,8 @@ public:
     Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
+    // Destroyed (its object may still be there until the end of the frame).
+    bool destroyed() const { return destroyed_; }
     bool isActiveAndEnabled() const;
 
     // Routines run on this component and stop when its object is destroyed or

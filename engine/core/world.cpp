@@ -36,8 +36,11 @@ struct WorldState {
     // they were collected (their memory may be gone: they are skipped by address).
     std::vector<Component*> frameComponents;
     std::unordered_set<const Component*> destroyedInFrame;
-    // Counts changes that can make an object inactive in the hierarchy.
+    // Counts changes that can make an object inactive in the hierarchy, and
+    // those that change which components a frame runs or their order.
     uint64_t activityChanges = 0;
+    uint64_t structureChanges = 0;
+    uint64_t collectedAtStructure = ~0ull;
 };
 
 WorldState& W() {
@@ -212,6 +215,7 @@ void World::AddRoot(std::shared_ptr<GameObject> obj, int index) {
     auto& r = W().roots;
     if (index < 0 || index > static_cast<int>(r.size())) index = static_cast<int>(r.size());
     r.insert(r.begin() + index, std::move(obj));
+    NoteStructureChange();
 }
 
 std::shared_ptr<GameObject> World::TakeRoot(GameObject* obj) {
@@ -220,6 +224,7 @@ std::shared_ptr<GameObject> World::TakeRoot(GameObject* obj) {
     if (it == r.end()) return nullptr;
     auto keep = *it;
     r.erase(it);
+    NoteStructureChange();
     return keep;
 }
 
@@ -380,9 +385,14 @@ void World::Step(float dt) {
     for (auto& h : hooks) h();
 
     auto& list = w.frameComponents;
-    list.clear();
     w.destroyedInFrame.clear();
-    CollectActive(w.roots, list);
+    // The last frame's list serves again while no object was created, added a
+    // component, moved, reordered, deactivated or destroyed since.
+    if (w.structureChanges != w.collectedAtStructure) {
+        list.clear();
+        CollectActive(w.roots, list);
+        w.collectedAtStructure = w.structureChanges;
+    }
     // Every collected object was active; while nothing was deactivated, moved
     // or destroyed since, that still holds and the walk up the tree is skipped.
     const uint64_t collectedAt = w.activityChanges;
@@ -430,9 +440,9 @@ void World::Step(float dt) {
         if (c->awoken_) c->OnDestroy();
         auto& comps = c->owner_->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), c), comps.end());
+        NoteStructureChange();
     }
 
-    list.clear();
     w.destroyedInFrame.clear();
 
     if (!w.pendingScene.empty()) {
@@ -442,7 +452,12 @@ void World::Step(float dt) {
     }
 }
 
-void World::NoteActivityChange() { ++W().activityChanges; }
+void World::NoteActivityChange() {
+    ++W().activityChanges;
+    ++W().structureChanges;
+}
+
+void World::NoteStructureChange() { ++W().structureChanges; }
 
 void World::Reset() {
     auto& w = W();
@@ -460,6 +475,8 @@ void World::Reset() {
     w.pendingObjects.clear();
     w.pendingComponents.clear();
     w.awakeQueue.clear();
+    w.frameComponents.clear();
+    w.collectedAtStructure = ~0ull;
     w.buildDepth = 0;
     Time::Reset();
 }

@@ -88,6 +88,8 @@ public:
     static std::vector<std::shared_ptr<GameObject>>& MutableRoots();
     // Internal: an object was deactivated, moved to another parent or destroyed.
     static void NoteActivityChange();
+    // Internal: an object or component was added, or siblings were reordered.
+    static void NoteStructureChange();
 
 private:
     friend class BuildScope;

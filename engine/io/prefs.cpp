@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
@@ -55,6 +56,21 @@ std::string ColumnBytes(sqlite3_stmt* s, int column) {
     return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
+// A value as the store holds it, kept after the first read or a write so that
+// reading a key again (some are read every frame) does not query the file.
+struct Cached {
+    bool present = false;
+    ValueType type = ValueType::Int;
+    int i = 0;
+    double f = 0;
+    std::string s;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+};
+
 class Store {
 public:
     ~Store() { Close(); }
@@ -76,13 +92,14 @@ public:
     }
 
     void Close() {
-        for (sqlite3_stmt** s : {&get_, &set_, &has_, &del_, &delAll_, &keys_}) {
+        for (sqlite3_stmt** s : {&get_, &set_, &del_, &delAll_, &keys_}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         inMemory_ = false;
+        cache_.clear();
     }
 
     void EnsureOpen() {
@@ -94,18 +111,14 @@ public:
     // The stored value of the key when it has the wanted type.
     template <class T>
     std::optional<T> Get(std::string_view key, ValueType type) {
-        EnsureOpen();
-        if (!get_) return std::nullopt;
-        Use q(get_);
-        BindBlob(*q, 1, key);
-        if (sqlite3_step(*q) != SQLITE_ROW) return std::nullopt;
-        if (sqlite3_column_int(*q, 0) != static_cast<int>(type)) return std::nullopt;
+        const Cached* v = Lookup(key);
+        if (!v || !v->present || v->type != type) return std::nullopt;
         if constexpr (std::is_same_v<T, int>) {
-            return sqlite3_column_int(*q, 1);
+            return v->i;
         } else if constexpr (std::is_same_v<T, float>) {
-            return static_cast<float>(sqlite3_column_double(*q, 1));
+            return static_cast<float>(v->f);
         } else {
-            return ColumnBytes(*q, 1);
+            return v->s;
         }
     }
 
@@ -116,22 +129,32 @@ public:
         Use q(set_);
         BindBlob(*q, 1, key);
         sqlite3_bind_int(*q, 2, static_cast<int>(type));
+        Cached v;
+        v.present = true;
+        v.type = type;
         if constexpr (std::is_same_v<T, int>) {
             sqlite3_bind_int(*q, 3, value);
+            v.i = value;
         } else if constexpr (std::is_same_v<T, float>) {
             sqlite3_bind_double(*q, 3, value);
+            v.f = value;
         } else {
             BindBlob(*q, 3, value);
         }
-        return Done(*q, "set", key);
+        if (!Done(*q, "set", key)) {
+            // Whatever the file holds now is read again on the next get.
+            Forget(key);
+            return false;
+        }
+        if constexpr (!std::is_same_v<T, int> && !std::is_same_v<T, float>)
+            v.s.assign(value.data(), value.size());
+        Remember(key, std::move(v));
+        return true;
     }
 
     bool Has(std::string_view key) {
-        EnsureOpen();
-        if (!has_) return false;
-        Use q(has_);
-        BindBlob(*q, 1, key);
-        return sqlite3_step(*q) == SQLITE_ROW;
+        const Cached* v = Lookup(key);
+        return v && v->present;
     }
 
     void Delete(std::string_view key) {
@@ -140,6 +163,7 @@ public:
         Use q(del_);
         BindBlob(*q, 1, key);
         Done(*q, "delete", key);
+        Forget(key);
     }
 
     void DeleteAll() {
@@ -147,6 +171,7 @@ public:
         if (!delAll_) return;
         Use q(delAll_);
         Done(*q, "delete all", "");
+        cache_.clear();
     }
 
     std::vector<std::string> Keys() {
@@ -177,7 +202,6 @@ private:
         } statements[] = {
             {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
             {&set_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
-            {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
             {&del_, "DELETE FROM prefs WHERE key = ?1"},
             {&delAll_, "DELETE FROM prefs"},
             {&keys_, "SELECT key FROM prefs ORDER BY key"},
@@ -190,6 +214,44 @@ private:
         return {};
     }
 
+    // The key's value from the cache, or read from the file into it; nullptr
+    // when no store could be opened or the read failed.
+    const Cached* Lookup(std::string_view key) {
+        EnsureOpen();
+        if (!get_) return nullptr;
+        if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+        Use q(get_);
+        BindBlob(*q, 1, key);
+        Cached v;
+        int rc = sqlite3_step(*q);
+        if (rc == SQLITE_ROW) {
+            v.present = true;
+            v.type = static_cast<ValueType>(sqlite3_column_int(*q, 0));
+            if (v.type == ValueType::Int) {
+                v.i = sqlite3_column_int(*q, 1);
+            } else if (v.type == ValueType::Float) {
+                v.f = sqlite3_column_double(*q, 1);
+            } else {
+                v.s = ColumnBytes(*q, 1);
+            }
+        } else if (rc != SQLITE_DONE) {
+            return nullptr;  // not known: asked again next time
+        }
+        return &cache_.insert_or_assign(std::string(key), std::move(v)).first->second;
+    }
+
+    void Remember(std::string_view key, Cached v) {
+        if (auto it = cache_.find(key); it != cache_.end()) {
+            it->second = std::move(v);
+        } else {
+            cache_.emplace(std::string(key), std::move(v));
+        }
+    }
+
+    void Forget(std::string_view key) {
+        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    }
+
     bool Done(sqlite3_stmt* s, const char* what, std::string_view key) {
         if (sqlite3_step(s) == SQLITE_DONE) return true;
         Log::Error("PlayerPrefs: " + std::string(what) + " failed for key \"" + std::string(key) +
@@ -200,11 +262,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
-    sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* delAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
     bool inMemory_ = false;
+    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
 };
 
 std::mutex& Mutex() {

@@ -4,7 +4,9 @@
 // (WAL journal, full sync), so a value that was set survives a crash or a
 // power cut. Each key holds one value of one type; reading it as another type
 // gives the default. When the file cannot be opened the error is logged and
-// the store runs in memory for the rest of the session.
+// the store runs in memory for the rest of the session. Values read or written
+// are kept in memory too, so that reading a key again does not query the file;
+// the file is this process's own while it is open.
 #include <string>
 #include <string_view>
 #include <vector>

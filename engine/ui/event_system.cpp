@@ -26,24 +26,34 @@ Ref<InputField>& Focused() {
     return f;
 }
 
-bool BlocksRaycasts(const GameObject& o) {
-    for (auto* g : o.GetComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return false;
-    return true;
-}
-
-// Walks the tree in drawing order; later hits are on top.
+// Walks the tree in drawing order; later hits are on top. Each object's
+// components are looked at once: a group that lets rays through, the first
+// mask, a graphic that takes rays; the rectangle is computed only when needed.
 void Collect(const std::vector<std::shared_ptr<GameObject>>& list, glm::vec2 p, std::vector<GameObject*>& out) {
     for (auto& o : list) {
-        if (!o->activeSelf() || o->destroyed() || !BlocksRaycasts(*o)) continue;
-        if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled() &&
-                                                      !o->transform().WorldRect().Contains(p))
-            continue;
-        for (auto* g : o->GetComponents<Graphic>()) {
-            if (g->enabled() && g->raycastTarget && o->transform().WorldRect().Contains(p)) {
-                out.push_back(o.get());
-                break;
+        if (!o->activeSelf() || o->destroyed()) continue;
+        bool blocked = false;
+        bool masked = false;
+        bool maskSeen = false;
+        bool target = false;
+        for (auto& c : o->components()) {
+            if (c->destroyed()) continue;
+            Component* comp = c.get();
+            if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+                if (group->enabled() && !group->blocksRaycasts) blocked = true;
+            } else if (auto* mask = dynamic_cast<RectMask*>(comp)) {
+                if (!maskSeen) masked = mask->enabled();
+                maskSeen = true;
+            } else if (!target) {
+                auto* g = dynamic_cast<Graphic*>(comp);
+                target = g && g->enabled() && g->raycastTarget;
             }
+        }
+        if (blocked) continue;
+        if (masked || target) {
+            bool inside = o->transform().WorldRect().Contains(p);
+            if (masked && !inside) continue;
+            if (target && inside) out.push_back(o.get());
         }
         Collect(o->children(), p, out);
     }
