@@ -58,8 +58,9 @@ namespace {
 // Cells of the merge grid.
 constexpr int kGridCells = 12;
 
-std::string MakeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "mdbench-XXXXXX").string();
+std::string MakeTempDir(const std::string& root) {
+    std::filesystem::path base = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+    std::string tmpl = (base / "mdbench-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());
     return made ? made : tmpl;
 }
@@ -86,8 +87,8 @@ void FillStudy(Record& record) {
 
 }  // namespace
 
-BenchGame::BenchGame()
-    : dataDir_(MakeTempDir()),
+BenchGame::BenchGame(const std::string& tempRoot)
+    : dataDir_(MakeTempDir(tempRoot)),
       clock_(std::make_shared<engine::FakeClock>()),
       log_(std::make_shared<CountingSink>()) {
     engine::World::Reset();
@@ -129,10 +130,8 @@ BenchGame::~BenchGame() {
 game::PlayerData& BenchGame::Player() { return game::DataManager::Instance()->PlayerData(); }
 
 void BenchGame::EnterMainScene() {
-    {
-        engine::BuildScope scope;
-        game::BuildMainScene();
-    }
+    engine::World::RegisterScene("main", game::BuildMainScene);
+    engine::World::LoadSceneNow("main");
     Step();
 }
 

@@ -23,7 +23,8 @@ class BenchGame {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    BenchGame();
+    // The data folder is made under tempRoot (empty: the system's temporary folder).
+    explicit BenchGame(const std::string& tempRoot = "");
     ~BenchGame();
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
