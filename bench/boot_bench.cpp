@@ -41,7 +41,9 @@ Bytes ReadBytes() {
         b.tables.push_back(asset.text);
         b.size += asset.text.size();
     }
-    b.texts = engine::Resources::LoadText(std::string("Text/") + game::LocalizationManager::TextName).value_or("");
+    b.texts =
+        engine::Resources::LoadText(std::string("Text/") + game::LocalizationManager::TextName)
+            .value_or("");
     b.size += b.texts.size();
     return b;
 }
@@ -63,7 +65,8 @@ std::unordered_map<std::string, std::string> SplitLines(std::string_view text) {
 void BM_ParseFloor(benchmark::State& state) {
     const Bytes bytes = ReadBytes();
     for (auto _ : state) {
-        for (const std::string& table : bytes.tables) benchmark::DoNotOptimize(nlohmann::json::parse(table));
+        for (const std::string& table : bytes.tables)
+            benchmark::DoNotOptimize(nlohmann::json::parse(table));
         benchmark::DoNotOptimize(SplitLines(bytes.texts));
     }
     state.counters["bytes"] = static_cast<double>(bytes.size);
@@ -80,11 +83,13 @@ int main(int argc, char** argv) {
     return bench::RunBenchmarks(argc, argv, [&](const bench::Figures& f) {
         double load = f.Seconds("BM_LoadTablesAndTexts") * 1e6;
         double floor = f.Seconds("BM_ParseFloor") * 1e6;
-        std::printf("%.0f tables and the string table, %.0f bytes\n", f.Counter("BM_ParseFloor", "tables"),
-                    f.Counter("BM_ParseFloor", "bytes"));
+        std::printf("%.0f tables and the string table, %.0f bytes\n",
+                    f.Counter("BM_ParseFloor", "tables"), f.Counter("BM_ParseFloor", "bytes"));
         bench::PrintFigure("boot load (TableManager::Init and the string table)", load, "us");
         bench::PrintFigure("floor (the JSON library's parse of the same bytes)", floor, "us");
         bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.5);
-        if (game.Errors() > 0) std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
+        if (game.Errors() > 0)
+            std::printf("errors logged: %zu, first: %s\n", game.Errors(),
+                        game.FirstError().c_str());
     });
 }

@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
     gPlay = std::make_unique<bench::HeavyPlay>(game, bench::HeavyPlayLoad{});
     int status = bench::RunBenchmarks(argc, argv, [&](const bench::Figures&) {
         bench::HeavyPlayCounts a = gPlay->Averages();
-        std::printf("load per frame: %.1f heroes firing, %.1f enemies walking, %.1f projectiles flying, "
-                    "%.1f red packets flying; %.1f kills a second; a save in %.0f%% of the frames\n",
-                    a.heroesFiring, a.enemiesWalking, a.bulletsFlying, a.flyRedsFlying, a.kills,
-                    a.framesWithSave * 100);
+        std::printf(
+            "load per frame: %.1f heroes firing, %.1f enemies walking, %.1f projectiles flying, "
+            "%.1f red packets flying; %.1f kills a second; a save in %.0f%% of the frames\n",
+            a.heroesFiring, a.enemiesWalking, a.bulletsFlying, a.flyRedsFlying, a.kills,
+            a.framesWithSave * 100);
         double median = Percentile(gFrames, 0.5);
         bench::PrintFigure("frame, median", median, "us");
         bench::PrintFigure("frame, mean", gFrames.empty() ? 0 : [] {
@@ -63,9 +64,12 @@ int main(int argc, char** argv) {
         }(), "us");
         bench::PrintFigure("frame, 90th percentile", Percentile(gFrames, 0.9), "us");
         bench::PrintFigure("frame, 99th percentile", Percentile(gFrames, 0.99), "us");
-        std::printf("frame median / 16.67 ms budget: %.3f %% (goal < 1 %%): %s\n", median / kBudgetUs * 100,
+        std::printf("frame median / 16.67 ms budget: %.3f %% (goal < 1 %%): %s\n",
+                    median / kBudgetUs * 100,
                     median > 0 && median / kBudgetUs < 0.01 ? "met" : "NOT met");
-        if (game.Errors() > 0) std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
+        if (game.Errors() > 0)
+            std::printf("errors logged: %zu, first: %s\n", game.Errors(),
+                        game.FirstError().c_str());
     });
     gPlay.reset();
     return status;

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "bench/support/bench_game.h"
 #include "bench/support/figures.h"
@@ -56,15 +56,29 @@ void Run(benchmark::State& state, bool autoplay, bool ramDisk) {
     if (!summary.empty()) state.SetLabel(summary);
 }
 
-void BM_HeadlessAutoplay(benchmark::State& state) { Run(state, true, false); }
-void BM_HeadlessAutoplayRamDisk(benchmark::State& state) { Run(state, true, true); }
-void BM_HeadlessHeroesPlaced(benchmark::State& state) { Run(state, false, false); }
-void BM_HeadlessHeroesPlacedRamDisk(benchmark::State& state) { Run(state, false, true); }
+void BM_HeadlessAutoplay(benchmark::State& state) {
+    Run(state, true, false);
+}
+void BM_HeadlessAutoplayRamDisk(benchmark::State& state) {
+    Run(state, true, true);
+}
+void BM_HeadlessHeroesPlaced(benchmark::State& state) {
+    Run(state, false, false);
+}
+void BM_HeadlessHeroesPlacedRamDisk(benchmark::State& state) {
+    Run(state, false, true);
+}
 
 BENCHMARK(BM_HeadlessAutoplay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessAutoplayRamDisk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessAutoplayRamDisk)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessHeroesPlaced)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessHeroesPlacedRamDisk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessHeroesPlacedRamDisk)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Speed on the disk and on the RAM disk, and what the syncs cost.
 void Report(const bench::Figures& f, const std::string& what, const std::string& name) {
@@ -74,12 +88,14 @@ void Report(const bench::Figures& f, const std::string& what, const std::string&
         std::printf("headless speed, %s: not measured\n", what.c_str());
         return;
     }
-    bench::PrintRatio("headless speed, " + what + ", files on the disk (game s / wall s)", disk, 1000, false);
+    bench::PrintRatio("headless speed, " + what + ", files on the disk (game s / wall s)", disk,
+                      1000, false);
     if (ram <= 0) return;
-    bench::PrintRatio("headless speed, " + what + ", files on a RAM disk (game s / wall s)", ram, 1000, false);
+    bench::PrintRatio("headless speed, " + what + ", files on a RAM disk (game s / wall s)", ram,
+                      1000, false);
     double syncs = kMinutes * 60 / disk - kMinutes * 60 / ram;
-    std::printf("  the store's syncs to the disk took %.0f ms of the %.0f ms on the disk\n", syncs * 1e3,
-                kMinutes * 60 / disk * 1e3);
+    std::printf("  the store's syncs to the disk took %.0f ms of the %.0f ms on the disk\n",
+                syncs * 1e3, kMinutes * 60 / disk * 1e3);
 }
 
 }  // namespace

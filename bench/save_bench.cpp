@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/bench_game.h"
 #include "bench/support/figures.h"
@@ -30,11 +30,13 @@ public:
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_,
-                     "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                     "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, type "
+                     "INTEGER NOT NULL,"
                      " value) WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 2, ?2)", -1, &upsert_,
-                           nullptr);
+        sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 2, ?2)", -1,
+                           &upsert_, nullptr);
     }
     ~FloorStore() {
         sqlite3_finalize(upsert_);
@@ -56,7 +58,8 @@ private:
 void BM_SavePlayerData(benchmark::State& state) {
     auto* data = game::DataManager::Instance();
     for (auto _ : state) data->SavePlayerData();
-    state.counters["json_bytes"] = static_cast<double>(engine::json::Write(data->PlayerData()).size());
+    state.counters["json_bytes"] =
+        static_cast<double>(engine::json::Write(data->PlayerData()).size());
 }
 
 // The floor's work on the same JSON text: AES-256-ECB, Base64, one upsert.
@@ -74,8 +77,8 @@ public:
     bool Save() {
         auto* out = reinterpret_cast<unsigned char*>(cipher_.data());
         int len = 0, tail = 0;
-        EVP_EncryptInit_ex(ctx_, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key_.data()),
-                           nullptr);
+        EVP_EncryptInit_ex(ctx_, EVP_aes_256_ecb(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key_.data()), nullptr);
         EVP_EncryptUpdate(ctx_, out, &len, reinterpret_cast<const unsigned char*>(json_.data()),
                           static_cast<int>(json_.size()));
         EVP_EncryptFinal_ex(ctx_, out + len, &tail);
@@ -152,8 +155,11 @@ int main(int argc, char** argv) {
         double save = f.Counter("BM_SaveAndFloorInTurn", "save_us");
         double floor = f.Counter("BM_SaveAndFloorInTurn", "floor_us");
         bench::PrintFigure("record JSON", f.Counter("BM_SavePlayerData", "json_bytes"), "bytes");
-        bench::PrintFigure("save (SavePlayerData, late-game record), median taken in turn with the floor", save, "us");
-        bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, WAL, full sync)", floor, "us");
+        bench::PrintFigure(
+            "save (SavePlayerData, late-game record), median taken in turn with the floor", save,
+            "us");
+        bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, WAL, full sync)",
+                           floor, "us");
         bench::PrintRatio("save / floor", floor > 0 ? save / floor : 0, 2.0);
         // The store's sync to disk dominates both; processor time shows the
         // work that is the save's own.
@@ -161,9 +167,13 @@ int main(int argc, char** argv) {
         double floorCpu = f.CpuSeconds("BM_SaveFloor") * 1e6;
         bench::PrintFigure("save, processor time", saveCpu, "us");
         bench::PrintFigure("floor, processor time", floorCpu, "us");
-        bench::PrintRatio("save / floor in processor time", floorCpu > 0 ? saveCpu / floorCpu : 0, 2.0);
+        bench::PrintRatio("save / floor in processor time", floorCpu > 0 ? saveCpu / floorCpu : 0,
+                          2.0);
         bench::PrintFigure("  of which JSON writing", f.Seconds("BM_SaveJsonOnly") * 1e6, "us");
-        bench::PrintFigure("  of which cipher and Base64", f.Seconds("BM_SaveCipherOnly") * 1e6, "us");
-        if (game.Errors() > 0) std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
+        bench::PrintFigure("  of which cipher and Base64", f.Seconds("BM_SaveCipherOnly") * 1e6,
+                           "us");
+        if (game.Errors() > 0)
+            std::printf("errors logged: %zu, first: %s\n", game.Errors(),
+                        game.FirstError().c_str());
     });
 }

@@ -59,7 +59,8 @@ namespace {
 constexpr int kGridCells = 12;
 
 std::string MakeTempDir(const std::string& root) {
-    std::filesystem::path base = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+    std::filesystem::path base =
+        root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
     std::string tmpl = (base / "mdbench-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());
     return made ? made : tmpl;
@@ -127,7 +128,9 @@ BenchGame::~BenchGame() {
     std::filesystem::remove_all(dataDir_, ec);
 }
 
-game::PlayerData& BenchGame::Player() { return game::DataManager::Instance()->PlayerData(); }
+game::PlayerData& BenchGame::Player() {
+    return game::DataManager::Instance()->PlayerData();
+}
 
 void BenchGame::EnterMainScene() {
     engine::World::RegisterScene("main", game::BuildMainScene);
@@ -142,8 +145,12 @@ void BenchGame::Step(int frames) {
     }
 }
 
-size_t BenchGame::Errors() const { return log_->errors(); }
-std::string BenchGame::FirstError() const { return log_->first(); }
+size_t BenchGame::Errors() const {
+    return log_->errors();
+}
+std::string BenchGame::FirstError() const {
+    return log_->first();
+}
 
 void FillLateGameRecord(game::PlayerData& p) {
     p.IsNewPlayer = false;
@@ -224,7 +231,8 @@ void FillLateGameRecord(game::PlayerData& p) {
     }
 
     p.WithDrawData.WithDrawList.clear();
-    for (const auto& row : Rows<game::WithDrawTbl>()) p.WithDrawData.WithDrawList.emplace_back(row.id, 2);
+    for (const auto& row : Rows<game::WithDrawTbl>())
+        p.WithDrawData.WithDrawList.emplace_back(row.id, 2);
     p.WithDrawData.WithDrawRecordList.clear();
     for (int i = 0; i < 50; ++i)
         p.WithDrawData.WithDrawRecordList.emplace_back(
@@ -249,8 +257,8 @@ void FillLateGameRecord(game::PlayerData& p) {
     p.LevelUpRewardData.RewardRecords_hc.clear();
     for (int i = 2; i <= p.PlayerLevel; ++i) p.LevelUpRewardData.RewardRecords.push_back(i);
     for (int i = 2; i <= p.Level; ++i) p.LevelUpRewardData.RewardRecords_hc.push_back(i);
-    p.SignData.SignTimeList = {"2026-01-01", "2026-01-02", "2026-01-03", "2026-01-04", "2026-01-05",
-                               "2026-01-06"};
+    p.SignData.SignTimeList = {"2026-01-01", "2026-01-02", "2026-01-03",
+                               "2026-01-04", "2026-01-05", "2026-01-06"};
     p.SignData.OnlineRewardGet = {5, 10, 20, 30};
     p.SignData.OnlineTime = 2400;
     p.WinPhoneData.HasSignCount = 12;

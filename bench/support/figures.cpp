@@ -69,8 +69,8 @@ void PrintFigure(const std::string& label, double value, const std::string& unit
 
 void PrintRatio(const std::string& label, double ratio, double goal, bool atMost) {
     bool met = ratio > 0 && (atMost ? ratio <= goal : ratio >= goal);
-    std::printf("%s: %.2f x (goal %s %.4g x): %s\n", label.c_str(), ratio, atMost ? "<=" : ">=", goal,
-                met ? "met" : "NOT met");
+    std::printf("%s: %.2f x (goal %s %.4g x): %s\n", label.c_str(), ratio,
+                atMost ? "<=" : ">=", goal, met ? "met" : "NOT met");
 }
 
 }  // namespace bench

@@ -65,7 +65,8 @@ void HeavyPlay::Direct() {
     for (game::FlyRed* fly : hub_->FlyReds()) flying += fly && fly->Playing();
     if (flying < load_.flyingRedPackets) {
         int level = load_.enemyLevel;
-        hub_->GenerateFlyRed(battle_->RoadPosition(1), [level] { game::Enemy::PayKillReward(level); });
+        hub_->GenerateFlyRed(battle_->RoadPosition(1),
+                             [level] { game::Enemy::PayKillReward(level); });
     }
 }
 
