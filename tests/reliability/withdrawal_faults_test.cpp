@@ -1,0 +1,88 @@
+// Every way the dev game server can fail a withdrawal, over real HTTP: the
+// payout fails with the failure tip and the failure action, once; the input
+// mask comes down, the money stays, and the next withdrawal is paid.
+#include <gtest/gtest.h>
+
+#include "devservices/fault.h"
+#include "game/platform/request.h"
+#include "game/platform/we_chat_util.h"
+#include "game/ui/tips_view.h"
+#include "tests/game/platform/platform_fixture.h"
+
+namespace {
+
+using devservices::Fault;
+
+class WithdrawalFaultTest : public platformtest::PlatformTest,
+                            public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        BuildTipsAndMask();
+        util = game::WeChatUtil::Instance();
+        ASSERT_NE(util, nullptr);
+        net->Timeout = 1;  // a delayed answer past this is a time-out
+    }
+    void TearDown() override { PlatformTest::TearDown(); }
+
+    struct Outcome {
+        int success = 0;
+        int fail = 0;
+    };
+    Outcome Withdraw(int tier) {
+        Outcome o;
+        util->WithDraw(
+            tier, "cash", [&o] { ++o.success; }, [&o] { ++o.fail; });
+        EXPECT_TRUE(Await([&] { return !util->WithdrawPending(); }));
+        Settle();
+        return o;
+    }
+
+    game::WeChatUtil* util = nullptr;
+};
+
+TEST_P(WithdrawalFaultTest, FailsWithTheTipAndTheFailureActionThenTheNextIsPaid) {
+    ConnectNow();
+    WatchVideos(4);
+    const int64_t money = Player().Money;
+    ASSERT_TRUE(services_.SetFault("withdraw", *Fault::Parse(GetParam())));
+
+    Outcome failed = Withdraw(2);
+    EXPECT_EQ(failed.fail, 1);
+    EXPECT_EQ(failed.success, 0);
+    EXPECT_EQ(TipText(), game::LocalizedText("withdraw_fail"));
+    EXPECT_FALSE(game::Mask::Instance()->Showing());
+    EXPECT_EQ(Player().Money, money);
+    EXPECT_GT(world.log().ErrorCount(), 0u) << "a failed payout leaves a log line";
+
+    services_.ClearFaults();
+    Outcome paid = Withdraw(2);
+    EXPECT_EQ(paid.success, 1) << "after " << GetParam();
+    EXPECT_EQ(paid.fail, 0);
+    EXPECT_EQ(TipText(), game::LocalizedText("withdraw_success"));
+}
+
+// "status:500" and a delay past the time-out are covered beside the client.
+INSTANTIATE_TEST_SUITE_P(Faults, WithdrawalFaultTest,
+                         ::testing::Values("close", "refuse", "refuse:3", "garbage", "badjson",
+                                           "status:404", "status:502", "delay:1500,garbage",
+                                           "delay:300,close"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param))
+                                 name += std::isalnum(c) ? c : '_';
+                             return name;
+                         });
+
+TEST_F(WithdrawalFaultTest, AnAnswerDelayedWithinTheTimeOutIsPaid) {
+    ConnectNow();
+    WatchVideos(4);
+    // The test's frames run some four times faster than real time.
+    net->Timeout = 5;
+    ASSERT_TRUE(services_.SetFault("withdraw", Fault::Delay(300)));
+    Outcome paid = Withdraw(2);
+    EXPECT_EQ(paid.success, 1);
+    EXPECT_EQ(TipText(), game::LocalizedText("withdraw_success"));
+}
+
+}  // namespace
