@@ -10,6 +10,7 @@
 
 #include "apps/game/ad_overlay.h"
 #include "devservices/dev_services.h"
+#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/net/web_request.h"
+#include "engine/render/sdl_audio.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
@@ -57,6 +59,8 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+    // The silent backend again; the sound device closes with the last reference.
+    if (windowed_) engine::Audio::SetBackend(nullptr);
     engine::World::Reset();
     if (services_) services_->Stop();
     engine::HostBridge::Reset();
@@ -214,12 +218,16 @@ void GameApp::PrepareServices() {
 
 void GameApp::OpenDisplay() {
     if (!options_.headless) {
-        if (!engine::Renderer::DisplayAvailable())
+        if (!engine::Renderer::DisplayAvailable()) {
             engine::Log::Info("game: no display; running headless");
-        else if (renderer_.OpenWindow("英雄合成 · 守卫防线"))
+        } else if (renderer_.OpenWindow("英雄合成 · 守卫防线")) {
             windowed_ = true;
-        else
+            // A player at the window hears the game; without a sound device it stays silent.
+            auto audio = std::make_shared<engine::SdlAudioBackend>();
+            if (audio->Open()) engine::Audio::SetBackend(std::move(audio));
+        } else {
             engine::Log::Info("game: the window did not open; running headless");
+        }
         if (!windowed_ && !options_.frames && !boundSeconds_ && options_.scriptFile.empty())
             engine::Log::Info("game: nothing ends this run; it goes on until interrupted (Ctrl+C)");
     }
