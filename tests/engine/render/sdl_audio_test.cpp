@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -89,9 +88,18 @@ TEST(SynthesizeClip, EveryCatalogueClipSoundsWithinRangeAndEndsOrLoopsCleanly) {
         EXPECT_GT(energy / s.samples.size(), 1e-5);  // more than a blip
         size_t last = s.lengthFrames - 1;
         if (clip.length >= 4) {
-            // Music loops: the last frame runs on into the first.
-            EXPECT_LT(std::abs(s.At(last, 0) - s.At(0, 0)), 0.02f);
-            EXPECT_LT(std::abs(s.At(last, 1) - s.At(0, 1)), 0.02f);
+            // Music loops: from the last frame into the first the wave bends
+            // no more than it does on average inside the clip.
+            for (int ch = 0; ch < 2; ++ch) {
+                auto bend = [&](size_t a, size_t b, size_t c) {
+                    return std::abs(s.At(a, ch) - 2 * s.At(b, ch) + s.At(c, ch));
+                };
+                double inside = 0;
+                for (size_t f = 2; f <= last; ++f) inside += bend(f - 2, f - 1, f);
+                inside /= static_cast<double>(last - 1);
+                EXPECT_LE(bend(last - 1, last, 0), 4 * inside) << "channel " << ch;
+                EXPECT_LE(bend(last, 0, 1), 4 * inside) << "channel " << ch;
+            }
         } else {
             // Effects end in silence, without a click.
             for (size_t f = last - 20; f <= last; ++f) EXPECT_LT(std::abs(s.At(f, 0)), 0.01f);
