@@ -16,6 +16,8 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -219,6 +221,41 @@ struct adl_serializer<float, void> {
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& j, float& f) {
         f = static_cast<float>(j.template get<double>());
+    }
+};
+
+// Whole numbers read only when the value fits the field: a number past its
+// range (a fraction too) is an error, never a wrapped or undefined value.
+template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct adl_serializer<T, void> {
+    template <class BasicJsonType>
+    static void to_json(BasicJsonType& j, T value) {
+        ::nlohmann::detail::to_json(j, value);
+    }
+    template <class BasicJsonType>
+    static void from_json(const BasicJsonType& j, T& value) {
+        using Limits = std::numeric_limits<T>;
+        auto outOfRange = [&j] {
+            return ::nlohmann::detail::out_of_range::create(406, "number " + j.dump() + " is out of range", &j);
+        };
+        if (j.is_number_float()) {
+            double d = *j.template get_ptr<const typename BasicJsonType::number_float_t*>();
+            // Cut toward zero, the number must land inside the range.
+            if (!(d > static_cast<double>(Limits::min()) - 1.0 && d < static_cast<double>(Limits::max()) + 1.0))
+                throw outOfRange();
+            value = static_cast<T>(d);
+        } else if (j.is_number_unsigned()) {
+            auto u = *j.template get_ptr<const typename BasicJsonType::number_unsigned_t*>();
+            if (!std::in_range<T>(u)) throw outOfRange();
+            value = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            auto i = *j.template get_ptr<const typename BasicJsonType::number_integer_t*>();
+            if (!std::in_range<T>(i)) throw outOfRange();
+            value = static_cast<T>(i);
+        } else {
+            ::nlohmann::detail::from_json(j, value);  // a boolean, or the type error of anything else
+        }
     }
 };
 

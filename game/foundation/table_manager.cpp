@@ -84,8 +84,10 @@ std::shared_ptr<TableBase> TableManager::Parse(const std::string& shortName,
                                  className);
         return nullptr;
     }
-    std::string wrapped = "{ \"list\": " + text + "}";
-    std::shared_ptr<TableBase> table = factory->second(wrapped);
+    // The array is read as the table's `list` member. It is parsed as it stands
+    // rather than wrapped in an object, so that text after the array (which the
+    // wrapping would turn into more members) is refused.
+    std::shared_ptr<TableBase> table = factory->second(text);
     if (!table) engine::Log::ErrorFormat("获取表格出错，生成的json有误 {0}", errorName);
     return table;
 }

@@ -18,7 +18,7 @@ namespace game {
 
 class TableManager {
 public:
-    // Builds a table object from wrapped JSON text ({ "list": [...] }); nullptr when
+    // Builds a table object from the JSON text of its rows ([...]); nullptr when
     // the text does not deserialize.
     using Factory = std::function<std::shared_ptr<TableBase>(std::string_view)>;
 
@@ -81,7 +81,7 @@ private:
     static const std::map<std::string, Factory>& Factories();
     // Parses a table's text and registers it (a duplicate keeps the first copy).
     static void AddTable(const std::string& name, const std::string& text);
-    // Wraps, parses and logs the two parse errors; nullptr on failure.
+    // Parses and logs the two parse errors; nullptr on failure.
     static std::shared_ptr<TableBase> Parse(const std::string& shortName, const std::string& text,
                                             const std::string& errorName);
     // Logs every level row that names an enemy type or hero level no table has.

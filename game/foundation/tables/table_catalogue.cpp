@@ -7,10 +7,17 @@ namespace {
 
 template <class Tbl>
 void Add(std::map<std::string, TableManager::Factory>& map) {
-    map[std::string(Tbl::ClassName)] = [](std::string_view wrapped) -> std::shared_ptr<TableBase> {
-        std::optional<Tbl> table = engine::json::Read<Tbl>(wrapped);
-        if (!table) return nullptr;
-        return std::make_shared<Tbl>(std::move(*table));
+    map[std::string(Tbl::ClassName)] = [](std::string_view text) -> std::shared_ptr<TableBase> {
+        // The text is one JSON array of rows (null: a table without rows), read as
+        // the `list` member of the table; nothing may follow it.
+        try {
+            nlohmann::json doc = nlohmann::json::parse(text);
+            auto table = std::make_shared<Tbl>();
+            if (!doc.is_null()) doc.get_to(table->list);
+            return table;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
     };
 }
 
