@@ -16,6 +16,10 @@
 // A routine runs at once up to its first co_await. Parameters are copied into
 // the coroutine frame; lambdas with captures must not be coroutines (their
 // captures die with the lambda), pass what they need as parameters instead.
+// Never write a capturing lambda inside a co_await expression (as in
+// `co_await WaitUntil([p] { ... })`, or as an argument of an awaited routine):
+// GCC 12 destroys such a temporary twice, which frees what it captured while it
+// is still in use. Name it first: `auto ready = [p] { ... }; co_await WaitUntil(ready);`.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

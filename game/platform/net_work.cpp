@@ -48,7 +48,9 @@ engine::Routine Download(std::shared_ptr<engine::WebRequest> request,
                          NetWork::SuccessAction successAction, NetWork::ErrorAction errorAction) {
     request->timeout = GameSettings::Current().WebRequestTimeout;
     request->Send();
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    // A named lambda: GCC 12 destroys a lambda written inside a co_await twice.
+    auto done = [request] { return request->isDone(); };
+    co_await engine::WaitUntil(done);
     HandleDownload(*request, successAction, errorAction);
 }
 
