@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 RUN_BUILD = build/$(RUN_PRESET)
 
-.PHONY: all setup configure build test run bench fuzz clean format
+.PHONY: all setup configure build test run bench fuzz soak clean format
 
 all: build
 
@@ -32,6 +32,19 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@bash scripts/bench.sh build/release/bench
+
+# Every libFuzzer target for FUZZ_SECONDS each (clang, preset fuzz).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
+	@bash scripts/fuzz.sh build/fuzz/tests/reliability/fuzz $(FUZZ_SECONDS)
+
+# An hour of game time of autoplay under AddressSanitizer and UBSan (preset asan).
+soak: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan --target reliability_tests game_app -j $(JOBS)
+	@cd build/asan && PROJECT_SOAK=1 ctest --output-on-failure -L soak --timeout 3600
 
 clean:
 	rm -rf build

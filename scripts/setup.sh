@@ -15,6 +15,8 @@ PACKAGES=(
   libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei libpng-dev
   xvfb xauth
+  # clang and its runtime (libFuzzer, sanitizers) for `make fuzz`
+  clang libclang-rt-14-dev
 )
 
 missing=()

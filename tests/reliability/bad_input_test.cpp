@@ -173,7 +173,9 @@ TEST_F(BadInputTest, GameServerAnswersThatAreNotEnvelopesFailTheRequestOnce) {
         Settle();
         EXPECT_EQ(success, c.success ? 1 : 0) << c.what;
         EXPECT_EQ(error, c.success ? 0 : 1) << c.what;
-        if (!c.success) EXPECT_GT(world.log().ErrorCount(), 0u) << c.what;
+        if (!c.success) {
+            EXPECT_GT(world.log().ErrorCount(), 0u) << c.what;
+        }
     }
 }
 
@@ -209,7 +211,9 @@ TEST_F(BadInputTest, RealNameAnswersThatDoNotReadFailTheRequestOnce) {
         Settle();
         EXPECT_EQ(success, c.success ? 1 : 0) << c.what;
         EXPECT_EQ(errors.size(), c.success ? 0u : 1u) << c.what;
-        if (!c.success && c.what != "a refusal") EXPECT_GT(world.log().ErrorCount(), 0u) << c.what;
+        if (!c.success && c.what != "a refusal") {
+            EXPECT_GT(world.log().ErrorCount(), 0u) << c.what;
+        }
     }
 }
 
@@ -234,9 +238,11 @@ TEST_F(BadInputTest, HostCallbacksWithAnyTextLeaveTheGameRunning) {
             size_t before = world.log().Lines().size();
             engine::HostBridge::PostCallback("SDKManager", method, arg);
             world.Step();
-            if (std::string(method) != "PlayInteractionCallBack" &&
-                std::string(method) != "WLoginCallBack")
+            bool reads = std::string(method) != "PlayInteractionCallBack" &&
+                         std::string(method) != "WLoginCallBack";
+            if (reads) {
                 EXPECT_GT(world.log().Lines().size(), before) << method << " left no log line";
+            }
         }
     }
     world.log().Clear();
