@@ -73,6 +73,20 @@ std::vector<typename T::Record>& Rows() {
     return table ? table->list : none;
 }
 
+// Every grid cell holds a hero of the level levelOf(cell) gives.
+template <class LevelOf>
+void FillGrid(game::PlayerData& player, LevelOf levelOf) {
+    player.ItemDatas.clear();
+    for (int i = 0; i < kGridCells; ++i) {
+        game::PackageData cell;
+        cell.index = i;
+        cell.itemData.Index = i;
+        cell.itemData.ItemType = game::ItemType::Item;
+        cell.itemData.Level = levelOf(i);
+        player.ItemDatas.push_back(cell);
+    }
+}
+
 template <class Record, class Tbl>
 void FillStudy(Record& record) {
     record.Datas.clear();
@@ -185,16 +199,7 @@ void FillLateGameRecord(game::PlayerData& p) {
     p.TotalWithDrawCount = 63;
     p.AddressList = {"北京市海淀区中关村大街27号", "13800138000", "张三"};
 
-    // Every grid cell holds a hero (a bag and a box among them).
-    p.ItemDatas.clear();
-    for (int i = 0; i < kGridCells; ++i) {
-        game::PackageData cell;
-        cell.index = i;
-        cell.itemData.Index = i;
-        cell.itemData.ItemType = game::ItemType::Item;
-        cell.itemData.Level = 20 + i;
-        p.ItemDatas.push_back(cell);
-    }
+    FillGrid(p, [](int cell) { return 20 + cell; });
 
     p.SevenGoalDatas.Init();
     for (const auto& row : Rows<game::SevenGoalTbl>()) {
@@ -283,15 +288,7 @@ void FillLateGameRecord(game::PlayerData& p) {
 void PrepareHeavyPlay(game::PlayerData& player, int heroLevel, int gameLevel) {
     player.GameLevel = gameLevel;
     player.Level = std::max(player.Level, heroLevel);
-    player.ItemDatas.clear();
-    for (int i = 0; i < kGridCells; ++i) {
-        game::PackageData cell;
-        cell.index = i;
-        cell.itemData.Index = i;
-        cell.itemData.ItemType = game::ItemType::Item;
-        cell.itemData.Level = heroLevel;
-        player.ItemDatas.push_back(cell);
-    }
+    FillGrid(player, [heroLevel](int) { return heroLevel; });
     for (auto& row : Rows<game::HeroTbl>()) {
         row.BuyFSAdRate = 0;
         row.MergeFSAdPro = 0;
