@@ -41,16 +41,16 @@ std::string Text(const std::string& key) {
 engine::Routine Fetch(std::string url, std::function<void(const std::string&)> ok,
                       std::function<void()> fail) {
     auto answered = std::make_shared<bool>(false);
-    co_await NetWork::Request(
-        url,
-        [answered, ok](const std::string& body) {
-            *answered = true;
-            ok(body);
-        },
-        [answered, fail] {
-            *answered = true;
-            fail();
-        });
+    // Named first: GCC 12 destroys a lambda written inside a co_await twice.
+    auto onBody = [answered, ok](const std::string& body) {
+        *answered = true;
+        ok(body);
+    };
+    auto onError = [answered, fail] {
+        *answered = true;
+        fail();
+    };
+    co_await NetWork::Request(url, onBody, onError);
     if (!*answered) {
         engine::Log::Error("answer without a body from " + url);
         fail();
