@@ -17,56 +17,52 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+namespace {
+// A fresh wait of that kind, stamped with the frame in which it began.
+RoutineWait Begin(RoutineWait::Kind kind) {
+    RoutineWait w;
+    w.kind = kind;
+    w.frame = Time::frameCount;
+    return w;
+}
+}  // namespace
+
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::NextFrame;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::NextFrame);
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::EndOfFrame;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::EndOfFrame);
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::Seconds;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::Seconds);
     wait.deadline = Time::time + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::RealSeconds;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::RealSeconds);
     wait.deadline = Time::unscaledTime + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::Until;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::Until);
     wait.until = std::move(w.condition);
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::Until;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::Until);
     wait.until = [c = std::move(w.condition)] { return !c(); };
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(Routine&& child) {
-    wait = RoutineWait{};
-    wait.kind = RoutineWait::Kind::Child;
-    wait.frame = Time::frameCount;
+    wait = Begin(RoutineWait::Kind::Child);
     pendingChild = &child;
     return {};
 }
