@@ -5,13 +5,13 @@
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/tables/level_tbl.h"
-#include "game/gameplay/battle_manager.h"
-#include "game/gameplay/bullet.h"
-#include "game/gameplay/bullet_pool.h"
-#include "game/gameplay/enemy.h"
-#include "game/gameplay/fly_red.h"
-#include "game/gameplay/hero.h"
-#include "game/gameplay/main_page.h"
+#include "game/gameplay/battle/battle_manager.h"
+#include "game/gameplay/battle/bullet.h"
+#include "game/gameplay/battle/bullet_pool.h"
+#include "game/gameplay/battle/enemy.h"
+#include "game/gameplay/hub/fly_red.h"
+#include "game/gameplay/battle/hero.h"
+#include "game/gameplay/hub/main_page.h"
 
 namespace bench {
 

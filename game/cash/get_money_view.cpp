@@ -9,7 +9,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/utils.h"
-#include "game/gameplay/package_item_container.h"
+#include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/sdk_manager.h"
 
 namespace game {

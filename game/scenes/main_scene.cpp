@@ -1,8 +1,8 @@
 #include "game/scenes/main_scene.h"
 
-#include "game/gameplay/battle_field_layout.h"
-#include "game/gameplay/main_page_layout.h"
-#include "game/gameplay/package_grid_layout.h"
+#include "game/gameplay/battle/battle_field_layout.h"
+#include "game/gameplay/hub/main_page_layout.h"
+#include "game/gameplay/grid/package_grid_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
 #include "game/ui/tips_view.h"

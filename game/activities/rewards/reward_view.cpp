@@ -2,7 +2,7 @@
 
 #include "game/foundation/config.h"
 #include "game/foundation/utils.h"
-#include "game/gameplay/main_page.h"
+#include "game/gameplay/hub/main_page.h"
 #include "game/platform/sdk_manager.h"
 
 namespace game {

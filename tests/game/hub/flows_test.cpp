@@ -6,10 +6,10 @@
 
 #include "game/activities/rewards/reward_view.h"
 #include "game/cash/get_money_view.h"
-#include "game/gameplay/fly_red.h"
-#include "game/gameplay/jump_money.h"
-#include "game/gameplay/package_item.h"
-#include "game/gameplay/package_item_container.h"
+#include "game/gameplay/hub/fly_red.h"
+#include "game/gameplay/hub/jump_money.h"
+#include "game/gameplay/grid/package_item.h"
+#include "game/gameplay/grid/package_item_container.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

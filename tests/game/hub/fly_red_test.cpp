@@ -1,10 +1,10 @@
-#include "game/gameplay/fly_red.h"
+#include "game/gameplay/hub/fly_red.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/gameplay/jump_money.h"
+#include "game/gameplay/hub/jump_money.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

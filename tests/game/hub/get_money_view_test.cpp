@@ -9,8 +9,8 @@
 #include "game/cash/boss_get_money_view.h"
 #include "game/cash/red_record_item.h"
 #include "game/foundation/config.h"
-#include "game/gameplay/package_item.h"
-#include "game/gameplay/package_item_container.h"
+#include "game/gameplay/grid/package_item.h"
+#include "game/gameplay/grid/package_item_container.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

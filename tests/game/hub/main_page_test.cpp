@@ -1,4 +1,4 @@
-#include "game/gameplay/main_page.h"
+#include "game/gameplay/hub/main_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "game/cash/get_money_view.h"
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
-#include "game/gameplay/fly_red.h"
-#include "game/gameplay/fx_main_view.h"
+#include "game/gameplay/hub/fly_red.h"
+#include "game/gameplay/hub/fx_main_view.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
-#include "game/gameplay/jump_money.h"
+#include "game/gameplay/hub/jump_money.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

@@ -1,0 +1,303 @@
+#include "game/gameplay/battle/battle_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/time.h"
+#include "engine/sys/log.h"
+#include "engine/sys/random.h"
+#include "game/data/data_manager.h"
+#include "game/foundation/audio_manager.h"
+#include "game/foundation/table_manager.h"
+#include "game/foundation/tables/enemy_tbl.h"
+#include "game/gameplay/battle/bullet_pool.h"
+#include "game/gameplay/battle/hero.h"
+#include "game/gameplay/hub/main_page.h"
+
+namespace game {
+
+namespace {
+void Show(engine::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+void BattleManager::OnSingletonAwake() {
+    _enemies.clear();
+    _bossList.clear();
+    _levelConfigs.clear();
+    _countDown = false;
+    _generateEnemy = false;
+    _vectory = false;
+    _updateEnemyTime = 0;
+    _updateFailTime = 0;
+    _dataManager = DataManager::Instance();
+    for (int i = 0; i < AttackAudioCount; ++i) {
+        // Added without a clip, so that enabling it plays nothing.
+        auto* source = gameObject()->AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+        source->loop = false;
+        source->clip = AttackAudioClip;
+        _attackAudios.push_back(source);
+    }
+    if (Instance() == this) {
+        AudioManager::SetHeroAudioHandler([](bool isOn) {
+            BattleManager* battle = BattleManager::Instance();
+            if (!battle) return;
+            if (isOn)
+                battle->OpenAllHeroAudio();
+            else
+                battle->CloseAllHeroAudio();
+        });
+    }
+}
+
+void BattleManager::OnSingletonDestroy() {
+    if (Instance() == this) AudioManager::SetHeroAudioHandler(nullptr);
+}
+
+void BattleManager::Start() {
+    if (!_dataManager) _dataManager = DataManager::Instance();
+    StartLevel(_dataManager ? _dataManager->PlayerData().GameLevel : 1);
+}
+
+void BattleManager::Update() {
+    float dt = engine::Time::deltaTime;
+    if (_generateEnemy) {
+        _updateEnemyTime += dt;
+        if (_updateEnemyTime >= SpawnInterval) {
+            _updateEnemyTime = 0;
+            GenerateEnemy();
+        }
+    }
+    if (_countDown) {
+        _updateFailTime += dt;
+        if (_updateFailTime >= PauseSeconds) {
+            for (auto* list : {&_enemies, &_bossList})
+                for (Enemy* enemy : *list)
+                    if (enemy->State() != EnemyState::Reset) enemy->RecoverState();
+            Show(GameFailFx, false);
+            Show(GameSuccessFx, false);
+            Show(BossComingFx, false);
+            StartLevel(_dataManager ? _dataManager->PlayerData().GameLevel : 1);
+            _countDown = false;
+            _updateFailTime = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- levels
+
+int BattleManager::TableLevel(int level) {
+    return level < 50 ? level : (level - 11) % 40 + 11;
+}
+
+std::vector<LevelConfig> BattleManager::LevelGroups(int level) {
+    std::vector<LevelConfig> groups;
+    auto table = TableManager::GetTable<LevelTbl>();
+    if (!table) return groups;
+    int id = TableLevel(level);
+    for (const LevelConfig* row :
+         table->GetConfigAll([id](const LevelConfig& c) { return c.id == id; }))
+        groups.push_back(*row);
+    if (level >= 51)
+        for (LevelConfig& group : groups) group.level = level / 5 + 1;
+    return groups;
+}
+
+void BattleManager::StartLevel(int level) {
+    _levelConfigs = LevelGroups(level);
+    if (level % 5 == 0) {
+        Show(BossComingFx, true);
+        if (AudioManager* audio = AudioManager::Instance()) audio->Alarm();
+    }
+    GenerateEnemy();
+    _generateEnemy = true;
+}
+
+void BattleManager::GenerateEnemy() {
+    if (_levelConfigs.empty()) {
+        _generateEnemy = false;
+        return;
+    }
+    int index = engine::Random::Range(0, static_cast<int>(_levelConfigs.size()));
+    LevelConfig group = _levelConfigs[static_cast<size_t>(index)];
+    _levelConfigs[static_cast<size_t>(index)].num -= 1;
+    if (_levelConfigs[static_cast<size_t>(index)].num < 1)
+        _levelConfigs.erase(_levelConfigs.begin() + index);
+
+    auto row = TableManager::GetConfig<EnemyTbl>(
+        [&group](const EnemyConfig& c) { return c.type == group.type; });
+    if (!row) return;  // a group of an unknown kind spawns nothing
+    bool boss = row->isBoss == 1;
+    std::vector<Enemy*>& list = boss ? _bossList : _enemies;
+
+    Enemy* enemy = nullptr;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->State() == EnemyState::Reset) {
+            enemy = *it;
+            break;
+        }
+    if (enemy) {
+        enemy->ResetState(group.type, group.level);
+    } else {
+        engine::GameObject* obj =
+            engine::World::Instantiate(boss ? BossObj : EnemyObj, EnemyContent);
+        enemy = obj->GetComponent<Enemy>();
+        if (!enemy) {
+            engine::Log::Error("enemy template has no Enemy");
+            engine::GameObject::Destroy(obj);
+            return;
+        }
+        enemy->Init(group.type, group.level);
+        list.push_back(enemy);
+    }
+    enemy->transform().SetAsFirstSibling();
+}
+
+// ---------------------------------------------------------------- outcomes
+
+bool BattleManager::CheckGameVectory() {
+    bool won = _levelConfigs.empty();
+    for (auto* list : {&_enemies, &_bossList})
+        for (Enemy* enemy : *list)
+            if (enemy->EnemyCombat() && !enemy->EnemyCombat()->IsDead()) won = false;
+    // After a loss the level is already decided; enemies still spawned during
+    // the pause must not turn it into a win.
+    _vectory = won && !_countDown;
+    if (_vectory) GameSuccess();
+    return _vectory;
+}
+
+void BattleManager::GameSuccess() {
+    Show(GameSuccessFx, true);
+    if (_dataManager) {
+        PlayerData& player = _dataManager->PlayerData();
+        player.GameLevel += 1;
+        _dataManager->SavePlayerData();
+        // Right after the level rose: a boss red packet at a new stage of five,
+        // else a chance of a level-up cash popup.
+        player.AddBossRedPocket();
+    }
+    SetGameLevelText();
+    _countDown = true;
+}
+
+void BattleManager::GameFail() {
+    Show(GameFailFx, true);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectAudio("lose", 1.f, false);
+    if (_dataManager) {
+        PlayerData& player = _dataManager->PlayerData();
+        if (player.GameLevel > 1) {
+            player.GameLevel -= (player.GameLevel - 1) % 5;
+            _dataManager->SavePlayerData();
+            SetGameLevelText();
+        }
+    }
+    _vectory = false;
+    RecoverAllEnemies();
+    if (BulletPool* pool = BulletPool::Instance()) pool->StopAllBullet();
+    _countDown = true;
+}
+
+void BattleManager::RecoverAllEnemies() {
+    for (auto* list : {&_enemies, &_bossList})
+        for (Enemy* enemy : *list) enemy->RecoverState();
+}
+
+void BattleManager::SetGameLevelText() {
+    if (MainPage* hub = MainPage::Instance()) hub->SetStageText();
+}
+
+// ---------------------------------------------------------------- queries
+
+glm::vec3 BattleManager::RoadPosition(int index) const {
+    if (Roads.empty()) return glm::vec3(0.f);
+    index = std::clamp(index, 0, MaxRoadIndex());
+    engine::GameObject* point = Roads[static_cast<size_t>(index)];
+    return point ? point->transform().position() : glm::vec3(0.f);
+}
+
+Enemy* BattleManager::GetTargetEnemy(glm::vec3 position) const {
+    Enemy* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (auto* list : {&_enemies, &_bossList})
+        for (Enemy* enemy : *list) {
+            if (enemy->State() != EnemyState::Move) continue;
+            float d = glm::distance(enemy->transform().position(), position);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = enemy;
+            }
+        }
+    return best;
+}
+
+Enemy* BattleManager::GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const {
+    Enemy* best = nullptr;
+    float bestDistance = CloseDistance;
+    glm::vec3 from = enemy->transform().position();
+    for (Enemy* other : _enemies) {
+        if (other == enemy || other->Direction() != direction) continue;
+        float d = glm::distance(other->transform().position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = other;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- heroes
+
+Hero* BattleManager::HeroAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(HeroList.size()) ||
+        !HeroList[static_cast<size_t>(index)]) {
+        engine::Log::ErrorFormat("no hero slot {0} on the battle field", index);
+        return nullptr;
+    }
+    return HeroList[static_cast<size_t>(index)];
+}
+
+void BattleManager::GenerateHero(int index, int level) {
+    if (Hero* hero = HeroAt(index)) hero->Init(level, false);
+}
+
+void BattleManager::HideHero(int index) {
+    if (Hero* hero = HeroAt(index)) hero->Hide();
+}
+
+void BattleManager::LevelUpHero(int index) {
+    if (Hero* hero = HeroAt(index)) hero->LevelUp();
+}
+
+void BattleManager::GenerateBigHero(int level, bool) {
+    if (BigHero) BigHero->Init(level, true);
+}
+
+// ---------------------------------------------------------------- shot sounds
+
+void BattleManager::PlayAttackAudio() {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio && audio->GetSoundEffectInfo() == 1) return;
+    for (engine::AudioSource* source : _attackAudios)
+        if (!source->isPlaying()) {
+            source->Play();
+            return;
+        }
+}
+
+void BattleManager::SetAllHeroAudioVolume(float volume) {
+    for (engine::AudioSource* source : _attackAudios) source->volume = volume;
+}
+
+void BattleManager::CloseAllHeroAudio() {
+    SetAllHeroAudioVolume(0.f);
+}
+void BattleManager::OpenAllHeroAudio() {
+    SetAllHeroAudioVolume(1.f);
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+// The battle field's manager: starts game levels from the level table, spawns
+// one enemy per second, decides wins and losses, places the grid's heroes on
+// their slots and answers the heroes' and enemies' questions (targets, road,
+// shot sounds).
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "game/foundation/singleton_behaviour.h"
+#include "game/foundation/tables/level_tbl.h"
+#include "game/gameplay/battle/enemy.h"
+
+namespace game {
+
+class DataManager;
+class Hero;
+
+class BattleManager : public SingletonBehaviour<BattleManager> {
+public:
+    static constexpr int AttackAudioCount = 6;
+    static constexpr float SpawnInterval = 1.f;
+    static constexpr float PauseSeconds = 2.f;
+    // Enemies nearer than this walking the same way keep their drawing order.
+    static constexpr float CloseDistance = 10.f;
+
+    // Set by the scene.
+    engine::Template EnemyObj;
+    engine::Template BossObj;
+    engine::GameObject* EnemyContent = nullptr;
+    std::vector<engine::GameObject*> Roads;  // 0 = spawn point, last = end of the road
+    std::vector<Hero*> HeroList;             // one slot per grid cell index
+    Hero* BigHero = nullptr;
+    engine::GameObject* BossComingFx = nullptr;
+    engine::GameObject* GameFailFx = nullptr;
+    engine::GameObject* GameSuccessFx = nullptr;
+    engine::AudioClipPtr AttackAudioClip;
+
+    // The grid's heroes (cell index) and the big hero.
+    void GenerateHero(int index, int level);
+    void HideHero(int index);
+    void LevelUpHero(int index);
+    void GenerateBigHero(int level, bool isGuide = false);
+
+    // The nearest walking enemy (normal enemies first; a boss only when strictly nearer).
+    Enemy* GetTargetEnemy(glm::vec3 position) const;
+    // The nearest other normal enemy walking that way within CloseDistance.
+    Enemy* GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const;
+    int MaxRoadIndex() const { return static_cast<int>(Roads.size()) - 1; }
+    // World position of waypoint index (the origin when there is none).
+    glm::vec3 RoadPosition(int index) const;
+
+    // One shot sound on the first of the six sources that is free.
+    void PlayAttackAudio();
+    void CloseAllHeroAudio();
+    void OpenAllHeroAudio();
+
+    // Won when every enemy is dead and no group is left.
+    bool CheckGameVectory();
+    void GameFail();
+    void GameSuccess();
+    void StartLevel(int level);
+    void SetGameLevelText();
+
+    // The table level a game level plays: itself below 50, then 11..50 over again.
+    static int TableLevel(int level);
+    // The enemy groups of a game level, copied so that counting down leaves the table alone.
+    static std::vector<LevelConfig> LevelGroups(int level);
+
+    const std::vector<Enemy*>& Enemies() const { return _enemies; }
+    const std::vector<Enemy*>& BossList() const { return _bossList; }
+    const std::vector<LevelConfig>& LevelConfigs() const { return _levelConfigs; }
+    const std::vector<engine::AudioSource*>& AttackAudios() const { return _attackAudios; }
+    bool CountingDown() const { return _countDown; }
+    bool Generating() const { return _generateEnemy; }
+    bool Vectory() const { return _vectory; }
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    void OnSingletonAwake() override;
+    void OnSingletonDestroy() override;
+
+private:
+    void GenerateEnemy();
+    void RecoverAllEnemies();
+    void SetAllHeroAudioVolume(float volume);
+    Hero* HeroAt(int index) const;
+
+    std::vector<Enemy*> _enemies;
+    std::vector<Enemy*> _bossList;
+    float _updateEnemyTime = 0;
+    float _updateFailTime = 0;
+    bool _countDown = false;
+    bool _generateEnemy = false;
+    bool _vectory = false;
+    std::vector<LevelConfig> _levelConfigs;
+    DataManager* _dataManager = nullptr;
+    std::vector<engine::AudioSource*> _attackAudios;
+};
+
+}  // namespace game

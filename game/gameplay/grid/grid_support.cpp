@@ -1,0 +1,31 @@
+#include "game/gameplay/grid/grid_support.h"
+
+#include "game/activities/rewards/reward_support.h"
+#include "game/foundation/atlas_manager.h"
+#include "game/foundation/table_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game::grid {
+
+std::shared_ptr<const HeroConfig> HeroRow(int level) {
+    return TableManager::GetConfig<HeroTbl>(level);
+}
+
+std::shared_ptr<const HeroConfig> PlayerHeroRow() {
+    PlayerData* player = rewards::Player();
+    return player ? HeroRow(player->Level) : nullptr;
+}
+
+void SetHeroSprite(engine::Image* image, int level) {
+    if (!image) return;
+    auto row = HeroRow(level);
+    auto* atlas = AtlasManager::Instance();
+    SetSprite(image, row && atlas ? atlas->GetRoleSprite(row->ImageName) : nullptr);
+}
+
+bool PanelShowing() {
+    auto* ui = UIManager::Instance();
+    return ui && ui->ShowingUI();
+}
+
+}  // namespace game::grid
