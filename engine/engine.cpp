@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/anim/press_feel.h"
+#include "engine/anim/tween.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
@@ -18,6 +20,9 @@ void Engine::Install() {
     World::AddFrameStartHook([] { HostBridge::UpdateHost(Time::unscaledDeltaTime); });
     World::AddFrameStartHook([] { HostBridge::DeliverPending(); });
     World::AddFrameStartHook([] { WebRequests::Pump(); });
+    Tweens::Clear();
+    EventSystem::onPress = PressFeel::Press;
+    World::AddFrameStartHook([] { Tweens::Step(Time::deltaTime, Time::unscaledDeltaTime); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/anim/afterimage.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
@@ -52,7 +53,7 @@ void Painter::PaintFrame(int width, int height) {
 }
 
 void Painter::PaintObject(GameObject& obj, Inherited in) {
-    if (!obj.activeSelf() || obj.destroyed()) return;
+    if (obj.destroyed() || (!obj.activeSelf() && !Afterimage::Shows(obj))) return;
     for (auto* g : obj.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         in.alpha *= std::clamp(g->alpha, 0.f, 1.f);

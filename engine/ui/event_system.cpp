@@ -87,6 +87,7 @@ bool InsideNonInteractableGroup(GameObject* o) {
 
 float EventSystem::dragThreshold = 10.f;
 bool EventSystem::enabled = true;
+std::function<void(GameObject*, bool)> EventSystem::onPress;
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 world) {
     std::vector<GameObject*> hits;
@@ -126,7 +127,16 @@ void EventSystem::PointerDown(glm::vec2 world) {
         f->onEndEdit.Invoke(f->text());
     }
     Send<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+    if (onPress && clickTarget) onPress(clickTarget, true);
 }
+
+namespace {
+void ReleaseFeel() {
+    auto& p = P();
+    if (!EventSystem::onPress || !p.clickEligible) return;
+    if (GameObject* target = p.clickTarget.get()) EventSystem::onPress(target, false);
+}
+}  // namespace
 
 void EventSystem::PointerMove(glm::vec2 world) {
     if (!enabled) return;
@@ -138,6 +148,7 @@ void EventSystem::PointerMove(glm::vec2 world) {
     GameObject* drag = p.drag.get();
     if (!drag) return;
     if (!p.data.dragging && glm::length(world - p.data.pressPosition) >= dragThreshold) {
+        ReleaseFeel();
         p.data.dragging = true;
         p.clickEligible = false;
         p.data.pointerDrag = drag;
@@ -149,6 +160,7 @@ void EventSystem::PointerMove(glm::vec2 world) {
 void EventSystem::PointerUp(glm::vec2 world) {
     auto& p = P();
     if (!p.held) return;
+    ReleaseFeel();
     p.data.delta = world - p.data.position;
     p.data.position = world;
     GameObject* hit = Raycast(world);
@@ -194,6 +206,7 @@ void EventSystem::Reset() {
     Focused().reset();
     enabled = true;
     dragThreshold = 10.f;
+    onPress = nullptr;
 }
 
 // ---------------------------------------------------------------- Screen

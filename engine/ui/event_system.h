@@ -2,6 +2,7 @@
 // The event system: a single pointer (no multi-touch) raycast to the topmost
 // raycast target in drawing order, with press, release, click and drag events
 // delivered to the hit object or its nearest ancestor that handles them.
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     static float dragThreshold;
     // Off while a script or host wants the pointer ignored.
     static bool enabled;
+    // Told when a press lands on what a click would reach (pressed true) and
+    // when that press ends: before the release is judged, or when the press
+    // turns into a drag. Gives buttons their feel; empty by default.
+    static std::function<void(GameObject* target, bool pressed)> onPress;
 
     static InputField* focusedField();
     static void Focus(InputField* field);

@@ -5,6 +5,7 @@
 #include "game/data/data_hooks.h"
 #include "game/foundation/audio_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/ui/panel_motion.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
     if (_currentUI) {
         if (_currentUI->gameObject()->name() == uiName) return;
         CloseAds();
+        PanelMotion::Leave(_currentUI);
         _currentUI->gameObject()->SetActive(false);
         _currentUI = nullptr;
     }
@@ -68,6 +70,7 @@ void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
     _showingUI.push_back(UICache{uiName, parms});
     ui->transform().SetAsFirstSibling();
     ui->gameObject()->SetActive(true);
+    PanelMotion::Enter(ui);
     ui->OnEnter(parms);
     ui->OnAfterShow();
 }
@@ -75,6 +78,7 @@ void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
 void UIManager::CloseUI(const std::function<void()>& onFinished) {
     if (_currentUI) {
         CloseAds();
+        PanelMotion::Leave(_currentUI);
         _currentUI->gameObject()->SetActive(false);
         _currentUI->transform().SetAsLastSibling();
         _currentUI = nullptr;
@@ -91,6 +95,7 @@ void UIManager::CloseUI(const std::function<void()>& onFinished) {
 }
 
 void UIManager::ReturnHome() {
+    PanelMotion::Leave(_currentUI);
     while (!_showingUI.empty()) {
         UICache top = std::move(_showingUI.back());
         _showingUI.pop_back();

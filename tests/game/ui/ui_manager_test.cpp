@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/afterimage.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
 #include "engine/ui/event_system.h"
@@ -9,6 +10,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/scenes/services.h"
 #include "game/ui/layout.h"
+#include "game/ui/panel_motion.h"
 #include "game/ui/tips_view.h"
 #include "hosts/desktop/desktop_host.h"
 #include "tests/support/test_world.h"
@@ -186,4 +188,68 @@ TEST(TopBarTest, LifeIsClampedToTheBar) {
         EXPECT_FLOAT_EQ(bar->LifeBar->transform().size.x, c.width) << c.life;
         EXPECT_FLOAT_EQ(bar->LifeBar->transform().size.y, 10);
     }
+}
+
+// The pop: a panel opens at once for the bookkeeping and the pointer, and its
+// window grows to full size while the panel fades in; a closed panel is hidden
+// and off the stack at once, and only its afterimage shrinks and fades.
+class PanelMotionTest : public UIManagerTest {
+protected:
+    void SetUp() override {
+        UIManagerTest::SetUp();
+        engine::BuildScope scope;
+        window = layout::Node("Window", manager->Find("C")->gameObject(), {0, 0}, {400, 300});
+    }
+    float Alpha(const char* name) {
+        return manager->Find(name)->gameObject()->GetComponent<engine::CanvasGroup>()->alpha;
+    }
+    engine::GameObject* window = nullptr;
+};
+
+TEST_F(PanelMotionTest, APanelGrowsFromSmallerToItsSizeAndFadesIn) {
+    manager->ShowUI("C");
+    EXPECT_TRUE(Shown("C")) << "open for everything at once";
+    EXPECT_EQ(manager->CurrentUI(), manager->Find("C"));
+    EXPECT_FLOAT_EQ(window->transform().localScale.x, PanelMotion::EnterScale) << "the first frame draws it small";
+    EXPECT_EQ(Alpha("C"), 0.f);
+    world.Step(6);  // 0.1 s
+    float mid = window->transform().localScale.x;
+    EXPECT_GT(mid, PanelMotion::EnterScale);
+    EXPECT_GT(Alpha("C"), 0.f);
+    world.RunSeconds(PanelMotion::EnterSeconds);
+    EXPECT_EQ(window->transform().localScale, glm::vec3(1.f));
+    EXPECT_EQ(Alpha("C"), 1.f);
+}
+
+TEST_F(PanelMotionTest, AClosedPanelIsClosedAtOnceWhileItsAfterimageShrinksAndFades) {
+    manager->ShowUI("A");
+    manager->ShowUI("C");
+    world.RunSeconds(0.5f);
+    manager->CloseUI();
+    engine::GameObject* c = manager->Find("C")->gameObject();
+    EXPECT_FALSE(c->activeSelf()) << "hidden at once";
+    EXPECT_EQ(manager->CurrentUI(), manager->Find("A"));
+    EXPECT_EQ(manager->StackDepth(), 1u);
+    EXPECT_TRUE(engine::Afterimage::Shows(*c));
+    EXPECT_EQ(engine::EventSystem::Raycast({0, 0})->parent()->name(), "A") << "the afterimage takes no touch";
+    world.Step(4);
+    EXPECT_LT(window->transform().localScale.x, 1.f);
+    EXPECT_LT(Alpha("C"), 1.f);
+    world.RunSeconds(PanelMotion::LeaveSeconds);
+    EXPECT_FALSE(engine::Afterimage::Shows(*c));
+    EXPECT_EQ(window->transform().localScale, glm::vec3(1.f)) << "at rest for the next opening";
+}
+
+TEST_F(PanelMotionTest, ReopeningDuringTheLeaveStartsTheEntryAfresh) {
+    manager->ShowUI("C");
+    world.RunSeconds(0.5f);
+    manager->CloseUI();
+    world.Step(3);
+    manager->ShowUI("C");
+    engine::GameObject* c = manager->Find("C")->gameObject();
+    EXPECT_FALSE(engine::Afterimage::Shows(*c));
+    world.RunSeconds(0.5f);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_EQ(window->transform().localScale, glm::vec3(1.f)) << "the leave's end does not shrink it again";
+    EXPECT_EQ(Alpha("C"), 1.f);
 }
