@@ -10,6 +10,7 @@
 #include "engine/sys/log.h"
 #include "game/foundation/spine_play.h"
 #include "game/foundation/ui_localize.h"
+#include "game/gameplay/battle/banner_queue.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/battle/bullet.h"
 #include "game/gameplay/battle/bullet_pool.h"
@@ -206,9 +207,13 @@ void BuildBelt(engine::GameObject* field, const std::vector<engine::GameObject*>
                                          {kRoadWidth - 14.f, 6}, "", kBeltLine));
 }
 
+constexpr engine::Color kBannerPlate{0.14f, 0.1f, 0.22f, 0.88f};
+
+// A banner: its words on a plate, sparks behind them.
 engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* field,
                                 const std::string& key, engine::Color color) {
     auto* obj = layout::Node(name, field, {0, 0}, {420, 120});
+    Picture("Plate", obj, {0, 0}, {440, 130}, "panel_bg", kBannerPlate);
     obj->AddComponent<engine::ParticleEffect>()->duration = 1.2f;
     engine::Text* label = layout::Label("Text", obj, {0, 0}, {420, 120}, key, 56, color);
     label->bold = true;
@@ -264,6 +269,7 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     battle->GameFailFx = BuildEffect("GameFailFx", field, "battle_fail", {0.9f, 0.9f, 0.9f, 1.f});
     battle->GameSuccessFx =
         BuildEffect("GameSuccessFx", field, "battle_success", {1.f, 0.85f, 0.2f, 1.f});
+    battle->Banners = field->AddComponent<BannerQueue>();
     battle->AttackAudioClip = engine::AudioClips::Find("attack");
     if (!battle->AttackAudioClip)
         engine::Log::Error("battle: the shot sound \"attack\" is not registered");

@@ -7,6 +7,7 @@
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
 #include "game/data/data_manager.h"
+#include "game/gameplay/battle/banner_queue.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/enemy_tbl.h"
@@ -21,6 +22,13 @@ void Show(engine::GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 }  // namespace
+
+void BattleManager::ShowBanner(engine::GameObject* banner) {
+    if (Banners)
+        Banners->Show(banner);
+    else
+        Show(banner, true);
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -78,9 +86,12 @@ void BattleManager::Update() {
             for (auto* list : {&_enemies, &_bossList})
                 for (Enemy* enemy : *list)
                     if (enemy->State() != EnemyState::Reset) enemy->RecoverState();
-            Show(GameFailFx, false);
-            Show(GameSuccessFx, false);
-            Show(BossComingFx, false);
+            // Queued banners leave by themselves, each after its turn.
+            if (!Banners) {
+                Show(GameFailFx, false);
+                Show(GameSuccessFx, false);
+                Show(BossComingFx, false);
+            }
             StartLevel(_dataManager ? _dataManager->PlayerData().GameLevel : 1);
             _countDown = false;
             _updateFailTime = 0;
@@ -110,7 +121,7 @@ std::vector<LevelConfig> BattleManager::LevelGroups(int level) {
 void BattleManager::StartLevel(int level) {
     _levelConfigs = LevelGroups(level);
     if (level % 5 == 0) {
-        Show(BossComingFx, true);
+        ShowBanner(BossComingFx);
         if (AudioManager* audio = AudioManager::Instance()) audio->Alarm();
     }
     GenerateEnemy();
@@ -172,7 +183,7 @@ bool BattleManager::CheckGameVectory() {
 }
 
 void BattleManager::GameSuccess() {
-    Show(GameSuccessFx, true);
+    ShowBanner(GameSuccessFx);
     if (_dataManager) {
         PlayerData& player = _dataManager->PlayerData();
         player.GameLevel += 1;
@@ -186,7 +197,7 @@ void BattleManager::GameSuccess() {
 }
 
 void BattleManager::GameFail() {
-    Show(GameFailFx, true);
+    ShowBanner(GameFailFx);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectAudio("lose", 1.f, false);
     if (_dataManager) {
         PlayerData& player = _dataManager->PlayerData();

@@ -14,6 +14,7 @@
 
 namespace game {
 
+class BannerQueue;
 class DataManager;
 class Hero;
 
@@ -35,6 +36,8 @@ public:
     engine::GameObject* BossComingFx = nullptr;
     engine::GameObject* GameFailFx = nullptr;
     engine::GameObject* GameSuccessFx = nullptr;
+    // Shows those three one at a time; without it they are simply shown and hidden.
+    BannerQueue* Banners = nullptr;
     engine::AudioClipPtr AttackAudioClip;
 
     // The grid's heroes (cell index) and the big hero.
@@ -85,6 +88,7 @@ protected:
 
 private:
     void GenerateEnemy();
+    void ShowBanner(engine::GameObject* banner);
     void RecoverAllEnemies();
     void SetAllHeroAudioVolume(float volume);
     Hero* HeroAt(int index) const;

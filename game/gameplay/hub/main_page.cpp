@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/number_roll.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/sys/format.h"
@@ -27,6 +28,17 @@ void SetShown(engine::GameObject* obj, bool shown) {
 
 void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
+}
+
+// A counter rolls to its new value instead of jumping.
+void Roll(engine::Text* label, int64_t value) {
+    if (!label) return;
+    auto* roll = label->gameObject()->GetComponent<engine::NumberRoll>();
+    if (!roll) {
+        roll = label->gameObject()->AddComponent<engine::NumberRoll>();
+        roll->text = label;
+    }
+    roll->Show(value);
 }
 
 // The red points refresh on every frame once the hub has run this long.
@@ -134,8 +146,8 @@ void MainPage::Update() {
         SetText(LeaveCount, rewards::TextFormat("buy_energy", {_player->Energy, _maxEnergy}));
         _energyTime = 0;
     }
-    SetText(Money, std::to_string(_player->Money));
-    SetText(Gold, std::to_string(_player->Gold));
+    Roll(Money, _player->Money);
+    Roll(Gold, _player->Gold);
     if (_refreshOnlineReward) UpdateOnlineReward();
     SetText(RMB, std::to_string(engine::PlayerPrefs::GetInt("Energy")));
 
@@ -151,7 +163,7 @@ void MainPage::Update() {
     SetShown(BossRedPocketBg, bossWaiting);
     SetText(BossNum,
             bossWaiting ? std::to_string(_player->BossRedPocketList.size()) : std::string());
-    SetText(yuanbaoNumText, std::to_string(_player->Yuanbao));
+    Roll(yuanbaoNumText, _player->Yuanbao);
 }
 
 void MainPage::UpdateOnlineReward() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/number_roll.h"
 #include "game/activities/rewards/reward_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/gameplay/hub/fly_red.h"
@@ -41,6 +42,7 @@ TEST_F(FlowTest, AMergeSendsAPacketThatPaysAtTheMoneyCounter) {
 
     world.RunSeconds(0.6f);
     EXPECT_EQ(Player().Money, money + 50);
+    world.RunSeconds(engine::NumberRoll::Seconds);  // the counter rolls there
     EXPECT_EQ(hub->Money->text, std::to_string(money + 50));
     EXPECT_TRUE(Shown(hub->JumpMoney));
     EXPECT_EQ(hub->JumpMoney->AddValue->text, "+50");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/number_roll.h"
 #include "engine/io/prefs.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/config.h"
@@ -118,6 +119,26 @@ TEST_F(MainPageTest, CountersFollowTheRecord) {
     EXPECT_EQ(hub->yuanbaoNumText->text, "2500");
     EXPECT_EQ(hub->LeaveCount->text, Format("buy_energy", {33, Config::Get<int>("MaxEnergy")}));
     EXPECT_EQ(hub->RMB->text, "456");
+}
+
+// The money counter counts through the values between instead of jumping,
+// and a second change while it rolls heads on from where it is.
+TEST_F(MainPageTest, ACounterRollsToItsNewValue) {
+    Player().Money = 1000;
+    world.RunSeconds(1.f);
+    ASSERT_EQ(hub->Money->text, "1000");
+    Player().Money = 2000;
+    world.RunSeconds(engine::NumberRoll::Seconds / 2);
+    int64_t mid = std::stoll(hub->Money->text);
+    EXPECT_GT(mid, 1000);
+    EXPECT_LT(mid, 2000);
+    Player().Money = 500;
+    world.Step(2);
+    int64_t turned = std::stoll(hub->Money->text);
+    EXPECT_LT(turned, mid) << "rolls down from where it was";
+    EXPECT_GT(turned, 500);
+    world.RunSeconds(engine::NumberRoll::Seconds);
+    EXPECT_EQ(hub->Money->text, "500");
 }
 
 TEST_F(MainPageTest, StageTextShowsBlockAndLevelWithinIt) {

@@ -1,6 +1,7 @@
 // Levels of the battle: the table mapping, spawning, wins, losses and the
 // pause between levels.
 
+#include "game/gameplay/battle/banner_queue.h"
 #include "tests/game/gameplay/battle/battle_fixture.h"
 
 using namespace battletest;
@@ -103,10 +104,13 @@ TEST_F(BattleLevelTest, WinRaisesTheLevelPaysTheBossPacketAndRestartsAfterThePau
     EXPECT_EQ(Player().GameLevel, 6);
     EXPECT_EQ(Saved().GameLevel, 6);
     EXPECT_EQ(Player().BossRedPocketList.size(), 1u) << "a new block of five began";
-    EXPECT_TRUE(battle->GameSuccessFx->activeSelf());
     EXPECT_TRUE(battle->CountingDown());
+    EXPECT_TRUE(battle->BossComingFx->activeSelf()) << "the won banner waits for the boss warning";
+    world.RunSeconds(0.3f);
+    EXPECT_FALSE(battle->BossComingFx->activeSelf());
+    EXPECT_TRUE(battle->GameSuccessFx->activeSelf());
 
-    world.RunSeconds(1.8f);
+    world.RunSeconds(1.5f);
     EXPECT_EQ(Walking(), 0) << "nothing spawns during the pause after a win";
     world.RunSeconds(0.3f);
     EXPECT_FALSE(battle->CountingDown());
@@ -177,3 +181,18 @@ TEST_F(BattleLevelTest, AGroupOfAnUnknownKindSpawnsNothing) {
 }
 
 }  // namespace
+
+TEST_F(BattleLevelTest, TheBossWarningShowsOnceAndLeavesAndALossWaitsForIt) {
+    Levels() = {Group(5, 1, 3, 1)};
+    Player().GameLevel = 5;
+    StartField();
+    ASSERT_TRUE(battle->BossComingFx->activeSelf());
+    world.RunSeconds(0.5f);
+    battle->GameFail();
+    EXPECT_FALSE(battle->GameFailFx->activeSelf()) << "waits for the warning";
+    EXPECT_TRUE(battle->BossComingFx->activeSelf());
+    // Up 0.5 s, so held 0.25 s: what is left of its short hold, then it leaves.
+    world.RunSeconds(game::BannerQueue::ShortHoldSeconds - 0.25f + game::BannerQueue::OutSeconds + 0.05f);
+    EXPECT_FALSE(battle->BossComingFx->activeSelf()) << "the warning has left";
+    EXPECT_TRUE(battle->GameFailFx->activeSelf());
+}
