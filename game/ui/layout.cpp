@@ -49,6 +49,22 @@ engine::InputField* Input(const std::string& name, engine::GameObject* parent, g
     return f;
 }
 
+engine::GameObject* ScrollList(const std::string& name, const std::string& contentName,
+                               engine::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
+    auto* view = Node(name, parent, pos, size);
+    view->transform().pivot = {0.5f, 1.f};
+    view->AddComponent<engine::RectMask>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    // The viewport itself catches drags between the rows.
+    Image("Viewport", view, {0, -size.y / 2}, size, "", engine::colors::clear);
+    auto* content = Node(contentName, view, {0, 0}, {size.x, 0});
+    content->transform().pivot = {0.5f, 1.f};
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    return content;
+}
+
 engine::Image* Backdrop(engine::GameObject* parent, float alpha) {
     return Image("Backdrop", parent, {0, 0}, kScreen, "", {0.f, 0.f, 0.f, alpha});
 }

@@ -23,6 +23,11 @@ engine::Button* Button(const std::string& name, engine::GameObject* parent, glm:
 engine::Slider* Slider(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size);
 engine::InputField* Input(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
                           const std::string& placeholder = "");
+// A vertical list that scrolls by dragging: a masked viewport of that size
+// whose top edge sits at pos.y, and its content (returned), anchored at the
+// viewport's top; rows go at negative y in the content.
+engine::GameObject* ScrollList(const std::string& name, const std::string& contentName,
+                               engine::GameObject* parent, glm::vec2 pos, glm::vec2 size);
 // A full-screen dimming backdrop that also catches every touch behind a panel.
 engine::Image* Backdrop(engine::GameObject* parent, float alpha = 0.6f);
 

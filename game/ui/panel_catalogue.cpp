@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "game/activities/research/research_layout.h"
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/ui/layout.h"
@@ -24,7 +25,7 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_roulette", nullptr},
         {"ui_winPhone", nullptr},
         {"ui_zhanbu", nullptr},
-        {"ui_research", nullptr},
+        {"ui_research", BuildResearchView},
         {"ui_technology", nullptr},
         {"ui_shop", nullptr},
         {"ui_levelupreward", nullptr},

@@ -30,10 +30,14 @@ float Combat::ResearchBonus(int id) {
     return data ? data->PlayerData().GetResearshInfoByID(id) : 0.f;
 }
 
+float Combat::CriticalChance(int critical, float researchBonus) {
+    return static_cast<float>(critical) + researchBonus * 100.f;
+}
+
 bool Combat::CheckCritical() const {
     int roll = engine::Random::Range(1, 101);
     return static_cast<float>(roll) <=
-           static_cast<float>(_critical) + ResearchBonus(CriticalChanceBonusId);
+           CriticalChance(_critical, ResearchBonus(CriticalChanceBonusId));
 }
 
 int64_t Combat::Damage(int64_t attack, bool critical, float attackBonus, float criticalBonus) {

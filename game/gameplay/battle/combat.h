@@ -39,6 +39,9 @@ public:
     bool IsHurt() const { return _health < _maxHealth; }
     // Rolls this attacker's critical chance (plus the research bonus).
     bool CheckCritical() const;
+    // Chance of a critical hit in percent: the combatant's own percent plus the
+    // critical-chance research, which is a fraction (0.05 for 5%).
+    static float CriticalChance(int critical, float researchBonus);
 
     int64_t Attack() const { return _attack; }
     int64_t Health() const { return _health; }

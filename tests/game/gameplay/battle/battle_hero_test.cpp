@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/foundation/audio_manager.h"
+#include "game/foundation/tables/research_value_tbl.h"
 #include "game/foundation/utils.h"
 #include "tests/game/gameplay/battle/battle_fixture.h"
 
@@ -156,6 +157,29 @@ TEST_F(BattleHeroTest, HitValuesWithTheResearchBonuses) {
     EXPECT_EQ(target.Health(), 650);
     EXPECT_TRUE(target.IsHurt());
     EXPECT_FLOAT_EQ(target.GetLife(), 0.65f);
+}
+
+TEST_F(BattleHeroTest, CriticalChanceResearchAddsPercentagePoints) {
+    // The research value is a fraction of one (level x per-level value / 100);
+    // the hero's own chance is in percent.
+    EXPECT_FLOAT_EQ(game::Combat::CriticalChance(5, 0.1f), 15.f);
+    EXPECT_FLOAT_EQ(game::Combat::CriticalChance(5, 0.f), 5.f);
+
+    // A hero without a chance of its own, with 10 levels of 10 points each:
+    // every hit is critical.
+    Rows<game::ResearchValueTbl>().at(0).CritProb = 10.f;
+    Player().ResearshList = {{2, 10}};
+    HeroRow(1).Critical = 0;
+    StartField();
+    battle->GenerateHero(0, 1);
+    game::Combat* hero = HeroSlot(0)->HeroCombat();
+    game::Combat target;
+    target.Init(game::UnitConfig{0, 1000000, 0});
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(target.Hit(*hero).IsCritical) << "hit " << i;
+
+    // Without the research the same hero never strikes critically.
+    Player().ResearshList.clear();
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(target.Hit(*hero).IsCritical) << "hit " << i;
 }
 
 TEST_F(BattleHeroTest, DamageRoundsTheBaseToEvenAndTheCriticalProductUp) {

@@ -1,0 +1,112 @@
+#include "game/activities/research/research_view.h"
+
+#include <string>
+
+#include "engine/sys/format.h"
+#include "game/activities/rewards/reward_support.h"
+#include "game/foundation/localization_manager.h"
+#include "game/foundation/table_manager.h"
+
+namespace game {
+
+// ---------------------------------------------------------------- ResearItem
+
+void ResearItem::Awake() {
+    UIItemBase::Awake();
+    rewards::Bind(this, BuyBtn, &ResearItem::OnClickBuy);
+}
+
+void ResearItem::InitOther() {
+    if (!_player) _player = rewards::Player();
+    if (!_researshTbl) _researshTbl = TableManager::GetTable<ResearchTbl>();
+    if (!_valueTbl) _valueTbl = TableManager::GetTable<ResearchValueTbl>();
+    if (!Lang) Lang = LocalizationManager::Instance();
+}
+
+void ResearItem::RefreshInfo() {
+    // The record may have been replaced since the row was made (a reload).
+    _player = rewards::Player();
+    if (!_player) return;
+    _level = _player->GetResearchLevel(ID);
+    _consume = _researshTbl ? _researshTbl->GetConsumeByLVID(_level + 1, ID) : 0;
+    std::string id = std::to_string(ID);
+    rewards::SetUISprite(Icon, "ui_icon_yj_0" + id, false);
+    if (Name) Name->text = rewards::Text("research_name_" + id);
+    if (Level) Level->text = rewards::TextFormat("Lv_prefix", {_level});
+    if (DesLabel)
+        DesLabel->text = rewards::TextFormat(
+            "research_des_" + id,
+            {engine::NumberText(_player->GetResearshInfoByID(ID) * 100.0, "0.0")});
+    if (ConsumeLabel) ConsumeLabel->text = std::to_string(_consume);
+}
+
+void ResearItem::OnClickBuy() {
+    _player = rewards::Player();
+    if (!_player) return;
+    // At the top level there is no next row: the price reads 0 and the level
+    // test below refuses the purchase.
+    if (_player->Gold < _consume) {
+        rewards::ShowTipByKey("research_no_gold");
+        return;
+    }
+    int max = _researshTbl ? _researshTbl->MaxLevel() : 0;
+    if (_player->GetResearchLevel(ID) >= max) {
+        rewards::ShowTipByKey("research_max_level");
+        return;
+    }
+    if (_consume > 0) _player->Gold -= _consume;
+    _player->AddResearchLevel(ID);  // saves
+    RefreshInfo();
+}
+
+// ---------------------------------------------------------------- ResearchView
+
+void ResearchView::Init() { rewards::Bind(this, CloseBtn, &ResearchView::OnClickClose); }
+
+void ResearchView::OnEnter(const UIArgs& args) {
+    _popBack.Reset();
+    if (Scroll) Scroll->SetEnabled(false);
+    UIBase::OnEnter(args);
+    engine::Ref<ResearchView> self = ref<ResearchView>();
+    DelayRun(
+        [self] {
+            if (ResearchView* view = self.get()) view->SetIndex();
+        },
+        0.1f);
+}
+
+void ResearchView::SetIndex() {
+    if (Scroll) Scroll->SetEnabled(true);
+    InitGrid();
+}
+
+void ResearchView::InitGrid() {
+    if (!_itemList.empty()) {
+        for (ResearItem* item : _itemList) item->RefreshInfo();
+        return;
+    }
+    if (!Grid || !ResearItemPrefab.build) return;
+    for (int id = 1; id <= LineCount; ++id) {
+        engine::GameObject* row = engine::World::Instantiate(ResearItemPrefab, Grid);
+        // Named by line, so that scripts and logs can tell the rows apart.
+        row->SetName("ResearItem" + std::to_string(id));
+        row->transform().localPosition = {0.f, -RowHeight * (static_cast<float>(id) - 0.5f), 0.f};
+        auto* item = row->GetComponent<ResearItem>();
+        if (!item) continue;
+        item->InitItem(id);
+        item->InitOther();
+        item->RefreshInfo();
+        row->SetActive(true);
+        _itemList.push_back(item);
+    }
+    Grid->transform().size.y = RowHeight * static_cast<float>(_itemList.size());
+}
+
+void ResearchView::Update() {
+    if (PlayerData* player = rewards::Player(); player && GoldLabel)
+        GoldLabel->text = rewards::TextFormat("research_gold", {player->Gold});
+}
+
+void ResearchView::OnClickClose() { _popBack.Close(this, Scroll, Anima); }
+
+}  // namespace game
