@@ -1,5 +1,6 @@
 #pragma once
 // Prize wheel state of the player record: spins used in the current period.
+// The periods begin at the hours of Hours (00:00, 12:00 and 18:00 local time).
 #include <vector>
 
 #include "engine/io/json.h"
@@ -19,6 +20,16 @@ struct RouletteData {
     RouletteData();
     // The last entry of Hours that is at most hour.
     int PeriodStart(int hour) const;
+
+    // Spins left in this period (setting "RouletteCount" minus the spins used);
+    // 0 or less means none. Starts a new period first when the clock moved on.
+    int LeaveCount();
+    // Whether the next spin of the period needs a rewarded video (its ordinal is
+    // in the setting "RouletteAdCountList", read once).
+    bool IsAdRoulette();
+    // A new period when the clock has moved into another one: the count starts
+    // again and the record is saved.
+    void CheckReset();
 };
 
 }  // namespace game

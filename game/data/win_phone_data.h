@@ -7,6 +7,8 @@
 
 namespace game {
 
+struct WinPhoneTurntableRewardsConfig;
+
 struct WinPhoneDrawCount {
     int Id = 0;     // a prize row's rewardIndex
     int Count = 0;  // times drawn in the current round
@@ -14,6 +16,9 @@ struct WinPhoneDrawCount {
 };
 
 struct WinPhoneData {
+    // Every chip counter stops here, one short of the 100 an exchange shows.
+    static constexpr int ChipCap = 99;
+
     std::string LastSignTime;  // "yyyy-MM-dd HH:mm:ss" of the last chip sign-in
     int HasSignCount = 0;
     int PlayCount = 0;
@@ -33,6 +38,26 @@ struct WinPhoneData {
 
     // A new player's state: round 1, no draws, the last sign-in one day ago.
     void Init();
+
+    // The counter of a chip type 1..8 (the constants of WinPhoneMiscTbl); nullptr
+    // for any other type.
+    int* ChipCounter(int rewardType);
+    int ChipCount(int rewardType) const;
+
+    // Draws left today: the player record's WinPhoneTurnCount (level is not used).
+    int GetRemainPlayCount(int level = 0) const;
+    // A chip sign-in is due today, otherwise draws are left (level is not used).
+    bool HasRedPoint(int level = 0) const;
+    // A chip sign-in: the time, the count and phone chips (capped).
+    void Sign(int chips);
+    // Records a drawn prize: the draw, its chips (capped) and its count in this round.
+    void DoPlay(const WinPhoneTurntableRewardsConfig& reward);
+    // Adds amount to the draw count of prize row id in this round.
+    void ChangeWinPhoneDrawCount(int id, int amount);
+    // Times prize row id was drawn in this round.
+    int DrawCount(int id) const;
+    // Moves the pool to the next round; false at the last round.
+    bool UpdateRewardPool();
 };
 
 }  // namespace game

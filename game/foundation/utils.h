@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/sys/date_time.h"
@@ -52,6 +53,9 @@ public:
     // (a - b) in whole seconds, cut toward zero.
     static int64_t DateDiffSecond(engine::DateTime a, engine::DateTime b);
 };
+
+// "1,2,3" -> {1, 2, 3}; a piece that is not an integer counts as 0.
+std::vector<int> ParseIntList(const std::string& text);
 
 class TimeUtils {
 public:

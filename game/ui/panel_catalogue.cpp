@@ -5,6 +5,7 @@
 
 #include "game/activities/research/research_layout.h"
 #include "game/activities/rewards/rewards_layout.h"
+#include "game/activities/roulette/roulette_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
@@ -22,7 +23,7 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_task", nullptr},
         {"ui_sevengoal", nullptr},
         {"ui_sign", nullptr},
-        {"ui_roulette", nullptr},
+        {"ui_roulette", BuildRouletteView},
         {"ui_winPhone", nullptr},
         {"ui_zhanbu", nullptr},
         {"ui_research", BuildResearchView},

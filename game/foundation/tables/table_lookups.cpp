@@ -3,6 +3,8 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/random.h"
+#include "game/data/win_phone_data.h"
+#include "game/foundation/table_manager.h"
 #include "game/foundation/tables/ad_coin_tbl.h"
 #include "game/foundation/tables/research_tbl.h"
 #include "game/foundation/tables/research_value_tbl.h"
@@ -14,9 +16,7 @@
 #include "game/foundation/utils.h"
 
 namespace game {
-namespace {
 
-// "1,2,3" -> {1, 2, 3}; a piece that is not an integer counts as 0.
 std::vector<int> ParseIntList(const std::string& text) {
     std::vector<int> values;
     if (text.empty()) return values;
@@ -35,8 +35,6 @@ std::vector<int> ParseIntList(const std::string& text) {
     }
     return values;
 }
-
-}  // namespace
 
 int AdCoinTbl::GetAdCoin(int id) const {
     const AdCoinConfig* row = GetConfigById(id);
@@ -135,6 +133,66 @@ WinPhoneTurntableRewardsTbl::GetTurntableRewardsMap() {
 
 int WinPhoneTurntableRewardsTbl::RandomRange(int from, int to) {
     return from + engine::Random::Range(0, to - from + 1);
+}
+
+const std::vector<const WinPhoneTurntableRewardsConfig*>& WinPhoneTurntableRewardsTbl::RoundRows(
+    int round) {
+    static const std::vector<const WinPhoneTurntableRewardsConfig*> none;
+    const auto& map = GetTurntableRewardsMap();
+    auto it = map.find(round);
+    return it == map.end() ? none : it->second;
+}
+
+bool WinPhoneTurntableRewardsTbl::ChipIsFull(const WinPhoneTurntableRewardsConfig& row,
+                                             const WinPhoneData& data) {
+    auto misc = TableManager::GetTable<WinPhoneMiscTbl>();
+    if (!misc || misc->list.empty()) return false;
+    const WinPhoneMiscConfig& settings = misc->list.front();
+    if (row.rewardType == WinPhoneMiscTbl::MONEY)
+        return data.RMBChipCount + row.count >= settings.RMBChipMax;
+    if (row.rewardType < WinPhoneMiscTbl::PHONE_CHIP_1 || row.rewardType > WinPhoneMiscTbl::PHONE_CHIP_2)
+        return false;
+    return data.ChipCount(row.rewardType) + row.count - misc->GetSignPhoneCount(data.HasSignCount) >=
+           settings.huaWeiChipMax;
+}
+
+const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::RandomTurntableReward(
+    const WinPhoneData& data) {
+    // Rows laid end to end by weight: each key is the running total up to its row.
+    // A row whose key is already taken (weight 0) takes the place of the one there.
+    std::map<int, const WinPhoneTurntableRewardsConfig*> byKey;
+    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
+        if (ChipIsFull(*row, data)) continue;
+        int drawn = data.DrawCount(row->rewardIndex);
+        if (row->maxDrawCount >= 0 && drawn >= row->maxDrawCount) continue;
+        int key = (byKey.empty() ? 0 : byKey.rbegin()->first) + row->weight;
+        byKey[key] = row;
+    }
+    if (byKey.empty()) return nullptr;
+    int roll = RandomRange(0, byKey.rbegin()->first);
+    auto it = byKey.lower_bound(roll);
+    return it == byKey.end() ? nullptr : it->second;
+}
+
+const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::FallbackReward(
+    const WinPhoneData& data) {
+    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound))
+        if (row->rewardType == WinPhoneMiscTbl::MONEY) return row;
+    return nullptr;
+}
+
+bool WinPhoneTurntableRewardsTbl::UpdateTurntableRewardPoolRound(WinPhoneData& data) {
+    GetTurntableRewardsMap();  // settles MAX_ROUND
+    if (data.CurrentRound >= WinPhoneMiscTbl::MAX_ROUND || data.DrawCountList.empty()) return false;
+    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
+        if (row->maxDrawCount == 0 || ChipIsFull(*row, data)) continue;
+        // A row without a limit counts as used up once it has been drawn.
+        int drawn = data.DrawCount(row->rewardIndex);
+        bool seen = false;
+        for (const WinPhoneDrawCount& entry : data.DrawCountList) seen |= entry.Id == row->rewardIndex;
+        if (!seen || drawn < row->maxDrawCount) return false;
+    }
+    return data.UpdateRewardPool();
 }
 
 const std::vector<int>& WithDrawConfig::CostList() const {

@@ -22,6 +22,15 @@ struct WinPhoneMiscConfig {
 class WinPhoneMiscTbl : public TableClass<WinPhoneMiscConfig> {
 public:
     static constexpr std::string_view ClassName = "WinPhoneMiscTbl";
+    // Chip types: the rewardType of a prize row.
+    static constexpr int PHONE_CHIP_1 = 1;
+    static constexpr int JD_CHIP_50 = 2;
+    static constexpr int JD_CHIP_100 = 3;
+    static constexpr int MONEY = 4;
+    static constexpr int HF_CHIP_50 = 5;
+    static constexpr int HF_CHIP_100 = 6;
+    static constexpr int AIR_CHIP = 7;
+    static constexpr int PHONE_CHIP_2 = 8;
     // Highest prize round; raised to the prize table's highest round when its map is built.
     static inline int MAX_ROUND = 3;
 

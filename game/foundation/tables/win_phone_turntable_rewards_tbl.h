@@ -8,6 +8,8 @@
 
 namespace game {
 
+struct WinPhoneData;
+
 struct WinPhoneTurntableRewardsConfig {
     int round = 0;
     int rewardIndex = 0;
@@ -29,6 +31,20 @@ public:
     // WinPhoneMiscTbl to the highest round found.
     const std::map<int, std::vector<const WinPhoneTurntableRewardsConfig*>>&
     GetTurntableRewardsMap();
+    // Whether the row's chips would reach their cap (MONEY: RMBChipMax; the other
+    // chips: huaWeiChipMax, less the chips of the sign-ins made).
+    static bool ChipIsFull(const WinPhoneTurntableRewardsConfig& row, const WinPhoneData& data);
+    // One prize of the current round by weight among the rows neither full nor
+    // used up; nullptr when there is none.
+    const WinPhoneTurntableRewardsConfig* RandomTurntableReward(const WinPhoneData& data);
+    // The current round's first MONEY row, the prize when nothing else is left.
+    const WinPhoneTurntableRewardsConfig* FallbackReward(const WinPhoneData& data);
+    // Moves the pool to the next round once every limited row of the current
+    // one has been drawn to its limit; true when it moved.
+    bool UpdateTurntableRewardPoolRound(WinPhoneData& data);
+    // The current round's rows in cell order (empty for an unknown round).
+    const std::vector<const WinPhoneTurntableRewardsConfig*>& RoundRows(int round);
+
     // from + a draw in [0, to - from + 1): both ends included.
     static int RandomRange(int from, int to);
 

@@ -185,10 +185,9 @@ void MainPage::UpdateOnlineReward() {
 }
 
 void MainPage::UpdateRedPoint() {
-    // Points whose feature keeps no red-point state in the record yet stay off.
     if (!rewards::InAudit()) {
-        SetShown(WinPhoneRed, false);
-        SetShown(RouletteRed, false);
+        SetShown(WinPhoneRed, _player->WinPhoneData.HasRedPoint(_player->Level));
+        SetShown(RouletteRed, _player->RouletteData.LeaveCount() > 0);
         SetShown(SaveRichRed, _player->Yuanbao > _player->yuanbaoLevelNum);
     }
     bool sevenClaimable = false;

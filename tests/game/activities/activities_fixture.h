@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/io/prefs.h"
+#include "engine/sys/date_time.h"
 #include "game/foundation/localization_manager.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
@@ -35,6 +36,15 @@ protected:
         world.RunSeconds(0.3f);
         return Current<T>();
     }
+    // Replaces a table by rows written as JSON ("[...]").
+    static void SetTable(const std::string& name, const std::string& rows) {
+        game::TableManager::RefreshTbl(name, rows);
+    }
+    void SetLocalTime(int day, int hour, int minute = 0) {
+        world.clock().SetLocal(engine::DateTime::FromParts(2026, 1, day, hour, minute, 0));
+    }
+    int VideoCalls() const { return host->CallCount("playVideoAd"); }
+    int LastPlacement() const { return std::get<int>(host->LastArgs("playVideoAd")->at(0)); }
 };
 
 }  // namespace activitiestest
