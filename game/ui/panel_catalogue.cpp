@@ -6,6 +6,7 @@
 #include "game/activities/research/research_layout.h"
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/activities/roulette/roulette_layout.h"
+#include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
@@ -27,7 +28,7 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_winPhone", nullptr},
         {"ui_zhanbu", nullptr},
         {"ui_research", BuildResearchView},
-        {"ui_technology", nullptr},
+        {"ui_technology", BuildTechnologyView},
         {"ui_shop", nullptr},
         {"ui_levelupreward", nullptr},
         {"ui_pig", nullptr},

@@ -1,0 +1,84 @@
+#include "game/activities/technology/technology_layout.h"
+
+#include "game/activities/technology/technology_ui_base.h"
+#include "game/ui/layout.h"
+#include "game/ui/panel_catalogue.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec2 kWindow{660, 900};
+constexpr glm::vec2 kRow{600, 160};
+constexpr float kRowHeight = 170.f;
+constexpr glm::vec2 kStateBtn{170, 70};
+constexpr float kStateX = 200.f;
+constexpr engine::Color kRowColor{0.98f, 0.9f, 0.74f, 1.f};
+constexpr engine::Color kBrown{0.45f, 0.3f, 0.18f, 1.f};
+
+engine::Text* LeftLabel(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
+                        glm::vec2 size, int fontSize, engine::Color color = engine::colors::black) {
+    auto* text = layout::Label(name, parent, pos, size, "", fontSize, color);
+    text->alignment = engine::Text::Align::Left;
+    return text;
+}
+
+// The right-hand column: one object per state. Waiting, collectable and done
+// sit in stateGameObj, which hides while the study runs; the running state
+// holds the bar and the button that says the study is under way.
+void BuildStates(TechnologyItem* item, engine::GameObject& root) {
+    item->stateGameObj = layout::Node("stateGameObj", &root, {kStateX, 0}, {kStateBtn.x, 120});
+    auto* wait = layout::Node("WaitStudy", item->stateGameObj);
+    item->StudyBtn = layout::Button("StudyBtn", wait, {0, 0}, kStateBtn, "btn_green", "开始研究");
+    auto* study = layout::Node("UnderStudy", &root, {kStateX, 0});
+    item->StudingBtn = layout::Button("StudingBtn", study, {0, 14}, kStateBtn, "btn_blue", "研究中");
+    item->Progress = layout::Slider("Progress", study, {0, -44}, {kStateBtn.x, 18});
+    auto* reward = layout::Node("CanReward", item->stateGameObj);
+    item->CanReward = layout::Button("CanReward", reward, {0, 0}, kStateBtn, "btn_yellow", "领取");
+    auto* done = layout::Node("AlreadyReward", item->stateGameObj);
+    layout::Label("Done", done, {0, 0}, kStateBtn, "今日已完成", 26, kBrown);
+    item->StateGos[0] = wait;
+    item->StateGos[1] = study;
+    item->StateGos[2] = reward;
+    item->StateGos[3] = done;
+}
+
+// One study: icon with a video badge, name and reward on top, the day's uses
+// and the time left below, the state's button on the right.
+void BuildTechnologyItem(engine::GameObject& root) {
+    root.transform().size = kRow;
+    layout::Image("Bg", &root, {0, 0}, kRow, "panel_bg", kRowColor)->raycastTarget = false;
+    auto* item = root.AddComponent<TechnologyItem>();
+    item->Icon = layout::Image("Icon", &root, {-240, 8}, {96, 96});
+    item->Icon->raycastTarget = false;
+    auto* badge = layout::Image("ADIcon", &root, {-205, 46}, {44, 30}, "ui_btn_ad");
+    badge->raycastTarget = false;
+    layout::Label("Text", badge->gameObject(), {0, 0}, {44, 30}, "视频", 18, engine::colors::white);
+    item->ADIcon = badge->gameObject();
+    item->desc = LeftLabel("desc", &root, {-95, 46}, {170, 40}, 30);
+    item->desc->bold = true;
+    item->awardTypeIcon = layout::Image("awardTypeIcon", &root, {10, 46}, {36, 36});
+    item->awardTypeIcon->raycastTarget = false;
+    item->earningValue = LeftLabel("earningValue", &root, {64, 46}, {64, 36}, 26, kBrown);
+    item->techtimes = LeftLabel("techtimes", &root, {-70, 0}, {220, 32}, 24, kBrown);
+    item->LeaveTime = LeftLabel("LeaveTime", &root, {-70, -44}, {220, 34}, 26);
+    BuildStates(item, root);
+}
+
+}  // namespace
+
+UIBase* BuildTechnologyView(engine::GameObject* parent, const std::string& name) {
+    auto* panel = layout::Node(name, parent);
+    auto* window = BuildPanelFrame(panel, kWindow, "科技研究");
+    auto* view = panel->AddComponent<TechnologyUIBase>();
+    view->CloseBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
+    view->Anima = window->AddComponent<engine::Animator>();
+    PopBack::AddState(view->Anima);
+    view->ContentTrans = layout::ScrollList("Scroll", "ContentTrans", window, {0, 370}, {kRow.x, 800});
+    view->Scroll = view->ContentTrans->parent()->GetComponent<engine::ScrollRect>();
+    view->RowHeight = kRowHeight;
+    view->technoItemGo = engine::Template{"TechnologyItem", BuildTechnologyItem};
+    return view;
+}
+
+}  // namespace game
