@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei libpng-dev
   xvfb xauth
   # clang and its runtime (libFuzzer, sanitizers) for `make fuzz`
   clang libclang-rt-14-dev

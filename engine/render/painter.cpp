@@ -33,6 +33,7 @@ void Painter::PaintFrame(int width, int height) {
     scale_ = std::min(static_cast<float>(width) / Screen::referenceWidth,
                       static_cast<float>(height) / Screen::referenceHeight);
     centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    art_.BeginFrame();
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Color lb = shapes::ToSdl(kLetterbox);
@@ -131,14 +132,21 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
         max = c + fit * 0.5f;
         size = fit;
     }
-    glm::vec4 color = Shade(image.color * look.color, in, image.gray);
+    Box drawn = box;
+    drawn.min = min;
+    drawn.max = max;
+    // A picture is tinted by the image's colour alone: the catalogue's colour is its shape's.
+    const ArtTexture* art = ArtOf(drawn, look, image.gray);
+    glm::vec4 color = Shade(art ? image.color : image.color * look.color, in, image.gray);
     if (color.a <= 0.f) return;
 
-    Polygon area = ShapeOf(look, min, max);
+    Polygon area = art ? shapes::Rect(min, max) : ShapeOf(look, min, max);
+    bool cut = false;
     if (image.type == Image::Type::Filled) {
         float f = std::clamp(image.fillAmount, 0.f, 1.f);
         if (f <= 0.f) return;
         if (f < 1.f) {
+            cut = true;
             look.label.clear();  // a cut picture (a bar, a cool-down) shows no label
             switch (image.fillMethod) {
                 case Image::FillMethod::Horizontal: area = shapes::ClipBelow(area, 0, min.x + size.x * f); break;
@@ -147,13 +155,50 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
             }
         }
     }
-    Box drawn = box;
-    drawn.min = min;
-    drawn.max = max;
-    PaintLook(drawn, look, color, area);
+    if (!art) {
+        PaintLook(drawn, look, color, area);
+        return;
+    }
+    PaintArt(drawn, *art, color, cut ? &area : nullptr);
+    if (!cut) PaintCaption(drawn, look, color.a);
+}
+
+const ArtTexture* Painter::ArtOf(const Box& box, const SpriteLook& look, bool gray) {
+    if (look.art.empty()) return nullptr;
+    glm::vec2 px = box.extent() * glm::vec2(box.map.scaleX(), box.map.scaleY());
+    int w = static_cast<int>(std::lround(px.x)), h = static_cast<int>(std::lround(px.y));
+    if (w < 1 || h < 1) return nullptr;
+    return art_.Get(look.art, w, h, gray);
+}
+
+void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, const Polygon* area) {
+    SDL_Color col = shapes::ToSdl(color);
+    const PixelMap& m = box.map;
+    if (!area) {
+        // The whole picture: one copy, turned and mirrored with its object.
+        float sx = m.scaleX(), sy = m.scaleY();
+        if (sx <= 0.f || sy <= 0.f) return;
+        glm::vec2 along = m.ax / sx;
+        bool mirroredX = m.ax.x * m.ay.y - m.ax.y * m.ay.x > 0.f;
+        if (mirroredX) along = -along;
+        glm::vec2 c = m(box.centre()), px = box.extent() * glm::vec2(sx, sy);
+        SDL_FRect dst{c.x - px.x * 0.5f, c.y - px.y * 0.5f, px.x, px.y};
+        SDL_SetTextureColorMod(art.texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(art.texture, col.a);
+        double angle = glm::degrees(std::atan2(along.y, along.x));
+        SDL_RenderCopyExF(r_, art.texture, nullptr, &dst, angle, nullptr,
+                          mirroredX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+    shapes::FillTextured(r_, m, *area, art.texture, box.min, box.max, color);
 }
 
 void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+    if (const ArtTexture* art = ArtOf(box, look, false)) {
+        PaintArt(box, *art, color, nullptr);
+        PaintCaption(box, look, color.a);
+        return;
+    }
     glm::vec2 size = box.extent();
     float shortSide = std::min(size.x, size.y);
     if (look.shape == SpriteLook::Shape::Icon) {
@@ -172,6 +217,38 @@ void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color,
         size.x * 0.85f / static_cast<float>(std::clamp<size_t>(CodePoints(look.label), 1, 2));
     PaintString(inner, look.label, std::min({shortSide * k, 64.f, fit}), ink,
                 TTF_WRAPPED_ALIGN_CENTER, true, true);
+}
+
+void Painter::PaintCaption(const Box& box, const SpriteLook& look, float alpha) {
+    const std::string& caption = look.caption;
+    if (caption.empty() || alpha <= 0.f) return;
+    glm::vec2 size = box.extent();
+    Box band = box;
+    auto chars = static_cast<float>(std::max<size_t>(CodePoints(caption), 1));
+    float fontSize = std::min(size.y * 0.42f, size.x * 0.8f / chars);
+    switch (look.captionAt) {
+        case SpriteLook::Place::Right:
+            band.min.x += size.x * 0.34f;
+            fontSize = std::min(size.y * 0.4f, size.x * 0.6f / chars);
+            break;
+        case SpriteLook::Place::Bottom:
+            band.max.y = band.min.y + size.y * 0.3f;
+            band.min.x -= size.x * 0.1f;
+            band.max.x += size.x * 0.1f;
+            fontSize = std::min(size.y * 0.25f, size.x * 0.95f / chars);
+            break;
+        default: break;
+    }
+    // A dark rim keeps the name readable on any picture.
+    constexpr glm::vec4 kRim{0.16f, 0.1f, 0.2f, 1.f};
+    float px = 1.6f / std::max(box.map.scaleX(), 1e-3f);
+    for (glm::vec2 d : {glm::vec2(-px, -px), glm::vec2(px, -px), glm::vec2(-px, px), glm::vec2(px, px)}) {
+        Box rim = band;
+        rim.min += d;
+        rim.max += d;
+        PaintString(rim, caption, fontSize, glm::vec4(glm::vec3(kRim), alpha), TTF_WRAPPED_ALIGN_CENTER, true, false);
+    }
+    PaintString(band, caption, fontSize, glm::vec4(1.f, 1.f, 1.f, alpha), TTF_WRAPPED_ALIGN_CENTER, true, false);
 }
 
 void Painter::PaintText(const Box& box, const Text& text, const Inherited& in) {

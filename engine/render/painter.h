@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_look.h"
 #include "engine/render/text_cache.h"
@@ -20,8 +21,8 @@ class Text;
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, TextCache& text, const SpriteResolver& sprites)
-        : r_(renderer), text_(text), sprites_(sprites) {}
+    Painter(SDL_Renderer* renderer, TextCache& text, ArtCache& art, const SpriteResolver& sprites)
+        : r_(renderer), text_(text), art_(art), sprites_(sprites) {}
 
     // Clears the target and draws every root.
     void PaintFrame(int width, int height);
@@ -56,6 +57,12 @@ private:
 
     // A sprite's look filling the polygon (clipped by fill), with its label.
     void PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
+    // The sprite's SVG picture at the box's pixel size, or nullptr (then the shape is drawn).
+    const ArtTexture* ArtOf(const Box& box, const SpriteLook& look, bool gray);
+    // The picture over the box, cut to area (a polygon of the box, fanned from its first point).
+    void PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, const Polygon* area);
+    // A picture's caption: along the bottom of a square one, right of the icon on a wide one.
+    void PaintCaption(const Box& box, const SpriteLook& look, float alpha);
     Polygon ShapeOf(const SpriteLook& look, glm::vec2 min, glm::vec2 max) const;
     // Text centred in the box (or aligned left/right in it); returns the drawn width in local units.
     float PaintString(const Box& box, const std::string& s, float size, glm::vec4 color, int align, bool bold,
@@ -67,6 +74,7 @@ private:
 
     SDL_Renderer* r_;
     TextCache& text_;
+    ArtCache& art_;
     const SpriteResolver& sprites_;
     float scale_ = 1.f;         // pixels per reference unit
     glm::vec2 centre_{0.f};     // pixel of the world origin

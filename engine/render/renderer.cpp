@@ -20,6 +20,7 @@ struct Renderer::Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<TextCache> text;
+    std::unique_ptr<ArtCache> art;
     std::unique_ptr<Painter> painter;
 
     Canvas() = default;
@@ -27,6 +28,7 @@ struct Renderer::Canvas {
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas() {
         painter.reset();
+        art.reset();
         text.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -36,7 +38,8 @@ struct Renderer::Canvas {
     void Attach(const SpriteResolver& sprites) {
         static const std::string font = FindTextFont();
         text = std::make_unique<TextCache>(renderer, font);
-        painter = std::make_unique<Painter>(renderer, *text, sprites);
+        art = std::make_unique<ArtCache>(renderer);
+        painter = std::make_unique<Painter>(renderer, *text, *art, sprites);
     }
 
     void Paint() {

@@ -144,6 +144,24 @@ void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4
     Draw(r, map, fan, FanIndices(fan.size()), color);
 }
 
+void FillTextured(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, glm::vec2 min,
+                  glm::vec2 max, glm::vec4 color) {
+    glm::vec2 size = max - min;
+    if (poly.size() < 3 || color.a <= 0.f || size.x <= 0.f || size.y <= 0.f) return;
+    SDL_Color c = ToSdl(color);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(poly.size());
+    for (glm::vec2 p : poly) {
+        glm::vec2 px = map(p);
+        // Texture rows run top down; local y runs up.
+        SDL_FPoint uv{(p.x - min.x) / size.x, (max.y - p.y) / size.y};
+        verts.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, c, uv});
+    }
+    std::vector<int> idx = FanIndices(poly.size());
+    SDL_RenderGeometry(r, texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
 void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
     glm::vec2 d = b - a;
     float len = glm::length(d);

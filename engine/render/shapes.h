@@ -37,6 +37,10 @@ Polygon RadialFan(const Polygon& poly, glm::vec2 centre, float fraction);
 void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
 // Fills a fan: point 0 is the hub, the rest the rim in order.
 void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4 color);
+// Fills a convex polygon (or a fan from its hub) lying in the rectangle
+// min..max with the texture stretched over that rectangle, tinted by color.
+void FillTextured(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, glm::vec2 min,
+                  glm::vec2 max, glm::vec4 color);
 // A straight stroke of the given width in local units.
 void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 // The outline of a convex polygon.

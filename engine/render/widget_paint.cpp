@@ -106,7 +106,7 @@ void Painter::PaintAnimations(const GameObject& obj, const Box& box, const Inher
         std::optional<SpriteLook> found;
         if (sprites_ && !skel->sprite().empty()) found = sprites_(skel->sprite());
         SpriteLook look = found.value_or(SpriteLook{glm::vec4(0.85f, 0.72f, 0.5f, 1.f), SpriteLook::Shape::RoundRect,
-                                                    skel->skeletonData()->name, {}});
+                                                    skel->skeletonData()->name, {}, {}, {}});
         glm::vec2 extent = size.x > 0.f && size.y > 0.f ? size : (look.size.x > 0.f ? look.size : glm::vec2(120.f));
         // A gentle pulse while an animation plays, one beat per pass.
         float k = 1.f;
@@ -118,7 +118,8 @@ void Painter::PaintAnimations(const GameObject& obj, const Box& box, const Inher
         glm::vec2 c = size.x > 0.f && size.y > 0.f ? box.centre() : glm::vec2(0.f);
         drawn.min = c - extent * 0.5f * k;
         drawn.max = c + extent * 0.5f * k;
-        PaintLook(drawn, look, Shade(look.color, in), ShapeOf(look, drawn.min, drawn.max));
+        PaintLook(drawn, look, Shade(look.art.empty() ? look.color : glm::vec4(1.f), in),
+                  ShapeOf(look, drawn.min, drawn.max));
     }
     for (auto* fx : obj.GetComponents<ParticleEffect>()) {
         if (!fx->enabled() || !fx->IsAlive()) continue;

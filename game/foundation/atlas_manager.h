@@ -11,15 +11,19 @@
 
 namespace game {
 
-// One picture of an atlas: its size and how a front end draws it.
+// One picture of an atlas: its size, its SVG picture, and the shape and label
+// a front end draws while it has no picture (or cannot read it).
 struct Sprite {
     std::string name;
     int width = 0;
     int height = 0;
-    std::string color;  // "#RRGGBB"
-    std::string shape;  // "rect", "roundrect" or "circle"
+    std::string color;  // "#RRGGBB" or "#RRGGBBAA" of the shape
+    std::string shape;  // "rect", "roundrect", "circle", "diamond" or "icon" (the label alone)
     std::string label;  // short text drawn on it
-    ENGINE_FIELDS(name, width, height, color, shape, label)
+    std::string svg;    // its picture, an SVG file under the assets folder ("Art/..."); empty: the shape
+    std::string caption;  // a name written on the picture (the label stands for the whole sprite)
+    std::string captionAt;  // "bottom", "right" (of an icon at the left), else the middle
+    ENGINE_FIELDS(name, width, height, color, shape, label, svg, caption, captionAt)
 };
 
 // A sprite catalogue, the resource "Atlas/<name>".

@@ -46,6 +46,7 @@ void BuildMask(engine::GameObject* root) {
 
 void BuildMainScene() {
     auto* root = layout::Node("MainCanvas", nullptr, {0, 0}, layout::kScreen);
+    layout::Image("Background", root, {0, 0}, layout::kScreen, "bg_main")->raycastTarget = false;
     BuildBattleField(root);
     BuildPackageGrid(root);
     BuildMainPage(root);

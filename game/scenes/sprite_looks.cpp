@@ -1,5 +1,6 @@
 #include "game/scenes/sprite_looks.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -35,6 +36,16 @@ const Catalogue& Looks() {
 
 }  // namespace
 
+std::string ArtPath(std::string_view svg) {
+    if (svg.empty() || svg.front() == '/' || svg.find('\\') != std::string_view::npos) return {};
+    for (size_t at = 0; at <= svg.size();) {
+        size_t next = std::min(svg.find('/', at), svg.size());
+        if (svg.substr(at, next - at) == "..") return {};
+        at = next + 1;
+    }
+    return engine::Resources::Root() + "/" + std::string(svg);
+}
+
 std::optional<glm::vec4> ParseHexColor(std::string_view text) {
     if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) return std::nullopt;
     float channel[4] = {1, 1, 1, 1};
@@ -57,6 +68,11 @@ engine::SpriteLook LookOf(const Sprite& sprite) {
                                                : Shape::Rect;
     look.label = sprite.label;
     look.size = {static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+    look.art = ArtPath(sprite.svg);
+    look.caption = sprite.caption;
+    look.captionAt = sprite.captionAt == "bottom"  ? engine::SpriteLook::Place::Bottom
+                     : sprite.captionAt == "right" ? engine::SpriteLook::Place::Right
+                                                   : engine::SpriteLook::Place::Centre;
     return look;
 }
 

@@ -13,7 +13,7 @@ namespace {
 engine::GameObject* BuildTipBox(engine::GameObject* parent, StartPage& page) {
     auto* box = layout::Node("TipsObj", parent, {0, 0}, layout::kScreen);
     layout::Backdrop(box);
-    auto* window = layout::Image("Window", box, {0, 0}, {600, 400}, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
+    auto* window = layout::Image("Window", box, {0, 0}, {600, 400}, "panel_bg");
     page.Tips = layout::Label("Tips", window->gameObject(), {0, 50}, {540, 200}, "", 32);
     page.SureTipBtn = layout::Button("SureTipBtn", window->gameObject(), {0, -120}, {240, 80}, "btn_yellow", "确定");
     box->SetActive(false);
@@ -23,7 +23,7 @@ engine::GameObject* BuildTipBox(engine::GameObject* parent, StartPage& page) {
 engine::GameObject* BuildAgeNotice(engine::GameObject* parent, StartPage& page) {
     auto* age = layout::Node("AgeObj", parent, {0, 0}, layout::kScreen);
     layout::Backdrop(age);
-    auto* window = layout::Image("Window", age, {0, 0}, {620, 760}, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
+    auto* window = layout::Image("Window", age, {0, 0}, {620, 760}, "panel_bg");
     layout::Label("Title", window->gameObject(), {0, 320}, {560, 60}, "适龄提示", 38);
     layout::Label("Body", window->gameObject(), {0, 20}, {560, 520},
                   "1.本游戏适合年满12周岁以上的用户使用。\n2.本游戏为休闲益智类游戏，画面卡通，无暴力内容。\n"
@@ -41,8 +41,8 @@ void BuildStartScene() {
     auto* pageObj = layout::Node("StartPage", canvas, {0, 0}, layout::kScreen);
     auto* page = pageObj->AddComponent<StartPage>();
 
-    layout::Image("Background", pageObj, {0, 0}, layout::kScreen, "", {0.16f, 0.22f, 0.36f, 1.f});
-    page->CJBgObj = layout::Image("CJBgObj", pageObj, {0, 260}, {560, 300}, "logo_bg", {0.24f, 0.32f, 0.5f, 1.f})
+    layout::Image("Background", pageObj, {0, 0}, layout::kScreen, "bg_start");
+    page->CJBgObj = layout::Image("CJBgObj", pageObj, {0, 260}, {560, 300}, "logo_bg")
                         ->gameObject();
     layout::Label("Title", page->CJBgObj, {0, 40}, {540, 100}, "英雄合成 · 守卫防线", 56, {1.f, 0.86f, 0.35f, 1.f})
         ->bold = true;

@@ -60,7 +60,7 @@ engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size,
     layout::Backdrop(panel);
     float raise = std::max(0.f, kFeedAdTop - (-size.y / 2));
     auto* window =
-        layout::Image("Window", panel, {0, raise}, size, "panel_bg", {1.f, 0.96f, 0.88f, 1.f});
+        layout::Image("Window", panel, {0, raise}, size, "panel_bg");
     layout::Label("Title", window->gameObject(), {0, size.y / 2 - 50}, {size.x - 160, 60}, title,
                   36);
     layout::Button("CloseBtn", window->gameObject(), {size.x / 2 - 45, size.y / 2 - 45}, {70, 70},

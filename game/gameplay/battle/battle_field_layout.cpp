@@ -25,8 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kGrass{0.36f, 0.55f, 0.30f, 1.f};
-constexpr engine::Color kRoad{0.80f, 0.72f, 0.56f, 1.f};
 constexpr engine::Color kBeltLine{0.92f, 0.86f, 0.72f, 1.f};
 constexpr engine::Color kLifeBack{0.15f, 0.15f, 0.15f, 0.8f};
 constexpr engine::Color kLife{0.86f, 0.18f, 0.18f, 1.f};
@@ -178,7 +176,8 @@ void BuildRoadPicture(engine::GameObject* field, const std::vector<glm::vec2>& r
     for (size_t i = 0; i + 1 < road.size(); ++i) {
         glm::vec2 a = road[i], b = road[i + 1];
         glm::vec2 size = glm::abs(b - a) + glm::vec2(kRoadWidth);
-        Picture("Leg" + std::to_string(i), legs, Local((a + b) * 0.5f), size, "", kRoad);
+        Picture("Leg" + std::to_string(i), legs, Local((a + b) * 0.5f), size,
+                a.x == b.x ? "road_v" : "road_h");
     }
 }
 
@@ -232,7 +231,7 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     engine::BuildScope scope;
     auto* field =
         layout::Node("BattleField", parent, BattleFieldShape::Centre, BattleFieldShape::Size);
-    Picture("Background", field, {0, 0}, BattleFieldShape::Size, "", kGrass);
+    Picture("Background", field, {0, 0}, BattleFieldShape::Size, "bg_battle");
     // The road's first leg starts at the field's bottom edge: what lies past
     // the edge (the road's end, a spawning enemy) is cut off there.
     field->AddComponent<engine::RectMask>();

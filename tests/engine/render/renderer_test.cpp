@@ -47,8 +47,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(renderer.OpenOffscreen());
         renderer.SetSpriteResolver([](const std::string& name) -> std::optional<engine::SpriteLook> {
-            if (name == "ball") return engine::SpriteLook{{0, 0, 1, 1}, Shape::Circle, "", {100, 100}};
-            if (name == "tag") return engine::SpriteLook{{1, 1, 1, 1}, Shape::RoundRect, "金币", {200, 100}};
+            if (name == "ball") return engine::SpriteLook{{0, 0, 1, 1}, Shape::Circle, "", {100, 100}, "", ""};
+            if (name == "tag") return engine::SpriteLook{{1, 1, 1, 1}, Shape::RoundRect, "金币", {200, 100}, "", ""};
             return std::nullopt;
         });
     }

@@ -98,10 +98,9 @@ TEST(Autoplay, ThreeMinutesOfPlayWithoutAnErrorLine) {
     ASSERT_TRUE(png);
     EXPECT_GT(frontend::Colors(*png), 20u);
     testsupport::TestWorld world;  // the shipped sprite catalogues
-    auto back = game::LookUpSprite("ui_grid_bg");
-    ASSERT_TRUE(back);
     glm::vec2 gap = frontend::CellCentre(0) + glm::vec2(75, 0);
-    EXPECT_TRUE(frontend::Near(frontend::AtWorld(*png, gap.x, gap.y), back->color))
+    glm::vec4 back = frontend::ArtColour("ui_grid_bg", {620, 470}, gap - glm::vec2(0, -215));
+    EXPECT_TRUE(frontend::Near(frontend::AtWorld(*png, gap.x, gap.y), back))
         << frontend::Hex(frontend::AtWorld(*png, gap.x, gap.y));
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+using frontend::ArtColour;
 using frontend::AtWorld;
 using frontend::CellCentre;
 using frontend::Hex;
@@ -106,20 +107,22 @@ TEST_F(BootAndMerge, TheMainSceneShowsTheGridWithTheBoughtHeroes) {
     auto grid = engine::ReadPng(Path("grid.png"));
     ASSERT_TRUE(grid) << run_->output;
     testsupport::TestWorld world;  // the shipped sprite catalogues
-    auto cell = game::LookUpSprite("ui_grid_cell"), back = game::LookUpSprite("ui_grid_bg");
-    ASSERT_TRUE(cell && back);
+    // An empty cell shows its picture there; between the cells the board's shows.
+    glm::vec4 cell = ArtColour("ui_grid_cell", {144, 144}, {0, -22});
+    ASSERT_GE(cell.a, 0.99f);
     for (int i = 0; i < 12; ++i) {
         glm::vec2 at = CellCentre(i);
-        engine::RgbaImage::Pixel centre =
-            AtWorld(*grid, at.x + 30, at.y - 30);  // off the level digit
+        engine::RgbaImage::Pixel centre = AtWorld(*grid, at.x, at.y - 22);  // a hero's body
         // Cells 0 and 1 hold the bought heroes; the others are empty cells.
         if (i < 2)
-            EXPECT_FALSE(Near(centre, cell->color)) << "cell " << i << " " << Hex(centre);
+            EXPECT_FALSE(Near(centre, cell)) << "cell " << i << " " << Hex(centre);
         else
-            EXPECT_TRUE(Near(centre, cell->color)) << "cell " << i << " " << Hex(centre);
+            EXPECT_TRUE(Near(centre, cell)) << "cell " << i << " " << Hex(centre);
         if (i % 4 != 3) {
-            engine::RgbaImage::Pixel gap = AtWorld(*grid, at.x + 75, at.y);
-            EXPECT_TRUE(Near(gap, back->color)) << "right of cell " << i << " " << Hex(gap);
+            glm::vec2 gap = at + glm::vec2(75, 0);
+            engine::RgbaImage::Pixel got = AtWorld(*grid, gap.x, gap.y);
+            glm::vec4 back = ArtColour("ui_grid_bg", {620, 470}, gap - glm::vec2(0, -215));
+            EXPECT_TRUE(Near(got, back)) << "right of cell " << i << " " << Hex(got);
         }
     }
 }

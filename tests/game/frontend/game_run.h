@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/svg_image.h"
 #include "engine/render/png_image.h"
+#include "game/app_entry.h"
 #include "tests/support/test_world.h"
 
 namespace frontend {
@@ -75,6 +77,18 @@ inline std::string Hex(engine::RgbaImage::Pixel p) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", p.r, p.g, p.b);
     return buf;
+}
+
+// The colour of a sprite's picture drawn at that size, at a point given from its
+// centre (y up): what a screenshot shows there where the picture is opaque.
+inline glm::vec4 ArtColour(const std::string& sprite, glm::vec2 size, glm::vec2 fromCentre) {
+    auto look = game::LookUpSprite(sprite);
+    if (!look || look->art.empty()) return glm::vec4(-1.f);
+    auto img = engine::RasteriseSvgFile(look->art, static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!img) return glm::vec4(-1.f);
+    engine::RgbaImage::Pixel p = img->At(static_cast<int>(size.x / 2 + fromCentre.x),
+                                         static_cast<int>(size.y / 2 - fromCentre.y));
+    return glm::vec4(p.r, p.g, p.b, p.a) / 255.f;
 }
 
 // Centre of a grid cell: four columns and three rows of 150 around (0, -215); 75

@@ -52,7 +52,9 @@ TEST_F(BattleSceneTest, TheFieldSitsAboveTheGridWithASlotPerCell) {
     StartMainScene();
     engine::GameObject* field = world.Find("MainCanvas/BattleField");
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->transform().GetSiblingIndex(), 0) << "drawn beneath the grid and the panels";
+    // Above the scene's background, beneath the grid and the panels.
+    EXPECT_EQ(field->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(world.Find("MainCanvas/Background")->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(battle->HeroList.size(), static_cast<size_t>(game::BattleFieldShape::HeroSlots));
     ASSERT_NE(battle->BigHero, nullptr);
     ASSERT_GE(battle->Roads.size(), 2u);

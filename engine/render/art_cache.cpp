@@ -1,0 +1,217 @@
+#include "engine/render/art_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/sys/log.h"
+
+namespace engine {
+namespace {
+
+std::string IdOf(const std::string& art, int width, int height) {
+    return std::to_string(width) + 'x' + std::to_string(height) + '|' + art;
+}
+
+// Removes the attribute `name="..."` from an element's attribute text.
+void DropAttribute(std::string& attrs, const std::string& name) {
+    for (size_t at = 0; (at = attrs.find(name, at)) != std::string::npos;) {
+        bool starts = at == 0 || std::isspace(static_cast<unsigned char>(attrs[at - 1]));
+        size_t eq = at + name.size();
+        while (eq < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[eq]))) ++eq;
+        if (!starts || eq >= attrs.size() || attrs[eq] != '=') {
+            at += name.size();
+            continue;
+        }
+        size_t open = attrs.find_first_of("\"'", eq);
+        if (open == std::string::npos) return;
+        size_t close = attrs.find(attrs[open], open + 1);
+        if (close == std::string::npos) return;
+        attrs.erase(at, close + 1 - at);
+    }
+}
+
+// Each pixel as its luminance, alpha kept: the grey-out of a picture.
+void MakeGrey(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            auto l = static_cast<Uint8>(std::lround(0.299 * r + 0.587 * g + 0.114 * b));
+            row[x] = SDL_MapRGBA(s->format, l, l, l, a);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+std::optional<RgbaImage> RasteriseSvgFile(const std::string& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || width < 1 || height < 1) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    SDL_Surface* surface = ArtCache::Rasterise(ss.str(), width, height);
+    if (!surface) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return std::nullopt;
+    RgbaImage img;
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(img.pixels.data() + static_cast<size_t>(y) * width * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+ArtCache::~ArtCache() {
+    for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
+}
+
+std::string ArtCache::Sized(const std::string& svg, int width, int height) {
+    size_t start = svg.find("<svg");
+    if (start == std::string::npos) return svg;
+    size_t end = svg.find('>', start);
+    if (end == std::string::npos) return svg;
+    std::string attrs = svg.substr(start + 4, end - start - 4);
+    bool selfClosing = !attrs.empty() && attrs.back() == '/';
+    if (selfClosing) attrs.pop_back();
+    DropAttribute(attrs, "width");
+    DropAttribute(attrs, "height");
+    std::string root = "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"" +
+                       attrs + (selfClosing ? "/" : "");
+    return svg.substr(0, start) + root + svg.substr(end);
+}
+
+SDL_Surface* ArtCache::Rasterise(const std::string& svg, int width, int height) {
+    std::string sized = Sized(svg, width, height);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    // nanosvg gives at most the asked size; the texture is exactly that size.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{(width - raw->w) / 2, (height - raw->h) / 2, raw->w, raw->h};
+        SDL_BlitSurface(raw, nullptr, out, &dst);
+    }
+    SDL_FreeSurface(raw);
+    return out;
+}
+
+const std::string* ArtCache::Source(const std::string& path) {
+    auto it = sources_.find(path);
+    if (it == sources_.end()) {
+        std::ifstream in(path, std::ios::binary);
+        std::optional<std::string> text;
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        } else {
+            Log::ErrorFormat("render: cannot read the picture {0}; its sprite is drawn as a shape", path);
+        }
+        it = sources_.emplace(path, std::move(text)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, bool gray) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    std::string art = (gray ? "g|" : "c|") + path;
+    std::string id = IdOf(art, width, height);
+    if (auto it = index_.find(id); it != index_.end()) {
+        Touch(it->second);
+        return &it->second->value;
+    }
+    // A size new this frame is drawn from the nearest picture made; one asked
+    // for on the frame before is here to stay and is made.
+    if (const ArtTexture* near = Nearest(art, width, height)) {
+        long& asked = asked_[id];
+        bool steady = asked == frame_ - 1;
+        if (asked != frame_) asked = frame_;
+        if (!steady) {
+            if (asked_.size() > 4096) std::erase_if(asked_, [&](const auto& a) { return a.second < frame_ - 1; });
+            return near;
+        }
+    }
+    return Make(id, art, path, width, height, gray);
+}
+
+const ArtTexture* ArtCache::GetExact(const std::string& path, int width, int height, bool gray) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    std::string art = (gray ? "g|" : "c|") + path;
+    std::string id = IdOf(art, width, height);
+    if (auto it = index_.find(id); it != index_.end()) {
+        Touch(it->second);
+        return &it->second->value;
+    }
+    return Make(id, art, path, width, height, gray);
+}
+
+const ArtTexture* ArtCache::Make(const std::string& id, const std::string& art, const std::string& path, int width,
+                                 int height, bool gray) {
+    const std::string* svg = Source(path);
+    if (!svg) return nullptr;
+    SDL_Surface* surface = Rasterise(*svg, width, height);
+    if (!surface) {
+        Log::ErrorFormat("render: the picture {0} is not SVG: {1}", path, std::string(IMG_GetError()));
+        sources_[path].reset();  // drawn as its shape from now on, logged once
+        return nullptr;
+    }
+    if (gray) MakeGrey(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height}});
+    index_[id] = entries_.begin();
+    bytes_ += static_cast<size_t>(width) * height * 4;
+    asked_.erase(id);
+    Evict();
+    return &entries_.front().value;
+}
+
+const ArtTexture* ArtCache::Nearest(const std::string& art, int width, int height) {
+    const ArtTexture* best = nullptr;
+    long bestGap = 0;
+    for (const Entry& e : entries_) {
+        if (e.art != art) continue;
+        long gap = std::labs(e.value.width - width) + std::labs(e.value.height - height);
+        if (!best || gap < bestGap) {
+            best = &e.value;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+void ArtCache::Touch(std::list<Entry>::iterator it) { entries_.splice(entries_.begin(), entries_, it); }
+
+void ArtCache::Evict() {
+    while (entries_.size() > 1 && bytes_ > kMaxBytes) {
+        Entry& last = entries_.back();
+        bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4;
+        SDL_DestroyTexture(last.value.texture);
+        index_.erase(last.id);
+        entries_.pop_back();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// SVG pictures rasterised once at the pixel size they are drawn (SDL2_image)
+// and kept as textures, a colour and a grey version each. A picture whose root
+// says preserveAspectRatio="none" stretches to the drawn rectangle; any other
+// keeps its proportions, centred. Sizes that change every frame (a panel
+// popping in) are served from the nearest texture already made, scaled; a
+// size asked for on two frames in a row gets its own. Bounded by pixel bytes,
+// least recently used out.
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/svg_image.h"
+
+namespace engine {
+
+struct ArtTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class ArtCache {
+public:
+    explicit ArtCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    // Counts frames, for the two-frames-in-a-row rule.
+    void BeginFrame() { ++frame_; }
+    // The picture at that pixel size; nullptr when the file cannot be read
+    // (logged once a file), so the caller draws its fallback.
+    const ArtTexture* Get(const std::string& path, int width, int height, bool gray);
+    // Rasterises the picture now, whatever was asked before (tests, the contact sheet).
+    const ArtTexture* GetExact(const std::string& path, int width, int height, bool gray);
+
+    // The SVG text with its root's width and height set to the given pixels.
+    static std::string Sized(const std::string& svg, int width, int height);
+    // Rasterises SVG text at exactly that size; nullptr when it is not SVG.
+    static SDL_Surface* Rasterise(const std::string& svg, int width, int height);
+
+    size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+    static constexpr size_t kMaxBytes = 96u << 20;
+    static constexpr int kMaxSide = 2048;
+
+private:
+    struct Entry {
+        std::string id;
+        std::string art;  // path and grey flag: the picture whatever its size
+        ArtTexture value;
+    };
+    const std::string* Source(const std::string& path);
+    const ArtTexture* Make(const std::string& id, const std::string& art, const std::string& path, int width,
+                           int height, bool gray);
+    const ArtTexture* Nearest(const std::string& art, int width, int height);
+    void Touch(std::list<Entry>::iterator it);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    long frame_ = 0;
+    std::map<std::string, std::optional<std::string>> sources_;  // file text by path; nothing: unreadable
+    std::list<Entry> entries_;                                   // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, long> asked_;  // size id -> frame it was last served scaled
+    size_t bytes_ = 0;
+};
+
+}  // namespace engine
