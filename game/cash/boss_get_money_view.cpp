@@ -5,6 +5,7 @@
 #include "game/activities/rewards/reward_support.h"
 #include "game/activities/rewards/reward_types.h"
 #include "game/platform/sdk_manager.h"
+#include "game/ui/reveal_countdown.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void BossGetMoneyView::OnAfterShow() {
     if (rewards::InAudit()) return;
     if (_showClose) StopRoutine(_showClose);
     _showClose = StartRoutine(ShowClose());
+    if (auto* countdown = RevealCountdown::For(CloseButton)) countdown->Begin(CloseDelaySeconds);
 }
 
 engine::Routine BossGetMoneyView::ShowClose() {

@@ -11,6 +11,7 @@
 #include "game/foundation/utils.h"
 #include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/sdk_manager.h"
+#include "game/ui/reveal_countdown.h"
 
 namespace game {
 
@@ -104,7 +105,11 @@ void GetMoneyView::BindValue() {
 void GetMoneyView::OnAfterShow() {
     if (rewards::InAudit()) return;
     if (_reveal) StopRoutine(_reveal);
-    _reveal = StartRoutine(Reveal(Config::Get<float>("FeedAdDelaySeconds", 2.5f)));
+    float delay = Config::Get<float>("FeedAdDelaySeconds", 2.5f);
+    _reveal = StartRoutine(Reveal(delay));
+    // The wait is seen: a dial counts it down where the held-back button will be.
+    if (auto* countdown = RevealCountdown::For(_doubleAd ? SmallGetBtn : _ad ? CloseBtn : GetBtn))
+        countdown->Begin(delay);
 }
 
 engine::Routine GetMoneyView::Reveal(float delay) {

@@ -188,10 +188,14 @@ void SDKManager::PlayVideoAd(AdType adType, RewardVideoCallback callback) {
 
 void SDKManager::PlayVideoCallBack(const std::string& data) {
     engine::Time::timeScale = 1.f;
-    if (data.empty()) {
+    if (data.empty() || data == kVideoCancelled) {
         engine::Log::Info("reward video fail");
         MaskShow(false);
-        Toast(Localized("rewardadfail"));
+        // A video closed before its end says so, clear of the popup it was for.
+        if (data.empty())
+            Toast(Localized("rewardadfail"));
+        else if (auto* tips = TipsView::Instance())
+            tips->ShowClearOfPanel(Localized("rewardadcancel"));
         _rewardVideoCallback = nullptr;
         return;
     }

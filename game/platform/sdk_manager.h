@@ -131,6 +131,10 @@ public:
     void GameQuit(int exitCode = kGameQuitStatus);
 
     // Host callbacks (also reachable by name through the host bridge).
+    // The video answer is the revenue record of a finished video, empty text
+    // when it failed, or this word when the player closed it before its end
+    // (a host that cannot tell sends empty text for that too).
+    static constexpr const char* kVideoCancelled = "cancel";
     void PlayVideoCallBack(const std::string& data);
     void PlayFullScreenCallBack(const std::string& data);
     void PlayInteractionCallBack(const std::string& data);

@@ -22,6 +22,24 @@ void SetActive(engine::Component* c, bool on) {
 
 // ---------------------------------------------------------------- TipsView
 
+glm::vec3 TipsView::ClearOfPanel() {
+    // Low enough that the rise ends below the hub's top bar.
+    constexpr float kHighest = 400.f, kAboveWindow = 50.f, kLowest = -400.f;
+    auto* ui = UIManager::Instance();
+    UIBase* panel = ui ? ui->CurrentUI() : nullptr;
+    if (!panel) return {0.f, kHighest, 0.f};
+    engine::GameObject* window = panel->gameObject()->transform().Find("Window");
+    const engine::Transform& t = window ? window->transform() : panel->transform();
+    // The window at rest: a pop in progress does not move the tip.
+    float top = t.localPosition.y + t.size.y * (1.f - t.pivot.y);
+    if (window) top += panel->transform().position().y;
+    return {0.f, std::clamp(top + kAboveWindow, kLowest, kHighest), 0.f};
+}
+
+void TipsView::ShowClearOfPanel(const std::string& tips) {
+    Show(tips, ClearOfPanel(), TipsText ? TipsText->color : engine::colors::black);
+}
+
 void TipsView::OnSingletonAwake() {
     _showing = false;
     DataHooks::ShowTipByKey = [](const std::string& key) {

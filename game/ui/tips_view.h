@@ -21,6 +21,10 @@ public:
     void Show(const std::string& tips, glm::vec3 localPosition);
     void Show(const std::string& tips, glm::vec3 localPosition, engine::Color color);
     void ShowByKey(const std::string& key, const std::vector<engine::FormatArg>& pars = {});
+    // The tip above the window of the panel shown (high over the battle field
+    // when none is), so that it covers neither the popup's words nor its buttons.
+    void ShowClearOfPanel(const std::string& tips);
+    static glm::vec3 ClearOfPanel();
 
     bool showing() const { return _showing; }
     float distance() const { return _distance; }

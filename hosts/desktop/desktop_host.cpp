@@ -276,9 +276,12 @@ void DesktopHost::Finish(const Pending& task, AdEnd end) {
         case AdKind::RewardedVideo: {
             bool rewarded = end == AdEnd::Completed ||
                             (end == AdEnd::TimeUp && task.outcome == VideoOutcome::Complete);
-            SendAnswer(task.callback, rewarded ? engine::json::Write(revenue_.Next(
-                                                     settings_.revenue, task.ad.adType))
-                                               : std::string());
+            // Closed before its end: the game tells the player the video was not finished.
+            bool cancelled = end == AdEnd::Cancelled || end == AdEnd::Skipped ||
+                             (end == AdEnd::TimeUp && task.outcome == VideoOutcome::Cancel);
+            SendAnswer(task.callback,
+                       rewarded ? engine::json::Write(revenue_.Next(settings_.revenue, task.ad.adType))
+                                : std::string(cancelled ? kVideoCancelledAnswer : ""));
             return;
         }
         case AdKind::FullScreen: {

@@ -32,6 +32,10 @@ struct AdView {
 
 class DesktopHost : public engine::Host {
 public:
+    // The rewarded-video answer when the player closed the video before its
+    // end (a failed video answers empty text, a finished one its revenue record).
+    static constexpr const char* kVideoCancelledAnswer = "cancel";
+
     explicit DesktopHost(DesktopHostSettings settings = {});
 
     engine::HostValue Call(const std::string& method,

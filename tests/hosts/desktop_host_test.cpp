@@ -204,18 +204,19 @@ TEST_F(DesktopHostTest, ARewardedVideoIsAnsweredAfterItsTimeAndNotBefore) {
     EXPECT_EQ(got.size(), 1u) << "one answer per request";
 }
 
-TEST_F(DesktopHostTest, FailedAndCancelledVideosAnswerEmptyText) {
+TEST_F(DesktopHostTest, FailedVideosAnswerEmptyTextAndCancelledOnesSaySo) {
     struct Case {
         const char* configured;
         std::optional<VideoOutcome> next;
         double answeredAfter;
         bool shown;
+        const char* answer;
     };
     // videoSeconds 2, videoFailSeconds 0.5
-    const Case cases[] = {{"fail", std::nullopt, 0.5, false},
-                          {"cancel", std::nullopt, 2.0, true},
-                          {"complete", VideoOutcome::Fail, 0.5, false},
-                          {"complete", VideoOutcome::Cancel, 2.0, true}};
+    const Case cases[] = {{"fail", std::nullopt, 0.5, false, ""},
+                          {"cancel", std::nullopt, 2.0, true, "cancel"},
+                          {"complete", VideoOutcome::Fail, 0.5, false, ""},
+                          {"complete", VideoOutcome::Cancel, 2.0, true, "cancel"}};
     for (const auto& c : cases) {
         got.clear();
         DesktopHostSettings s;
@@ -229,7 +230,7 @@ TEST_F(DesktopHostTest, FailedAndCancelledVideosAnswerEmptyText) {
         world.Step();
         ASSERT_EQ(got.size(), 1u) << c.configured;
         EXPECT_EQ(got[0].callback, "PlayVideoCallBack");
-        EXPECT_EQ(got[0].arg, "") << c.configured;
+        EXPECT_EQ(got[0].arg, c.answer) << c.configured;
     }
 }
 
@@ -240,8 +241,8 @@ TEST_F(DesktopHostTest, TheNextVideoOutcomeAppliesOnce) {
     Call("playVideoAd", {1});
     world.RunSeconds(2.5);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].arg, "");
-    EXPECT_NE(got[1].arg, "") << "the second video follows the settings again";
+    EXPECT_EQ(got[0].arg, hosts::DesktopHost::kVideoCancelledAnswer);
+    EXPECT_NE(got[1].arg, hosts::DesktopHost::kVideoCancelledAnswer) << "the second video follows the settings again";
 }
 
 TEST_F(DesktopHostTest, ASecondVideoRequestReplacesTheFirst) {
@@ -314,7 +315,7 @@ TEST_F(DesktopHostTest, OverlayButtonsEndTheAdShowing) {
     EXPECT_TRUE(host->CancelCurrentAd());
     world.Step();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[1].arg, "");
+    EXPECT_EQ(got[1].arg, hosts::DesktopHost::kVideoCancelledAnswer);
 
     Call("playFullScreen");
     Call("playVideoAd", {6});
@@ -325,7 +326,7 @@ TEST_F(DesktopHostTest, OverlayButtonsEndTheAdShowing) {
     world.Step();
     ASSERT_EQ(got.size(), 4u);
     using Answer = std::pair<std::string, std::string>;
-    EXPECT_EQ(Answer(got[2].callback, got[2].arg), Answer("PlayVideoCallBack", ""));
+    EXPECT_EQ(Answer(got[2].callback, got[2].arg), Answer("PlayVideoCallBack", "cancel")) << "skipped is closed early";
     EXPECT_EQ(Answer(got[3].callback, got[3].arg), Answer("PlayFullScreenCallBack", "true"));
     EXPECT_EQ(host->PendingAnswers(), 0u);
     world.RunSeconds(4);

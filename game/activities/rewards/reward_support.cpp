@@ -3,9 +3,11 @@
 #include "engine/sys/log.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
+#include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/ui/tips_view.h"
+#include "game/ui/reveal_countdown.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::rewards {
@@ -107,6 +109,16 @@ void PopupFeedAd::Play(UIBase* panel, std::vector<engine::Button*> claims, engin
                             if (button) AtlasManager::SetButtonEnable(button, true);
                         if (close) close->gameObject()->SetActive(showClose);
                     });
+    // The wait is seen: a dial on the first claim shown (else where the close
+    // button will be) counts it down.
+    engine::Button* held = showClose ? close : nullptr;
+    for (auto* button : claims)
+        if (button && button->gameObject()->activeSelf()) {
+            held = button;
+            break;
+        }
+    if (auto* countdown = RevealCountdown::For(held))
+        countdown->Begin(Config::Get<float>("FeedAdDelaySeconds", 2.5f));
 }
 
 }  // namespace game::rewards

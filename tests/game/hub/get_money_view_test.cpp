@@ -7,6 +7,7 @@
 
 #include "game/activities/rewards/reward_view.h"
 #include "game/cash/boss_get_money_view.h"
+#include "game/ui/reveal_countdown.h"
 #include "game/cash/red_record_item.h"
 #include "game/foundation/config.h"
 #include "game/gameplay/grid/package_item.h"
@@ -86,6 +87,33 @@ TEST_F(GetMoneyViewTest, RevealShowsTheCloseAndPlainClaimsOnlyAfterTheFeedAdDela
     v = Open(100, EGetMoneyType::Task);
     PastFeedAdDelay();
     EXPECT_EQ(Layout(v), "10011") << "the small plain claim under the doubled one";
+}
+
+// The wait before a claim is seen: a dial counts the whole seconds down where
+// the held-back claim will be (on the greyed plain claim, in place of the
+// hidden small claim) and goes when the claim can be taken.
+TEST_F(GetMoneyViewTest, TheWaitBeforeAClaimCountsDownWhereTheClaimWillBe) {
+    const struct {
+        int amount;
+        EGetMoneyType type;
+        const char* countdown;
+    } cases[] = {{7, EGetMoneyType::Sell, "GetBtnCountdown"}, {100, EGetMoneyType::Task, "SmallGetBtnCountdown"}};
+    for (const auto& c : cases) {
+        Open(c.amount, c.type);
+        engine::GameObject* dial = world.Find("ui_getmoney/Window/" + std::string(c.countdown));
+        ASSERT_NE(dial, nullptr) << c.countdown;
+        auto* countdown = dial->GetComponent<RevealCountdown>();
+        EXPECT_EQ(countdown->Count->text, "3") << "2.5 s rounded up";
+        world.RunSeconds(0.6f);
+        EXPECT_EQ(countdown->Count->text, "2");
+        EXPECT_LT(countdown->Dial->fillAmount, 1.f);
+        world.RunSeconds(1.f);
+        EXPECT_EQ(countdown->Count->text, "1");
+        EXPECT_TRUE(dial->activeSelf());
+        PastFeedAdDelay();
+        EXPECT_FALSE(dial->activeSelf()) << c.countdown << " goes once the claim can be taken";
+        ui()->ReturnHome();
+    }
 }
 
 TEST_F(GetMoneyViewTest, PlainClaimCreditsGrantsExperienceRunsTheActionAndShowsTheNotice) {

@@ -6,6 +6,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/io/prefs.h"
 #include "game/data/data_manager.h"
+#include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
@@ -94,17 +95,25 @@ TEST_F(SdkTest, WithdrawalPlacementReportsDailyBenefitAndIsNotCounted) {
     EXPECT_EQ(Player().TotalADCount, before);
 }
 
-TEST_F(SdkTest, FailedOrCancelledVideoGrantsNothing) {
-    for (auto outcome : {hosts::VideoOutcome::Fail, hosts::VideoOutcome::Cancel}) {
+// Neither pays; a failed video says it could not load, a cancelled one that
+// it was not watched to the end.
+TEST_F(SdkTest, FailedOrCancelledVideoGrantsNothingAndSaysWhich) {
+    const struct {
+        hosts::VideoOutcome outcome;
+        const char* key;
+    } cases[] = {{hosts::VideoOutcome::Fail, "rewardadfail"}, {hosts::VideoOutcome::Cancel, "rewardadcancel"}};
+    for (const auto& c : cases) {
         DataManager::Instance()->SetADCDTimes(0);
-        host->SetNextVideoOutcome(outcome);
+        host->SetNextVideoOutcome(c.outcome);
         bool granted = false;
         sdk->PlayVideoAd(AdType::FreeEnergy, [&] { granted = true; });
-        world.RunSeconds(1.5f);
+        world.RunSeconds(2.1f);
         EXPECT_FALSE(granted);
         EXPECT_FALSE(Mask::Instance()->Showing());
         EXPECT_TRUE(Reports().empty());
         EXPECT_TRUE(world.log().Contains("reward video fail"));
+        EXPECT_EQ(TipsView::Instance()->TipsText->text, LocalizationManager::Instance()->GetString(c.key))
+            << c.key;
     }
 }
 

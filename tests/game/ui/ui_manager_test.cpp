@@ -253,3 +253,12 @@ TEST_F(PanelMotionTest, ReopeningDuringTheLeaveStartsTheEntryAfresh) {
     EXPECT_EQ(window->transform().localScale, glm::vec3(1.f)) << "the leave's end does not shrink it again";
     EXPECT_EQ(Alpha("C"), 1.f);
 }
+
+TEST_F(PanelMotionTest, ATipClearOfThePanelSitsAboveItsWindow) {
+    EXPECT_EQ(TipsView::ClearOfPanel().y, 400.f) << "high over the field without a panel";
+    manager->ShowUI("C");
+    glm::vec3 at = TipsView::ClearOfPanel();
+    EXPECT_EQ(at.y, 150.f + 50.f) << "50 above the top of the 300-high window at rest, even while it pops";
+    manager->ShowUI("A");
+    EXPECT_EQ(TipsView::ClearOfPanel().y, 400.f) << "a panel without a window: above the whole screen, clamped";
+}
