@@ -5,6 +5,7 @@
 
 #include "game/activities/research/research_layout.h"
 #include "game/activities/rewards/rewards_layout.h"
+#include "game/activities/study_skill/the_study_skill_layout.h"
 #include "game/activities/roulette/roulette_layout.h"
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_popups_layout.h"
@@ -48,6 +49,8 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_withDrawVideo", nullptr},
         {"ui_usercenter", nullptr},
         {"ui_heroupgrade", nullptr},
+        // Reached only through configured panel keys (a task's go-to).
+        {"ui_studyskill", BuildTheStudySkillView},
         {"ui_tipsView", BuildTipsPage},
         {"ui_getitemlist", BuildGetItemList},
     };

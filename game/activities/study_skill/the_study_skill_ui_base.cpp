@@ -1,0 +1,131 @@
+#include "game/activities/study_skill/the_study_skill_ui_base.h"
+
+#include <string>
+
+#include "engine/sys/format.h"
+#include "game/activities/rewards/reward_support.h"
+#include "game/foundation/table_manager.h"
+#include "game/foundation/tables/hero_tbl.h"
+#include "game/foundation/utils.h"
+#include "game/platform/sdk_manager.h"
+#include "game/ui/tips_view.h"
+
+namespace game {
+
+// ---------------------------------------------------------------- TheStudySkillItem
+
+void TheStudySkillItem::Awake() {
+    UIItemBase::Awake();
+    rewards::Bind(this, StudyBtn, &TheStudySkillItem::DoStudy);
+}
+
+int& TheStudySkillItem::LevelEntry() {
+    auto index = static_cast<size_t>(ID > 0 ? ID - 1 : 0);
+    if (_player->StudyCountList.size() <= index) _player->StudyCountList.resize(index + 1, 1);
+    return _player->StudyCountList[index];
+}
+
+float TheStudySkillItem::Price() const {
+    return Config ? Config->AwardCount * static_cast<float>(_lv) : 0.f;
+}
+
+void TheStudySkillItem::BindValue() {
+    ID = Utils::GetPureNumberByString(gameObject()->name());
+    Config = TableManager::GetConfig<TheStudySkillTbl>(std::to_string(ID));
+    UpdateSomeUI();
+}
+
+void TheStudySkillItem::UpdateSomeUI() {
+    _player = rewards::Player();
+    if (!Config || !_player) return;
+    _lv = LevelEntry();
+    if (StudyName) StudyName->text = Config->Desc;
+    if (LvText) LvText->text = "lv" + std::to_string(_lv);
+    if (NeedNum) NeedNum->text = engine::FloatText(Price());
+    if (Desc) Desc->text = Config->ResourcesPicture;
+    rewards::SetUISprite(Icon, Config->IconName, false);
+    rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb", false);
+}
+
+void TheStudySkillItem::DoStudy() {
+    _player = rewards::Player();
+    if (!Config || !_player) return;
+    _lv = LevelEntry();
+    // The balance must be above the shown price; what is taken is the price
+    // per level cut to a whole number first, times the level.
+    if (!(static_cast<float>(_player->Money) > Price())) {
+        if (auto* tips = TipsView::Instance())
+            tips->Show(rewards::Text("TheStudySkillNeedMonryNotEnough"));
+        return;
+    }
+    _player->UseMoney(static_cast<int64_t>(_lv) * static_cast<int64_t>(Config->AwardCount));
+    rewards::SavePlayer();
+    if (!IsCanRepeatStudy()) {
+        TheStudySkillItemData& entry = _player->StudySkillData.GetData(ID);
+        if (entry.TodayCurrentStudyCount < Config->WatchCount) entry.TodayCurrentStudyCount += 1;
+    }
+    GetReward();
+    rewards::SavePlayer();
+}
+
+void TheStudySkillItem::GetReward() {
+    if (!Config || !_player) return;
+    auto hero = TableManager::GetConfig<HeroTbl>(_player->Level);
+    if (hero && Utils::RandomResult(hero->MergeFSAdPro))
+        if (auto* sdk = SDKManager::Instance()) sdk->PlayFullScreenAd([](bool) {});
+    if (auto* tips = TipsView::Instance())
+        tips->Show(rewards::TextFormat("TheStudySkillFinishStudyToReward", {Config->Desc}));
+    int& level = LevelEntry();
+    level += 1;
+    _lv = level;
+    rewards::SavePlayer();
+    DoReward();
+}
+
+// ---------------------------------------------------------------- TheStudySkillUIBase
+
+void TheStudySkillUIBase::Init() {
+    if (CloseBtn) CloseBtn->onClick.AddListener([] { rewards::CloseUI(); });
+}
+
+void TheStudySkillUIBase::OnEnter(const UIArgs& args) {
+    if (Scroll) Scroll->SetEnabled(false);
+    UIBase::OnEnter(args);
+    if (auto* sdk = SDKManager::Instance()) sdk->PlayBannerAd();
+    for (TheStudySkillItem* item : _items) item->UpdateSomeUI();
+    engine::Ref<TheStudySkillUIBase> self = ref<TheStudySkillUIBase>();
+    DelayRun(
+        [self] {
+            if (TheStudySkillUIBase* view = self.get()) view->SetIndex();
+        },
+        0.1f);
+}
+
+void TheStudySkillUIBase::Update() {
+    if (PlayerData* player = rewards::Player(); player && MoneyLabel)
+        MoneyLabel->text = rewards::TextFormat("studyskill_money", {player->Money});
+}
+
+void TheStudySkillUIBase::SetIndex() {
+    if (Scroll) Scroll->SetEnabled(true);
+    CreateItems();
+}
+
+void TheStudySkillUIBase::CreateItems() {
+    if (!_items.empty() || !ContentTrans || !technoItemGo.build) return;
+    auto table = TableManager::GetTable<TheStudySkillTbl>();
+    if (!table) return;
+    for (size_t i = 1; i <= table->list.size(); ++i) {
+        engine::GameObject* row = engine::World::Instantiate(technoItemGo, ContentTrans);
+        row->SetName("TheStudySkillItem" + std::to_string(i));
+        row->transform().localPosition = {0.f, -RowHeight * (static_cast<float>(i) - 0.5f), 0.f};
+        row->SetActive(true);
+        auto* item = row->GetComponent<TheStudySkillItem>();
+        if (!item) continue;
+        item->BindValue();
+        _items.push_back(item);
+    }
+    ContentTrans->transform().size.y = RowHeight * static_cast<float>(_items.size());
+}
+
+}  // namespace game
