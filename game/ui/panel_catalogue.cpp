@@ -9,6 +9,7 @@
 #include "game/activities/roulette/roulette_layout.h"
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_popups_layout.h"
+#include "game/gameplay/heroes/heroes_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
@@ -48,7 +49,8 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_withdraw", nullptr},
         {"ui_withDrawVideo", nullptr},
         {"ui_usercenter", nullptr},
-        {"ui_heroupgrade", nullptr},
+        {"ui_heroupgrade", BuildUpgradeView},
+        {"ui_handbook", BuildHandBookView},
         // Reached only through configured panel keys (a task's go-to).
         {"ui_studyskill", BuildTheStudySkillView},
         {"ui_tipsView", BuildTipsPage},

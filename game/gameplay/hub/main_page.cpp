@@ -80,6 +80,7 @@ void MainPage::BindButtons() {
     bind(AddGoldBtn, &MainPage::ClickAddGold);
     bind(yuanbaoBtn, &MainPage::clickYuanbao);
     bind(shopBtn, &MainPage::clickShop);
+    bind(HandBookBtn, &MainPage::ClickHandBook);
 }
 
 void MainPage::Start() {
@@ -303,6 +304,9 @@ void MainPage::clickYuanbao() {
 }
 void MainPage::clickShop() {
     rewards::ShowUI("ui_shop");
+}
+void MainPage::ClickHandBook() {
+    rewards::ShowUI("ui_handbook");
 }
 
 void MainPage::ClickFly() {

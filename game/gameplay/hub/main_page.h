@@ -87,6 +87,7 @@ public:
     engine::Button* AddGoldBtn = nullptr;
     engine::Button* yuanbaoBtn = nullptr;
     engine::Button* shopBtn = nullptr;
+    engine::Button* HandBookBtn = nullptr;  // beside the stage: the hero handbook
 
     // A small red packet flies from start (a world point) to the money counter
     // in 0.5 s; arrival runs when it gets there (at once in audit mode).
@@ -122,6 +123,7 @@ public:
     void ClickAddGold();
     void clickYuanbao();
     void clickShop();
+    void ClickHandBook();
 
     // State for tests and the autoplay player.
     const std::vector<FlyRed*>& FlyReds() const { return _flyReds; }

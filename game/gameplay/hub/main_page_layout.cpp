@@ -115,6 +115,8 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
 
     Picture("StageBg", hub, {0, 548}, {260, 44}, "ui_counter_bg");
     page->Stage = Caption("Stage", hub, {0, 548}, {250, 40});
+    page->HandBookBtn = layout::Button("HandBookBtn", hub, {205, 548}, {110, 44}, "btn_blue");
+    Caption("Text", page->HandBookBtn->gameObject(), {0, 0}, {110, 40}, 24)->text = "图鉴";
 }
 
 void BuildJumpMoney(MainPage* page, engine::GameObject* hub) {

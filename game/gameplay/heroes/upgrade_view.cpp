@@ -1,0 +1,91 @@
+#include "game/gameplay/heroes/upgrade_view.h"
+
+#include "engine/sys/format.h"
+#include "game/activities/rewards/reward_support.h"
+#include "game/foundation/atlas_manager.h"
+#include "game/foundation/table_manager.h"
+#include "game/ui/tips_view.h"
+
+namespace game {
+
+void HeroAttrItem::BindValue(const std::string& name, const std::string& value) {
+    if (Name) Name->text = name;
+    if (Value) Value->text = value;
+}
+
+void UpgradeView::Init() {
+    rewards::Bind(this, CloseBtn, &UpgradeView::ClickClose);
+    rewards::Bind(this, UpgradeBtn, &UpgradeView::ClickSkillUpBtn);
+    engine::Ref<UpgradeView> self = ref<UpgradeView>();
+    for (auto [button, step] : {std::pair{Left, -1}, std::pair{Right, 1}})
+        if (button)
+            button->onClick.AddListener([self, step] {
+                if (UpgradeView* view = self.get()) view->ClickTurn(step);
+            });
+}
+
+void UpgradeView::OnEnter(const UIArgs& args) {
+    UIBase::OnEnter(args);
+    _tbl = TableManager::GetTable<HeroUpgradeTbl>();
+    _player = rewards::Player();
+    rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb", false);
+    BindValue();
+    BindSpine();
+}
+
+std::string UpgradeView::AttrText(size_t index, const Attr& attr, int level) {
+    float v = attr.value + attr.add * static_cast<float>(level);
+    if (index < 2) return engine::FloatText(v);
+    return engine::FloatText(v * 100.f) + "%";
+}
+
+void UpgradeView::BindValue() {
+    if (!_tbl || _tbl->list.empty() || !_player) return;
+    size_t rows = _tbl->list.size();
+    if (_player->RoleUpgradeList.size() < rows) {
+        _player->RoleUpgradeList.resize(rows, 0);
+        rewards::SavePlayer();
+    }
+    _roleIndex = std::clamp(_roleIndex, 0, static_cast<int>(rows) - 1);
+    _config = &_tbl->list[static_cast<size_t>(_roleIndex)];
+    int lv = _player->RoleUpgradeList[static_cast<size_t>(_roleIndex)];
+    if (Name) Name->text = _config->roleName;
+    if (LevelText) LevelText->text = rewards::TextFormat("Lv_prefix", {lv});
+    const std::vector<Attr>& attrs = _config->Attrs();
+    for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
+        if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(i, attrs[i], lv));
+    if (Diamond) Diamond->text = std::to_string(_config->cost);
+}
+
+void UpgradeView::BindSpine() {
+    if (!_config || !RoleImage) return;
+    auto* atlas = AtlasManager::Instance();
+    SetSprite(RoleImage, atlas ? atlas->GetRoleSprite(_config->roleSpine + "_3") : nullptr, false);
+    RoleImage->gameObject()->SetActive(true);
+}
+
+void UpgradeView::ClickTurn(int step) {
+    if (!_tbl || _tbl->list.empty()) return;
+    int rows = static_cast<int>(_tbl->list.size());
+    _roleIndex = ((_roleIndex + step) % rows + rows) % rows;
+    BindValue();
+    BindSpine();
+}
+
+void UpgradeView::ClickSkillUpBtn() {
+    _player = rewards::Player();
+    if (!_config || !_player) return;
+    if (_player->Money < _config->cost) {
+        if (auto* tips = TipsView::Instance()) tips->Show(rewards::Text("UpgradeCostNoEnoughTips"));
+        return;
+    }
+    BindValue();  // the list has an entry per role from here on
+    _player->RoleUpgradeList[static_cast<size_t>(_roleIndex)] += 1;
+    _player->UseMoney(static_cast<int64_t>(_config->cost));
+    rewards::SavePlayer();
+    BindValue();
+}
+
+void UpgradeView::ClickClose() { rewards::CloseUI(); }
+
+}  // namespace game

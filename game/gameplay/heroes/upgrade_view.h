@@ -1,0 +1,58 @@
+#pragma once
+// "ui_heroupgrade": pages through the roles of the upgrade table, shows four
+// attributes that grow with the role's upgrade level and sells the next level
+// for money. The levels live in the record's RoleUpgradeList.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/widgets.h"
+#include "game/data/player_data.h"
+#include "game/foundation/tables/hero_upgrade_tbl.h"
+#include "game/ui/ui_base.h"
+
+namespace game {
+
+// One attribute's line: label and value.
+class HeroAttrItem : public UIItemBase {
+public:
+    engine::Text* Name = nullptr;
+    engine::Text* Value = nullptr;
+
+    void BindValue(const std::string& name, const std::string& value);
+};
+
+class UpgradeView : public UIBase {
+public:
+    engine::Button* CloseBtn = nullptr;
+    engine::Text* Name = nullptr;
+    engine::Image* RoleImage = nullptr;
+    engine::Button* Left = nullptr;
+    engine::Button* Right = nullptr;
+    std::vector<HeroAttrItem*> Attrs;
+    engine::Text* Diamond = nullptr;  // the price of the next level
+    engine::Button* UpgradeBtn = nullptr;
+    engine::Text* LevelText = nullptr;   // the role's upgrade level
+    engine::Image* MoneyIcon = nullptr;  // the currency of the price
+
+    void Init() override;
+    void OnEnter(const UIArgs& args) override;
+    void BindValue();
+    void BindSpine();
+    void ClickTurn(int step);
+    void ClickSkillUpBtn();
+    void ClickClose();
+
+    int RoleIndex() const { return _roleIndex; }
+
+    // An attribute's text: the value for the first two, a percentage after.
+    static std::string AttrText(size_t index, const Attr& attr, int level);
+
+private:
+    int _roleIndex = 0;
+    PlayerData* _player = nullptr;
+    std::shared_ptr<HeroUpgradeTbl> _tbl;
+    const HeroUpgradeConfig* _config = nullptr;
+};
+
+}  // namespace game

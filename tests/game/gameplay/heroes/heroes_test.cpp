@@ -1,0 +1,179 @@
+// The role upgrade panel (paging, attribute texts, buying a level, the list
+// filled on first opening) and the handbook (progress, grey portraits, audit
+// layout), opened from the hub.
+#include <gtest/gtest.h>
+
+#include "engine/io/prefs.h"
+#include "game/foundation/localization_manager.h"
+#include "game/foundation/tables/hero_upgrade_tbl.h"
+#include "game/gameplay/heroes/hand_book_view.h"
+#include "game/gameplay/heroes/upgrade_view.h"
+#include "game/ui/tips_view.h"
+#include "tests/game/hub/hub_fixture.h"
+
+using namespace game;
+
+namespace {
+
+class HeroesTest : public hubtest::HubFixture {
+protected:
+    static std::vector<HeroUpgradeConfig>& Roles() {
+        return TableManager::GetTable<HeroUpgradeTbl>()->list;
+    }
+    static HeroUpgradeConfig Role(int id, const std::string& name, int cost) {
+        HeroUpgradeConfig row;
+        row.id = id;
+        row.roleSpine = "hero_" + std::to_string(id);
+        row.roleName = name;
+        row.type1 = "攻击";
+        row.value1 = 100;
+        row.add1 = 20;
+        row.type3 = "暴击率";
+        row.value3 = 0.05f;
+        row.add3 = 0.01f;
+        row.cost = cost;
+        return row;
+    }
+    static PlayerData Saved() {
+        std::string stored = engine::PlayerPrefs::GetString(DataManager::PlayerKey);
+        return engine::json::Read<PlayerData>(
+                   DataManager::DecryptRecord(*DataManager::CreateSaveCipher(), stored))
+            .value_or(PlayerData{});
+    }
+    UpgradeView* OpenUpgrade() {
+        ui()->ShowUI("ui_heroupgrade");
+        return Current<UpgradeView>();
+    }
+    HandBookView* OpenHandBook() {
+        ui()->ShowUI(HandBookView::PanelName);
+        return Current<HandBookView>();
+    }
+};
+
+TEST_F(HeroesTest, PagingWrapsBothWays) {
+    Roles() = {Role(1, "甲", 100), Role(2, "乙", 200), Role(3, "丙", 300)};
+    UpgradeView* view = OpenUpgrade();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Name->text, "甲");
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
+    EXPECT_EQ(view->RoleIndex(), 2);
+    EXPECT_EQ(view->Name->text, "丙");
+    EXPECT_EQ(view->Diamond->text, "300");
+    EXPECT_EQ(view->RoleImage->sprite, "hero_3_3");
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Right"));
+    EXPECT_EQ(view->Name->text, "甲");
+    view->ClickTurn(1);
+    view->ClickTurn(1);
+    view->ClickTurn(1);
+    EXPECT_EQ(view->Name->text, "甲") << "three steps right round three roles";
+}
+
+TEST_F(HeroesTest, AttributesShowValuesAndPercentagesAtTheUpgradeLevel) {
+    struct Case {
+        size_t index;
+        float value, add;
+        int level;
+        std::string text;
+    } cases[] = {
+        {2, 0.05f, 0.01f, 2, "7%"},
+        {0, 100.f, 20.f, 2, "140"},
+        {1, 100.f, 20.f, 0, "100"},
+        {3, 1.5f, 0.05f, 1, "155%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeView::AttrText(c.index, Attr{"", c.value, c.add}, c.level), c.text)
+            << c.index << " at level " << c.level;
+
+    Roles() = {Role(1, "甲", 100)};
+    Player().RoleUpgradeList = {2};
+    UpgradeView* view = OpenUpgrade();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Attrs.size(), 4u);
+    EXPECT_EQ(view->Attrs[0]->Name->text, "攻击");
+    EXPECT_EQ(view->Attrs[0]->Value->text, "140");
+    EXPECT_EQ(view->Attrs[2]->Name->text, "暴击率");
+    EXPECT_EQ(view->Attrs[2]->Value->text, "7%");
+}
+
+TEST_F(HeroesTest, AnEmptyUpgradeListIsFilledWithZerosAndSaved) {
+    Roles() = {Role(1, "甲", 1), Role(2, "乙", 1), Role(3, "丙", 1), Role(4, "丁", 1),
+               Role(5, "戊", 1)};
+    Player().RoleUpgradeList.clear();
+    ASSERT_NE(OpenUpgrade(), nullptr);
+    EXPECT_EQ(Player().RoleUpgradeList, std::vector<int>(5, 0));
+    EXPECT_EQ(Saved().RoleUpgradeList, std::vector<int>(5, 0));
+}
+
+TEST_F(HeroesTest, MoneyEqualToThePriceBuysALevelAndLessShowsTheTip) {
+    Roles() = {Role(1, "甲", 10000), Role(2, "乙", 20000)};
+    Player().Money = 19999;
+    UpgradeView* view = OpenUpgrade();
+    ASSERT_NE(view, nullptr);
+    view->ClickTurn(1);
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/UpgradeBtn"));
+    EXPECT_EQ(TipsView::Instance()->TipsText->text,
+              LocalizationManager::Instance()->GetString("UpgradeCostNoEnoughTips"));
+    EXPECT_EQ(Player().Money, 19999);
+    EXPECT_EQ(Player().RoleUpgradeList, (std::vector<int>{0, 0}));
+
+    Player().Money = 20000;
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/UpgradeBtn"));
+    EXPECT_EQ(Player().Money, 0);
+    EXPECT_EQ(Saved().Money, 0);
+    EXPECT_EQ(Saved().RoleUpgradeList, (std::vector<int>{0, 1}));
+    EXPECT_EQ(view->LevelText->text, LocalizationManager::Instance()->GetStringFormat("Lv_prefix", 1));
+}
+
+TEST_F(HeroesTest, TheHandbookShowsProgressAndGreysLevelsNotReached) {
+    SetConfig("MaxLv", "72");
+    Player().Level = 10;
+    ASSERT_TRUE(world.Click("HandBookBtn"));
+    HandBookView* view = Current<HandBookView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->Slider->value(), 0.1388889f);
+    EXPECT_EQ(view->ProgressRate->text, "13.89%");
+    EXPECT_EQ(view->Grid, view->halfGrid);
+    EXPECT_TRUE(Shown(view->EveryDayObj));
+    EXPECT_FALSE(Shown(view->fullScroll));
+
+    const auto& heroes = TableManager::GetTable<HeroTbl>()->list;
+    ASSERT_EQ(view->Grid->children().size(), heroes.size());
+    for (const HeroConfig& hero : heroes) {
+        engine::GameObject* row =
+            view->Grid->transform().Find(std::to_string(hero.Level) + "_" + hero.Name);
+        ASSERT_NE(row, nullptr) << hero.Level;
+        auto* item = row->GetComponent<HandBookItem>();
+        EXPECT_EQ(item->Head->gray, hero.Level >= 11) << hero.Level;
+        EXPECT_EQ(item->Lv->text, std::to_string(hero.Level));
+    }
+    EXPECT_FLOAT_EQ(view->ScrollRect->verticalNormalizedPosition(), 1.f);
+
+    // Opened again after progress: the rows are made anew.
+    ui()->CloseUI();
+    Player().Level = 11;
+    view = OpenHandBook();
+    world.Step();
+    ASSERT_EQ(view->Grid->children().size(), heroes.size());
+    engine::GameObject* eleven =
+        view->Grid->transform().Find("11_" + heroes.at(10).Name);
+    ASSERT_NE(eleven, nullptr);
+    EXPECT_FALSE(eleven->GetComponent<HandBookItem>()->Head->gray);
+
+    ASSERT_TRUE(world.Click("ui_handbook/Window/EveryDayObj/BonusBtn"));
+    EXPECT_EQ(CurrentPanel(), "ui_pig");
+}
+
+TEST_F(HeroesTest, InAuditTheHandbookUsesTheFullListWithoutTheDividend) {
+    sdk()->SetInAudit(true);
+    HandBookView* view = OpenHandBook();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Grid, view->fullGrid);
+    EXPECT_EQ(view->ScrollRect, view->fullScroll);
+    EXPECT_TRUE(Shown(view->fullScroll));
+    EXPECT_FALSE(Shown(view->halfScroll));
+    EXPECT_FALSE(Shown(view->EveryDayObj));
+    EXPECT_FALSE(Shown(view->Slider));
+    EXPECT_FALSE(view->fullGrid->children().empty());
+}
+
+}  // namespace
