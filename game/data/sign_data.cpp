@@ -4,6 +4,10 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
+#include "game/data/data_hooks.h"
+#include "game/data/player_data.h"
+#include "game/foundation/table_manager.h"
+#include "game/foundation/tables/sign_online_reward_tbl.h"
 
 namespace game {
 namespace {
@@ -35,7 +39,8 @@ int SignData::DaysSinceStart() const {
 }
 
 void SignData::Check() {
-    if (DaysSinceStart() >= 7) {
+    int days = DaysSinceStart();
+    if (days >= 7 || days < 0) {
         SetStartTime(engine::Clock::Now());
         SignTimeList.clear();
     }
@@ -52,7 +57,47 @@ bool SignData::Signed() const {
 }
 
 int SignData::GetCurDayNum() const {
-    return std::min(DaysSinceStart() + 1, 7);
+    return std::clamp(DaysSinceStart() + 1, 1, 7);
+}
+
+bool SignData::CanSignToday() const {
+    if (Signed()) return false;
+    engine::DateTime today = engine::Clock::Now().Date();
+    std::vector<std::string> signedDays = SignTimeList;
+    signedDays.push_back(LastSignTime);  // records from before it was kept have only the list
+    for (const std::string& day : signedDays) {
+        std::optional<engine::DateTime> date = engine::DateTime::Parse(day);
+        if (date && date->Date() >= today) return false;
+    }
+    return true;
+}
+
+void SignData::MarkSigned() {
+    std::string today = engine::Clock::Now().ToString(kDate);
+    SignTimeList.push_back(today);
+    LastSignTime = today;
+}
+
+bool SignData::IsCanSign(bool showTip, engine::DateTime /*time*/, const PlayerData& player) {
+    if (player.SignData.CanSignToday()) return true;
+    if (showTip) DataHooks::ShowTip("sign_haveSignToday");
+    return false;
+}
+
+bool SignData::IsCanOnline(int index) const {
+    auto table = TableManager::GetTable<SignOnlineRewardTbl>();
+    if (!table || index < 0 || index >= static_cast<int>(table->list.size())) return false;
+    const SignOnlineRewardConfig& row = table->list[static_cast<size_t>(index)];
+    return OnlineMinute() >= row.min &&
+           std::find(OnlineRewardGet.begin(), OnlineRewardGet.end(), row.min) == OnlineRewardGet.end();
+}
+
+bool SignData::IsCanOnline() const {
+    auto table = TableManager::GetTable<SignOnlineRewardTbl>();
+    if (!table) return false;
+    for (int i = 0; i < static_cast<int>(table->list.size()); ++i)
+        if (IsCanOnline(i)) return true;
+    return false;
 }
 
 }  // namespace game

@@ -49,6 +49,14 @@ engine::InputField* Input(const std::string& name, engine::GameObject* parent, g
     return f;
 }
 
+engine::GameObject* RedPoint(const std::string& name, engine::GameObject* parent) {
+    glm::vec2 size = parent->transform().size;
+    auto* red = Image(name, parent, {size.x / 2 - 10, size.y / 2 - 10}, {24, 24}, "ui_red_point");
+    red->raycastTarget = false;
+    red->gameObject()->SetActive(false);
+    return red->gameObject();
+}
+
 engine::GameObject* ScrollList(const std::string& name, const std::string& contentName,
                                engine::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
     auto* view = Node(name, parent, pos, size);

@@ -23,6 +23,8 @@ engine::Button* Button(const std::string& name, engine::GameObject* parent, glm:
 engine::Slider* Slider(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size);
 engine::InputField* Input(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
                           const std::string& placeholder = "");
+// A hidden red point in the top-right corner of parent (a button or a tab).
+engine::GameObject* RedPoint(const std::string& name, engine::GameObject* parent);
 // A vertical list that scrolls by dragging: a masked viewport of that size
 // whose top edge sits at pos.y, and its content (returned), anchored at the
 // viewport's top; rows go at negative y in the content.

@@ -7,6 +7,8 @@
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/activities/study_skill/the_study_skill_layout.h"
 #include "game/activities/roulette/roulette_layout.h"
+#include "game/activities/sign/sign_layout.h"
+#include "game/activities/task/task_layout.h"
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
@@ -23,9 +25,9 @@ constexpr float kFeedAdTop = -290.f;
 
 const std::vector<PanelEntry>& PanelCatalogue() {
     static const std::vector<PanelEntry> panels = {
-        {"ui_task", nullptr},
+        {"ui_task", BuildTaskView},
         {"ui_sevengoal", nullptr},
-        {"ui_sign", nullptr},
+        {"ui_sign", BuildSignView},
         {"ui_roulette", BuildRouletteView},
         {"ui_winPhone", nullptr},
         {"ui_zhanbu", nullptr},

@@ -6,6 +6,7 @@
 #include "engine/anim/number_roll.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
+#include "engine/sys/clock.h"
 #include "engine/sys/format.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/cash/boss_get_money_view.h"
@@ -197,7 +198,8 @@ void MainPage::UpdateRedPoint() {
     SetShown(SevenRed, sevenClaimable);
     SetShown(TaskRed, _player->TaskData.ShowRedPoint());
     SetShown(LevelUpRewardRed, false);
-    SetShown(SignRed, false);
+    SetShown(SignRed, _player->SignData.IsCanOnline() ||
+                          SignData::IsCanSign(false, engine::Clock::Now(), *_player));
 }
 
 // ---------------------------------------------------------------- cash effects

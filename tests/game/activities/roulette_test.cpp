@@ -10,6 +10,7 @@
 #include "game/activities/roulette/roulette_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
+#include "game/foundation/tables/task_tbl.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;
@@ -175,14 +176,19 @@ TEST_F(RouletteTest, EachSegmentKindHandsItsRewardToThePopups) {
     };
     SetConfig("RouletteCount", "100");
     SetConfig("RouletteAdCountList", "");
+    // The first task that counts spins ("spin the wheel 3 times").
+    std::string spins;
+    for (const TaskConfig& row : TableManager::GetTable<TaskTbl>()->list)
+        if (spins.empty() && row.taskType == static_cast<int>(ETaskType::Roulette)) spins = row.taskId;
+    ASSERT_FALSE(spins.empty());
     for (const auto& c : cases) {
         SetTable("Roulette", WheelRows(6, c.type, 7, c.ad));
         int gold = Player().Gold, exp = Player().Exp, level = Player().PlayerLevel;
-        Player().TaskData.GetTask("1004").Count = 0;  // "spin the wheel 3 times"
+        Player().TaskData.GetTask(spins).Count = 0;
         RouletteView* view = Open();
         ASSERT_TRUE(Spin(view));
         EXPECT_EQ(CurrentPanel(), c.panel) << c.type << "/" << c.ad;
-        EXPECT_EQ(Player().TaskData.GetTask("1004").Count, 1) << "the task counts every spin";
+        EXPECT_EQ(Player().TaskData.GetTask(spins).Count, 1) << "the task counts every spin";
         EXPECT_TRUE(Player().Exp != exp || Player().PlayerLevel != level) << "experience for every spin";
         if (auto* item = Current<GetItemView>()) {
             EXPECT_EQ(item->RewardType(), c.type == 1 ? ERewardType::Energy : ERewardType::Box);

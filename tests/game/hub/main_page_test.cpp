@@ -10,6 +10,7 @@
 #include "game/cash/get_money_view.h"
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
+#include "game/foundation/tables/task_tbl.h"
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/fx_main_view.h"
 #include "game/ui/tips_view.h"
@@ -285,7 +286,8 @@ TEST_F(MainPageTest, RedPointsFollowTheirData) {
     ASSERT_FALSE(Player().SevenGoalDatas.Goals.empty());
     Player().SevenGoalDatas.Goals[0].Status = 1;
     Player().Yuanbao = Player().yuanbaoLevelNum + 1;
-    Player().TaskData.GetTask("1005").Count = 1;  // a task of one step, done
+    const TaskConfig& task = TableManager::GetTable<TaskTbl>()->list.front();
+    Player().TaskData.GetTask(task.taskId).Count = task.needCount;  // done, not claimed
     world.Step();
     EXPECT_TRUE(Shown(hub->SevenRed));
     EXPECT_TRUE(Shown(hub->SaveRichRed));

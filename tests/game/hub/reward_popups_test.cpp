@@ -188,11 +188,9 @@ TEST_F(RewardPopupsTest, ItemListInVideoModeGrantsOnlyAfterTheVideo) {
 
 TEST_F(RewardPopupsTest, StandardFreeEnergyOfferAddsTheSettingAndOneEnergyByAdStep) {
     // A task counted by videos for energy, so the step shows.
-    for (auto& row : TableManager::GetTable<TaskTbl>()->list)
-        if (row.taskId == "1005") {
-            row.taskType = static_cast<int>(ETaskType::EnergyByAd);
-            row.needCount = 5;
-        }
+    TaskConfig& task = TableManager::GetTable<TaskTbl>()->list.front();
+    task.taskType = static_cast<int>(ETaskType::EnergyByAd);
+    task.needCount = 5;
     int energy = Player().Energy;
     int free = Config::Get<int>("FreeEnergyCount");
     ui()->ShowUI("ui_getFreeEnergy");
@@ -208,7 +206,7 @@ TEST_F(RewardPopupsTest, StandardFreeEnergyOfferAddsTheSettingAndOneEnergyByAdSt
     EXPECT_EQ(Player().Energy, energy);
     WatchVideo();
     EXPECT_EQ(Player().Energy, energy + free);
-    EXPECT_EQ(Player().TaskData.GetTask("1005").Count, 1);
+    EXPECT_EQ(Player().TaskData.GetTask(task.taskId).Count, 1);
     EXPECT_EQ(CurrentPanel(), "");
 }
 

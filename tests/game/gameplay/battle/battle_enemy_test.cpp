@@ -1,5 +1,7 @@
 // Enemies: values from the tables, the walk along the road, aiming, drawing
 // order, death and the kill reward, the end of the road.
+#include <algorithm>
+
 #include "game/data/seven_goal_data.h"
 #include "game/foundation/tables/task_tbl.h"
 #include "game/ui/tips_view.h"
@@ -14,12 +16,13 @@ namespace {
 
 class BattleEnemyTest : public BattleFixture {
 protected:
+    // Every kill task advances by one per kill: the furthest of them.
     static int KillTaskCount() {
         int n = 0;
         for (const auto& task : Player().TaskData.Tasks)
             if (task.Config() &&
                 task.Config()->taskType == static_cast<int>(game::ETaskType::KillEnemy))
-                n += task.Count;
+                n = std::max(n, task.Count);
         return n;
     }
     static game::Combat Attacker(int64_t attack) {
