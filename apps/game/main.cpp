@@ -2,11 +2,14 @@
 
 #include "apps/game/game_app.h"
 #include "apps/game/options.h"
+#include "apps/game/sprite_sheet.h"
 #include "game/data/save_tool.h"
 
 int main(int argc, char** argv) {
     // Operator commands that look into a save ("prefs ...", "save ...") run before anything else.
     if (game::SaveTool::Handles(argc, argv)) return game::SaveTool::Run(argc, argv);
+    // The designers' contact sheet of every sprite.
+    if (app::SpriteSheet::Handles(argc, argv)) return app::SpriteSheet::Run(argc, argv);
 
     app::GameOptions options;
     std::string error;

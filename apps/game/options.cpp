@@ -38,7 +38,8 @@ std::string Usage() {
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
-           "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n";
+           "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n"
+           "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n";
 }
 
 std::string DefaultDataDir() {
