@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -94,7 +95,22 @@ std::string ArtCache::Sized(const std::string& svg, int width, int height) {
 }
 
 SDL_Surface* ArtCache::Rasterise(const std::string& svg, int width, int height) {
-    std::string sized = Sized(svg, width, height);
+    // nanosvg stretches the view box to the root's size: a picture that keeps its
+    // proportions is rasterised at the largest size of its shape that fits.
+    int fitW = width, fitH = height;
+    size_t start = svg.find("<svg"), end = start == std::string::npos ? start : svg.find('>', start);
+    std::string root = end == std::string::npos ? std::string() : svg.substr(start, end - start);
+    if (root.find("preserveAspectRatio=\"none\"") == std::string::npos) {
+        float vx, vy, vw = 0.f, vh = 0.f;
+        size_t box = root.find("viewBox=\"");
+        if (box != std::string::npos &&
+            std::sscanf(root.c_str() + box + 9, "%f %f %f %f", &vx, &vy, &vw, &vh) == 4 && vw > 0.f && vh > 0.f) {
+            float k = std::min(static_cast<float>(width) / vw, static_cast<float>(height) / vh);
+            fitW = std::clamp(static_cast<int>(std::lround(vw * k)), 1, width);
+            fitH = std::clamp(static_cast<int>(std::lround(vh * k)), 1, height);
+        }
+    }
+    std::string sized = Sized(svg, fitW, fitH);
     SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSVG_RW(rw);
@@ -141,10 +157,10 @@ const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, 
     // A size new this frame is drawn from the nearest picture made; one asked
     // for on the frame before is here to stay and is made.
     if (const ArtTexture* near = Nearest(art, width, height)) {
-        long& asked = asked_[id];
-        bool steady = asked == frame_ - 1;
-        if (asked != frame_) asked = frame_;
+        auto [at, fresh] = asked_.try_emplace(id, frame_);
+        bool steady = !fresh && at->second == frame_ - 1;
         if (!steady) {
+            at->second = frame_;
             if (asked_.size() > 4096) std::erase_if(asked_, [&](const auto& a) { return a.second < frame_ - 1; });
             return near;
         }

@@ -42,7 +42,8 @@ public:
 
     // The SVG text with its root's width and height set to the given pixels.
     static std::string Sized(const std::string& svg, int width, int height);
-    // Rasterises SVG text at exactly that size; nullptr when it is not SVG.
+    // Rasterises SVG text into a picture of exactly that size (stretched, or
+    // fitted and centred); nullptr when it is not SVG.
     static SDL_Surface* Rasterise(const std::string& svg, int width, int height);
 
     size_t size() const { return entries_.size(); }

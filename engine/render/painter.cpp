@@ -34,6 +34,7 @@ void Painter::PaintFrame(int width, int height) {
                       static_cast<float>(height) / Screen::referenceHeight);
     centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     art_.BeginFrame();
+    stats_ = FrameStats{};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Color lb = shapes::ToSdl(kLetterbox);
@@ -172,6 +173,7 @@ const ArtTexture* Painter::ArtOf(const Box& box, const SpriteLook& look, bool gr
 }
 
 void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, const Polygon* area) {
+    ++stats_.pictures;
     SDL_Color col = shapes::ToSdl(color);
     const PixelMap& m = box.map;
     if (!area) {
@@ -201,6 +203,8 @@ void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color,
     }
     glm::vec2 size = box.extent();
     float shortSide = std::min(size.x, size.y);
+    ++stats_.shapes;
+    if (!look.label.empty()) stats_.shapeLabels.push_back(look.label);
     if (look.shape == SpriteLook::Shape::Icon) {
         PaintString(box, look.label, shortSide * 0.75f, color, TTF_WRAPPED_ALIGN_CENTER, true, false);
         return;

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/art_cache.h"
+#include "engine/render/painter_stats.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_look.h"
 #include "engine/render/text_cache.h"
@@ -26,6 +27,7 @@ public:
 
     // Clears the target and draws every root.
     void PaintFrame(int width, int height);
+    const FrameStats& stats() const { return stats_; }
 
     // What the subtree below an object inherits.
     struct Inherited {
@@ -79,6 +81,7 @@ private:
     float scale_ = 1.f;         // pixels per reference unit
     glm::vec2 centre_{0.f};     // pixel of the world origin
     std::vector<SDL_Rect> clips_;
+    FrameStats stats_;
 };
 
 }  // namespace engine

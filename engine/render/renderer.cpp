@@ -138,6 +138,7 @@ void Renderer::SetSpriteResolver(SpriteResolver resolver) { sprites_ = std::move
 void Renderer::Draw() {
     if (!main_) return;
     main_->Paint();
+    last_ = main_->painter->stats();
     if (main_->window) SDL_RenderPresent(main_->renderer);
 }
 
@@ -151,6 +152,7 @@ RgbaImage Renderer::Capture() {
     }
     if (!target) return {};
     target->Paint();
+    last_ = target->painter->stats();
     return target->Read();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/painter_stats.h"
 #include "engine/render/png_image.h"
 #include "engine/render/sprite_look.h"
 
@@ -38,6 +39,8 @@ public:
     // The current world drawn off-screen at the reference size (also while a
     // window is open, so screenshots of every run look alike).
     RgbaImage Capture();
+    // What the last Draw() or Capture() drew.
+    const FrameStats& LastFrame() const { return last_; }
     // Capture() written as a PNG; false (logged) when it cannot be written.
     bool Screenshot(const std::string& path);
 
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<Canvas> main_;
     std::unique_ptr<Canvas> capture_;  // off-screen canvas for Capture() while a window is open
     SpriteResolver sprites_;
+    FrameStats last_;
     std::unique_ptr<class InputBridge> input_;
     bool videoStarted_ = false;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// What one drawn frame held, for tests and benchmarks.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FrameStats {
+    size_t pictures = 0;                   // SVG pictures copied
+    size_t shapes = 0;                     // shape-and-label looks drawn (sprites without a picture)
+    std::vector<std::string> shapeLabels;  // the labels those shapes carried, in drawing order
+};
+
+}  // namespace engine

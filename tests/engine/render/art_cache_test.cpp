@@ -1,0 +1,165 @@
+// SVG pictures drawn by the renderer: rasterised at the size drawn, stretched
+// or kept in proportion as the picture says, greyed, cached per size.
+#include "engine/render/art_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/renderer.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using Pixel = engine::RgbaImage::Pixel;
+using Shape = engine::SpriteLook::Shape;
+
+// Red at the top running to blue at the bottom, a white disc of radius 20 in the middle.
+const char* kStretchy =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" preserveAspectRatio="none">)svg"
+    R"svg(<defs><linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#FF0000"/>)svg"
+    R"svg(<stop offset="1" stop-color="#0000FF"/></linearGradient></defs>)svg"
+    R"svg(<rect x="0" y="0" width="100" height="100" fill="url(#a)"/><circle cx="50" cy="50" r="20" fill="#FFFFFF"/></svg>)svg";
+// The same picture keeping its proportions.
+std::string Proportional() {
+    std::string s = kStretchy;
+    const std::string stretch = R"( preserveAspectRatio="none")";
+    s.erase(s.find(stretch), stretch.size());
+    return s;
+}
+
+Pixel At(const engine::RgbaImage& img, float x, float y) {
+    return img.At(static_cast<int>(360 + x), static_cast<int>(640 - y));
+}
+
+class ArtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stretchy = Write("stretchy.svg", kStretchy);
+        proportional = Write("proportional.svg", Proportional());
+        ASSERT_TRUE(renderer.OpenOffscreen());
+        renderer.SetSpriteResolver([this](const std::string& name) -> std::optional<engine::SpriteLook> {
+            engine::SpriteLook look{{0, 1, 0, 1}, Shape::Rect, "", {100, 100}, "", ""};
+            if (name == "stretchy") look.art = stretchy;
+            else if (name == "proportional") look.art = proportional;
+            else if (name == "missing") look.art = dir.path() + "/no_such.svg";
+            else return std::nullopt;
+            return look;
+        });
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = dir.path() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    engine::Image* Picture(const std::string& sprite, glm::vec2 pos, glm::vec2 size) {
+        auto* o = engine::GameObject::Create(sprite);
+        o->transform().localPosition = glm::vec3(pos, 0.f);
+        o->transform().size = size;
+        auto* image = o->AddComponent<engine::Image>();
+        image->sprite = sprite;
+        return image;
+    }
+
+    testsupport::TestWorld world;
+    testsupport::TempDir dir;
+    std::string stretchy, proportional;
+    engine::Renderer renderer;
+};
+
+TEST_F(ArtTest, APictureIsDrawnAtEachSizeItIsGiven) {
+    Picture("stretchy", {-200, 300}, {100, 100});
+    Picture("stretchy", {100, 300}, {300, 150});
+    engine::RgbaImage img = renderer.Capture();
+    EXPECT_EQ(renderer.LastFrame().pictures, 2u);
+    EXPECT_EQ(renderer.LastFrame().shapes, 0u);
+    for (glm::vec2 centre : {glm::vec2(-200, 300), glm::vec2(100, 300)}) {
+        Pixel top = At(img, centre.x - 40, centre.y + 40), bottom = At(img, centre.x - 40, centre.y - 40);
+        Pixel middle = At(img, centre.x, centre.y);
+        EXPECT_GT(top.r, 180);
+        EXPECT_LT(top.b, 80);
+        EXPECT_GT(bottom.b, 180);
+        EXPECT_LT(bottom.r, 80);
+        EXPECT_EQ(middle, (Pixel{255, 255, 255, 255}));
+    }
+    // Stretched three times across, the disc is an ellipse 120 wide: 45 right of
+    // the middle is still white on the wide one and gradient on the square one.
+    EXPECT_EQ(At(img, 100 + 45, 300), (Pixel{255, 255, 255, 255}));
+    Pixel square = At(img, -200 + 45, 300);
+    EXPECT_GT(square.r, 90);
+    EXPECT_GT(square.b, 90);
+    EXPECT_LT(square.g, 30);
+}
+
+TEST_F(ArtTest, APictureThatKeepsItsProportionsIsCentredInAWideImage) {
+    Picture("proportional", {0, 0}, {300, 100});
+    engine::RgbaImage img = renderer.Capture();
+    EXPECT_EQ(At(img, 0, 0), (Pixel{255, 255, 255, 255}));
+    EXPECT_GT(At(img, 0, 45).r, 200);  // the picture's top edge, 100 high in the middle
+    EXPECT_EQ(At(img, -120, 0), At(img, -300, 300)) << "left of the picture the background shows";
+}
+
+TEST_F(ArtTest, GreyPicturesAndTintsApply) {
+    auto* grey = Picture("stretchy", {-150, 0}, {100, 100});
+    grey->gray = true;
+    auto* tinted = Picture("stretchy", {150, 0}, {100, 100});
+    tinted->color = {0.5f, 0.5f, 0.5f, 1.f};
+    engine::RgbaImage img = renderer.Capture();
+    Pixel g = At(img, -150, 40);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_NEAR(At(img, 150, 0).r, 128, 2);  // white times the image's colour
+}
+
+TEST_F(ArtTest, AnUnreadablePictureFallsBackToItsShape) {
+    Picture("missing", {0, 0}, {100, 100});
+    engine::RgbaImage img = renderer.Capture();
+    EXPECT_EQ(At(img, 0, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(renderer.LastFrame().shapes, 1u);
+    EXPECT_TRUE(world.log().Contains("no_such.svg"));
+}
+
+TEST(ArtCache, SizesThatChangeEveryFrameReuseTheNearestPicture) {
+    testsupport::TestWorld world;
+    testsupport::TempDir dir;
+    std::string path = dir.path() + "/a.svg";
+    std::ofstream(path) << kStretchy;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    {
+        engine::ArtCache cache(r);
+        cache.BeginFrame();
+        const engine::ArtTexture* first = cache.Get(path, 100, 100, false);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->width, 100);
+        // A size new this frame is served from the picture made.
+        EXPECT_EQ(cache.Get(path, 110, 110, false), first);
+        EXPECT_EQ(cache.size(), 1u);
+        // Asked again on the next frame, the size stays and gets its own picture.
+        cache.BeginFrame();
+        const engine::ArtTexture* steady = cache.Get(path, 110, 110, false);
+        ASSERT_NE(steady, nullptr);
+        EXPECT_EQ(steady->width, 110);
+        EXPECT_EQ(cache.size(), 2u);
+        cache.BeginFrame();
+        EXPECT_EQ(cache.Get(path, 110, 110, false), steady) << "made once, copied after";
+        // Grey is a picture of its own.
+        EXPECT_NE(cache.Get(path, 100, 100, true), first);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+TEST(ArtCache, TheRootGetsTheAskedSize) {
+    std::string sized = engine::ArtCache::Sized(kStretchy, 300, 150);
+    EXPECT_NE(sized.find(R"(<svg width="300" height="150" xmlns=)"), std::string::npos) << sized;
+    EXPECT_EQ(sized.substr(0, sized.find('>')).find(R"(width="100")"), std::string::npos);
+    EXPECT_NE(sized.find(R"(<rect x="0" y="0" width="100" height="100")"), std::string::npos)
+        << "the shapes keep theirs";
+}
+
+}  // namespace
