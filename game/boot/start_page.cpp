@@ -451,6 +451,8 @@ void StartPage::Animate() {
     }
     if (_currentPro < _progress) _currentPro += 0.01f;
     if (XuanzhuanTrans) XuanzhuanTrans->localEulerAngles.z -= 3.f;
+    // The loading bar shows how far the boot has come.
+    if (ProgressSlider) ProgressSlider->SetValueWithoutNotify(std::min(_currentPro, 1.f));
 }
 
 }  // namespace game

@@ -56,6 +56,7 @@ void BuildStartScene() {
     page->XuanzhuanTrans = &spinner->transform();
     spinner->gameObject()->SetActive(false);
     page->ProgressSlider = layout::Slider("ProgressSlider", pageObj, {0, -420}, {560, 24});
+    page->ProgressSlider->interactable = false;  // it only shows the boot's progress
     layout::Label("Notice", pageObj, {0, -560}, {680, 80},
                   "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。",
                   20, {0.8f, 0.8f, 0.85f, 1.f});

@@ -11,6 +11,7 @@
 #include "game/foundation/spine_play.h"
 #include "game/foundation/ui_localize.h"
 #include "game/gameplay/battle/banner_queue.h"
+#include "game/gameplay/battle/battle_base.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/battle/bullet.h"
 #include "game/gameplay/battle/bullet_pool.h"
@@ -29,6 +30,9 @@ constexpr engine::Color kBeltLine{0.92f, 0.86f, 0.72f, 1.f};
 constexpr engine::Color kLifeBack{0.15f, 0.15f, 0.15f, 0.8f};
 constexpr engine::Color kLife{0.86f, 0.18f, 0.18f, 1.f};
 constexpr float kRoadWidth = 64.f;
+// The base sits just past the road's last point, clear of the hero slots above it.
+constexpr glm::vec2 kBaseOffset{-30.f, -8.f};
+constexpr glm::vec2 kBaseSize{88.f, 88.f};
 
 // Field-local position of a world point.
 glm::vec2 Local(glm::vec2 world) {
@@ -251,6 +255,12 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     }
     Hero* big = BuildHeroSlot("BigHero", field, {110, 90}, 86.f, fires);
 
+    // The base the road leads to, under the enemies that walk into it.
+    auto* baseObj = layout::Node("BattleBase", field, Local(road.back() + kBaseOffset), kBaseSize);
+    auto* base = baseObj->AddComponent<BattleBase>();
+    base->Picture = Picture("Picture", baseObj, {0, 0}, kBaseSize, "battle_base");
+    base->Picture->preserveAspect = true;
+
     auto* enemies = layout::Node("EnemyContent", field, {0, 0}, {0, 0});
     auto* poolObj = layout::Node("BulletPool", field, {0, 0}, {0, 0});
     auto* pool = poolObj->AddComponent<BulletPool>();
@@ -269,6 +279,7 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     battle->GameSuccessFx =
         BuildEffect("GameSuccessFx", field, "battle_success", {1.f, 0.85f, 0.2f, 1.f});
     battle->Banners = field->AddComponent<BannerQueue>();
+    battle->Base = base;
     battle->AttackAudioClip = engine::AudioClips::Find("attack");
     if (!battle->AttackAudioClip)
         engine::Log::Error("battle: the shot sound \"attack\" is not registered");

@@ -8,6 +8,7 @@
 #include "engine/sys/random.h"
 #include "game/data/data_manager.h"
 #include "game/gameplay/battle/banner_queue.h"
+#include "game/gameplay/battle/battle_base.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/enemy_tbl.h"
@@ -198,6 +199,7 @@ void BattleManager::GameSuccess() {
 
 void BattleManager::GameFail() {
     ShowBanner(GameFailFx);
+    if (Base) Base->Hit();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectAudio("lose", 1.f, false);
     if (_dataManager) {
         PlayerData& player = _dataManager->PlayerData();

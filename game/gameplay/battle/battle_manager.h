@@ -15,6 +15,7 @@
 namespace game {
 
 class BannerQueue;
+class BattleBase;
 class DataManager;
 class Hero;
 
@@ -38,6 +39,7 @@ public:
     engine::GameObject* GameSuccessFx = nullptr;
     // Shows those three one at a time; without it they are simply shown and hidden.
     BannerQueue* Banners = nullptr;
+    BattleBase* Base = nullptr;  // the picture at the road's end; shakes on a loss
     engine::AudioClipPtr AttackAudioClip;
 
     // The grid's heroes (cell index) and the big hero.

@@ -1,6 +1,10 @@
 #include "game/gameplay/battle/hurt_num.h"
 
+#include <algorithm>
+
+#include "engine/anim/tween.h"
 #include "engine/sys/random.h"
+#include "engine/ui/widgets.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/utils.h"
 
@@ -11,6 +15,47 @@ void HurtNum::Init(int64_t damage, glm::vec3 position) {
     SetHurtText(damage);
     gameObject()->SetActive(true);
     PlayAnimation();
+    StartMotion();
+}
+
+void HurtNum::StartMotion() {
+    if (!HurtText) return;
+    engine::GameObject* text = HurtText->gameObject();
+    _rise = 0;
+    HurtText->color.a = 1.f;
+    text->transform().localScale = glm::vec3(GetCri() ? 1.5f : 1.2f);
+    engine::Tweens::Scale(text, glm::vec3(1.f), 0.18f, engine::Ease::OutBack);
+    engine::Ref<HurtNum> self = ref<HurtNum>();
+    float seconds = GetCri() ? 0.9f : 0.7f;
+    engine::Tweens::Run(
+        gameObject(), seconds,
+        [self](float k) {
+            HurtNum* num = self.get();
+            if (!num || !num->HurtText) return;
+            num->_rise = RiseDistance * k;
+            // Fully there for most of the way, then fading out.
+            num->HurtText->color.a = k < 0.6f ? 1.f : std::max(0.f, 1.f - (k - 0.6f) / 0.4f);
+        },
+        engine::Ease::OutQuad);
+}
+
+void HurtNum::LateUpdate() {
+    if (!HurtText) return;
+    engine::Transform& t = HurtText->transform();
+    t.localPosition = glm::vec3(0.f, _rise, 0.f);
+    // The nearest masked ancestor is the field the number is seen in.
+    const engine::GameObject* field = gameObject()->parent();
+    while (field && !field->GetComponent<engine::RectMask>()) field = field->parent();
+    if (!field) return;
+    engine::Transform::Rect inside = field->transform().WorldRect(), r = t.WorldRect();
+    glm::vec2 shift{0.f};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (r.max[axis] - r.min[axis] > inside.max[axis] - inside.min[axis]) continue;
+        if (r.min[axis] < inside.min[axis]) shift[axis] = inside.min[axis] - r.min[axis];
+        if (r.max[axis] > inside.max[axis]) shift[axis] = inside.max[axis] - r.max[axis];
+    }
+    glm::vec3 scale = transform().lossyScale();  // localPosition is in the number's space
+    if (scale.x != 0.f && scale.y != 0.f) t.localPosition += glm::vec3(shift.x / scale.x, shift.y / scale.y, 0.f);
 }
 
 void HurtNum::SetHurtText(int64_t damage) {

@@ -26,6 +26,15 @@ public:
 
     // A number whose clip has ended leaves the screen.
     void Update() override;
+    // The text rises and fades while the clip plays, and is kept inside the
+    // masked field it is drawn in (its own position stays where Init put it).
+    void LateUpdate() override;
+
+    static constexpr float RiseDistance = 36.f;
+
+private:
+    void StartMotion();
+    float _rise = 0;
 };
 
 class CirHurtNum : public HurtNum {

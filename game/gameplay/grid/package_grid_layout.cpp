@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/particle_effect.h"
 #include "game/gameplay/grid/package_grid.h"
 #include "game/gameplay/grid/package_item.h"
 #include "game/ui/layout.h"
@@ -54,6 +55,11 @@ PackageItem* BuildCell(engine::GameObject* grid, int index) {
     cell->Image2 = Picture("Image2", eff, {22, 0}, {100, 100});
     Picture("Flash", eff, {0, 0}, {kCell, kCell}, "fx_ui_heti");
     eff->SetActive(false);
+    auto* burst = layout::Node("MergeBurst", obj, {0, 0}, {kCell * 1.4f, kCell * 1.4f});
+    cell->MergeBurst = burst->AddComponent<engine::ParticleEffect>();
+    cell->MergeBurst->duration = 0.5f;
+    cell->MergeBurst->startLifetime = 0.2f;
+    cell->MergeBurst->playOnAwake = false;
 
     cell->LevelObj->SetActive(false);
     cell->LibaoImage->gameObject()->SetActive(false);

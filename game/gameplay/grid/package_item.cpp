@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/anim/tween.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/sys/random.h"
@@ -122,6 +123,12 @@ void PackageItem::PlayEff(std::function<void()> onFinished) {
         MergeEff->gameObject()->SetActive(true);
         MergeEff->Play(MergeEffState);
     }
+    // The two heroes slide into one while the flash grows.
+    for (auto [image, x] : {std::pair{Image1, -22.f}, std::pair{Image2, 22.f}})
+        if (image) {
+            image->transform().localPosition = {x, 0.f, 0.f};
+            engine::Tweens::Move(image->gameObject(), glm::vec3(0.f), MergeEffSeconds, engine::Ease::InQuad);
+        }
     _mergeRoutine = StartRoutine(MergeRise(std::move(onFinished)));
 }
 
@@ -132,6 +139,16 @@ engine::Routine PackageItem::MergeRise(std::function<void()> onFinished) {
     if (auto* battle = BattleManager::Instance()) battle->LevelUpHero(Index);
     if (LevelLabel) LevelLabel->text = std::to_string(Level);
     grid::SetHeroSprite(HeroImage, Level);
+    if (LevelObj) {
+        LevelObj->transform().localScale = glm::vec3(MergePopScale, MergePopScale, 1.f);
+        engine::Tweens::Scale(LevelObj, glm::vec3(1.f), MergePopSeconds, engine::Ease::OutBack);
+    }
+    if (MergeBurst) {
+        MergeBurst->gameObject()->SetActive(true);
+        MergeBurst->Stop();
+        MergeBurst->Clear();
+        MergeBurst->Play();
+    }
     if (onFinished) onFinished();
     // The raised level is saved now, so that leaving the game right after a
     // merge keeps it.

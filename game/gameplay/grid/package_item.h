@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/particle_effect.h"
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
 #include "game/data/package_data.h"
@@ -38,6 +39,10 @@ public:
     engine::Animator* MergeEff = nullptr;
     engine::Image* Image1 = nullptr;
     engine::Image* Image2 = nullptr;
+    // Sparks thrown out when the merged hero appears; it then pops to its size.
+    engine::ParticleEffect* MergeBurst = nullptr;
+    static constexpr float MergePopScale = 1.35f;
+    static constexpr float MergePopSeconds = 0.35f;
     std::string BagSp_1 = "ui_icon_hb";
 
     // Stores the state and shows the content of that kind.

@@ -1,5 +1,9 @@
 #include "game/gameplay/hub/fly_red.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/time.h"
 
 namespace game {
@@ -15,6 +19,17 @@ void FlyRed::Init(glm::vec3 start, glm::vec3 target, std::function<void()> onFin
     _playing = true;
     _flying = true;
     _playingTime = 0;
+    _flightTime = 0;
+    Arc();
+}
+
+void FlyRed::Arc() {
+    if (gameObject()->children().empty()) return;
+    engine::Transform& picture = gameObject()->children().front()->transform();
+    float t = std::clamp(_flightTime / FlightSeconds, 0.f, 1.f);
+    picture.localPosition = glm::vec3(0.f, ArcHeight * std::sin(std::numbers::pi_v<float> * t), 0.f);
+    float scale = 1.3f + (0.75f - 1.3f) * t;
+    picture.localScale = glm::vec3(scale, scale, 1.f);
 }
 
 void FlyRed::Stop() {
@@ -38,6 +53,8 @@ void FlyRed::Update() {
             return;
         }
         transform().SetPosition(pos + glm::normalize(_target - pos) * step);
+        _flightTime += dt;
+        Arc();
     }
     if (_playing) {
         _playingTime += dt;

@@ -26,8 +26,14 @@ public:
 private:
     void Stop();
 
+    // The packet's picture (its first child) arcs above the straight way and
+    // shrinks as it nears the counter; the object itself keeps the straight way.
+    void Arc();
+    static constexpr float ArcHeight = 70.f;
+
     glm::vec3 _target{0.f};
     float _speed = 0;  // world units per second
+    float _flightTime = 0;
     std::function<void()> _onFinished;
     bool _playing = false;
     bool _flying = false;

@@ -1,9 +1,11 @@
 #include "game/gameplay/hub/main_page.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/anim/number_roll.h"
+#include "engine/anim/tween.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/sys/clock.h"
@@ -45,6 +47,7 @@ void Roll(engine::Text* label, int64_t value) {
 // The red points refresh on every frame once the hub has run this long.
 constexpr float kRedPointDelay = 0.1f;
 constexpr float kEnergyTextSeconds = 0.6f;
+constexpr float kBumpSeconds = 0.25f;
 
 }  // namespace
 
@@ -221,7 +224,23 @@ void MainPage::GenerateFlyRed(glm::vec3 start, std::function<void()> arrival) {
         if (!fly) fly = obj->AddComponent<FlyRed>();
         _flyReds.push_back(fly);
     }
-    fly->Init(start, FlyEndPoint->transform().position(), std::move(arrival));
+    // The counter gives a little bump as each packet lands in it.
+    engine::Ref<MainPage> self = ref<MainPage>();
+    fly->Init(start, FlyEndPoint->transform().position(), [self, arrival = std::move(arrival)] {
+        if (MainPage* hub = self.get()) hub->BumpMoney();
+        if (arrival) arrival();
+    });
+}
+
+void MainPage::BumpMoney() {
+    for (engine::GameObject* obj : {Money ? Money->gameObject() : nullptr, MoneyIcon}) {
+        if (!obj) continue;
+        engine::Transform* t = &obj->transform();
+        engine::Tweens::Run(obj, kBumpSeconds, [t](float k) {
+            float s = 1.f + 0.22f * std::sin(std::numbers::pi_v<float> * k);
+            t->localScale = glm::vec3(s, s, 1.f);
+        });
+    }
 }
 
 void MainPage::ShowJumpMoney(int64_t amount, EGetMoneyType type, bool add) {

@@ -64,6 +64,7 @@ public:
     engine::GameObject* FlyRed2 = nullptr;  // the counter's glow, restarted by ShowFlyRed
     game::JumpMoney* JumpMoney = nullptr;
     engine::GameObject* FlyEndPoint = nullptr;
+    engine::GameObject* MoneyIcon = nullptr;  // bumps with the counter when a packet lands
 
     // Buttons.
     engine::Button* WithdrawBtn = nullptr;
@@ -96,6 +97,8 @@ public:
     void ShowJumpMoney(int64_t amount, EGetMoneyType type, bool add);
     // Restarts the money counter's glow (outside audit mode).
     void ShowFlyRed();
+    // The money counter and its icon bump once.
+    void BumpMoney();
     // The stage label from the player record's GameLevel.
     void SetStageText();
     // Looks up the next online reward and lets the countdown run again.

@@ -81,7 +81,7 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
 
     // Money: a red packet outside audit mode, a diamond in it (its background
     // is drawn before the two groups).
-    Picture("MoneyIcon", page->noauditGOB, kMoneyIcon, {44, 44}, "ui_icon_hb");
+    page->MoneyIcon = Picture("MoneyIcon", page->noauditGOB, kMoneyIcon, {44, 44}, "ui_icon_hb")->gameObject();
     Picture("AuditMoneyIcon", page->auditGOB, kMoneyIcon, {44, 44}, "ui_icon_zs");
     page->Money = Caption("Money", hub, {kMoneyX + 23.f, kTopRow}, {100, 40}, 24);
     page->FlyEndPoint = layout::Node("FlyEndPoint", hub, kMoneyIcon);

@@ -61,6 +61,31 @@ TEST_F(BootTest, WithUpdateChecksOffStartGoesStraightToConnect) {
     EXPECT_EQ(host->CallCount("SDKRegister"), 1);
 }
 
+// The loading bar under the spinner fills as the boot goes on: never ahead of
+// the shown progress, never going back, full before the main scene.
+TEST_F(BootTest, TheLoadingBarFillsAsTheBootGoesOn) {
+    hostSettings.checkUpdate = false;
+    hostSettings.answerSeconds = 1.0;
+    Launch();
+    engine::Slider* bar = page->ProgressSlider;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->interactable) << "a player cannot drag it";
+    EXPECT_EQ(bar->value(), 0.f);
+    PressStart();
+    float last = 0.f;
+    bool grew = false, steady = true;
+    ASSERT_TRUE(Await([&] {
+        if (InMainScene()) return true;  // the start scene and its bar are gone
+        steady &= bar->value() >= last && bar->value() == std::min(page->currentPro(), 1.f);
+        grew |= bar->value() > last && bar->value() < 0.85f;
+        last = bar->value();
+        return false;
+    }));
+    EXPECT_TRUE(steady) << "it follows the shown progress and never goes back";
+    EXPECT_TRUE(grew) << "it fills step by step";
+    EXPECT_GE(last, 0.99f) << "full when the main scene loads";
+}
+
 TEST_F(BootTest, StartButtonAnswersOnlyAfterTheStartSteps) {
     host = std::make_shared<hosts::DesktopHost>(hostSettings);
     engine::HostBridge::SetHost(host);

@@ -178,3 +178,31 @@ TEST_F(BattleBulletTest, ProjectilesIdleForAMinuteAreDestroyedAtTheMinuteCheck) 
 }
 
 }  // namespace
+
+// An enemy at the field's top or side edge shows its damage numbers inside the
+// field (not cut off by its edge), rising from where they appear; the number
+// object itself stays where the hit put it.
+TEST_F(BattleBulletTest, DamageNumbersStayInsideTheFieldAndRise) {
+    StartField();
+    engine::GameObject* field = engine::GameObject::Find("BattleField");
+    engine::Transform::Rect inside = field->transform().WorldRect();
+    const glm::vec2 edges[] = {{0.f, inside.max.y - 10.f}, {inside.min.x + 5.f, 300.f}, {inside.max.x - 5.f, 300.f}};
+    for (glm::vec2 at : edges) {
+        game::Enemy* enemy = Walking(at);
+        enemy->CreateHurtNum(123, enemy->HitTrans->transform().localPosition, false);
+        game::HurtNum* number = enemy->HurtNums().back();
+        world.Step();
+        float risen = number->HurtText->transform().position().y;
+        engine::Transform::Rect r = number->HurtText->transform().WorldRect();
+        EXPECT_GE(r.min.x, inside.min.x - 0.01f) << at.x;
+        EXPECT_LE(r.max.x, inside.max.x + 0.01f) << at.x;
+        EXPECT_LE(r.max.y, inside.max.y + 0.01f) << at.y;
+        EXPECT_EQ(number->transform().localPosition,
+                  enemy->HitTrans->transform().localPosition + glm::vec3(0, 50, 0));
+        if (at.y < 400.f) {
+            world.Step(20);
+            EXPECT_GT(number->HurtText->transform().position().y, risen) << "it rises";
+        }
+        enemy->RecoverState();
+    }
+}
