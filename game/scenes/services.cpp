@@ -1,6 +1,7 @@
 #include "game/scenes/services.h"
 
 #include "engine/core/world.h"
+#include "game/activities/bonus/robot_task.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/audio_manager.h"
@@ -24,6 +25,9 @@ engine::GameObject* BuildServices() {
     root->AddComponent<LocalizationManager>();
     root->AddComponent<AudioManager>();
     root->AddComponent<AtlasManager>();
+    // The dividend pool's daily job; it starts each time the device record loads.
+    root->AddComponent<RobotTask>();
+    root->AddComponent<BonusRobotTask>();
     root->AddComponent<DataManager>();
     // The host addresses this object by name.
     auto* sdkObj = engine::GameObject::Create("SDKManager", root);

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <map>
 
+#include "game/activities/level_up_reward/level_up_reward_layout.h"
+#include "game/activities/orchard/orchard_layout.h"
+#include "game/activities/pig/pig_layout.h"
 #include "game/activities/research/research_layout.h"
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/activities/study_skill/the_study_skill_layout.h"
 #include "game/activities/roulette/roulette_layout.h"
 #include "game/activities/sign/sign_layout.h"
 #include "game/activities/task/task_layout.h"
+#include "game/activities/shop/shop_layout.h"
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
@@ -33,17 +37,17 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_zhanbu", nullptr},
         {"ui_research", BuildResearchView},
         {"ui_technology", BuildTechnologyView},
-        {"ui_shop", nullptr},
-        {"ui_levelupreward", nullptr},
-        {"ui_pig", nullptr},
-        {"ui_savemoneybox", nullptr},
-        {"ui_bonus", nullptr},
-        {"ui_hcjl", nullptr},
+        {"ui_shop", BuildShopView},
+        {"ui_levelupreward", BuildLevelUpRewardView},
+        {"ui_pig", BuildPigView},
+        {"ui_savemoneybox", BuildSaveMoneyBoxView},
+        {"ui_bonus", BuildBonusView},
+        {"ui_hcjl", BuildYxjlView},
         {"ui_reward", BuildRewardView},
         {"ui_adreward", BuildAdRewardView},
         {"ui_getitem", BuildGetItemView},
-        {"ui_getBox", nullptr},
-        {"ui_getAuditMoney", nullptr},
+        {"ui_getBox", BuildGetBoxView},
+        {"ui_getAuditMoney", BuildGetAuditMoneyView},
         {"ui_getFreeEnergy", BuildGetFreeEnergyView},
         {"ui_getFreeGold", BuildGetFreeGold},
         {"ui_getmoney", BuildGetMoneyView},

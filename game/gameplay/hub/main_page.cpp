@@ -1,3 +1,4 @@
+#include "game/activities/level_up_reward/level_up_reward_view.h"
 #include "game/gameplay/hub/main_page.h"
 
 #include <cmath>
@@ -200,7 +201,7 @@ void MainPage::UpdateRedPoint() {
         sevenClaimable |= goal.Status == 1;
     SetShown(SevenRed, sevenClaimable);
     SetShown(TaskRed, _player->TaskData.ShowRedPoint());
-    SetShown(LevelUpRewardRed, false);
+    SetShown(LevelUpRewardRed, HasLevelUpRewardRedPoint(_player->LevelUpRewardData, _player->PlayerLevel));
     SetShown(SignRed, _player->SignData.IsCanOnline() ||
                           SignData::IsCanSign(false, engine::Clock::Now(), *_player));
 }

@@ -13,7 +13,7 @@ using devservices::Fault;
 namespace {
 
 // Shop offer 4 differs between the normal and the audit table sets.
-const char* const kShopOffer = "4";
+const char* const kShopOffer = "5";  // the money offer, whose picture differs by set
 const char* const kNormalIcon = "ui_icon_hb";
 const char* const kAuditIcon = "ui_icon1_zuanshi";
 
