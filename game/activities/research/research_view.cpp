@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/sys/format.h"
+#include "game/activities/list_panel.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
@@ -85,21 +86,14 @@ void ResearchView::InitGrid() {
         for (ResearItem* item : _itemList) item->RefreshInfo();
         return;
     }
-    if (!Grid || !ResearItemPrefab.build) return;
-    for (int id = 1; id <= LineCount; ++id) {
-        engine::GameObject* row = engine::World::Instantiate(ResearItemPrefab, Grid);
-        // Named by line, so that scripts and logs can tell the rows apart.
-        row->SetName("ResearItem" + std::to_string(id));
-        row->transform().localPosition = {0.f, -RowHeight * (static_cast<float>(id) - 0.5f), 0.f};
-        auto* item = row->GetComponent<ResearItem>();
-        if (!item) continue;
-        item->InitItem(id);
+    _itemList = listpanel::MakeRows<ResearItem>(ResearItemPrefab, Grid, LineCount, "ResearItem",
+                                                RowHeight);
+    int id = 1;
+    for (ResearItem* item : _itemList) {
+        item->InitItem(id++);
         item->InitOther();
         item->RefreshInfo();
-        row->SetActive(true);
-        _itemList.push_back(item);
     }
-    Grid->transform().size.y = RowHeight * static_cast<float>(_itemList.size());
 }
 
 void ResearchView::Update() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/sys/format.h"
+#include "game/activities/list_panel.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -115,17 +116,9 @@ void TheStudySkillUIBase::CreateItems() {
     if (!_items.empty() || !ContentTrans || !technoItemGo.build) return;
     auto table = TableManager::GetTable<TheStudySkillTbl>();
     if (!table) return;
-    for (size_t i = 1; i <= table->list.size(); ++i) {
-        engine::GameObject* row = engine::World::Instantiate(technoItemGo, ContentTrans);
-        row->SetName("TheStudySkillItem" + std::to_string(i));
-        row->transform().localPosition = {0.f, -RowHeight * (static_cast<float>(i) - 0.5f), 0.f};
-        row->SetActive(true);
-        auto* item = row->GetComponent<TheStudySkillItem>();
-        if (!item) continue;
-        item->BindValue();
-        _items.push_back(item);
-    }
-    ContentTrans->transform().size.y = RowHeight * static_cast<float>(_items.size());
+    _items = listpanel::MakeRows<TheStudySkillItem>(technoItemGo, ContentTrans, table->list.size(),
+                                                    "TheStudySkillItem", RowHeight);
+    for (TheStudySkillItem* item : _items) item->BindValue();
 }
 
 }  // namespace game

@@ -1,27 +1,19 @@
 #include "game/activities/technology/technology_layout.h"
 
+#include "game/activities/list_panel.h"
 #include "game/activities/technology/technology_ui_base.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
 
 namespace game {
 
 namespace {
 
-constexpr glm::vec2 kWindow{660, 900};
-constexpr glm::vec2 kRow{600, 160};
+constexpr float kRow = 160.f;
 constexpr float kRowHeight = 170.f;
 constexpr glm::vec2 kStateBtn{170, 70};
 constexpr float kStateX = 200.f;
-constexpr engine::Color kRowColor{0.98f, 0.9f, 0.74f, 1.f};
-constexpr engine::Color kBrown{0.45f, 0.3f, 0.18f, 1.f};
-
-engine::Text* LeftLabel(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
-                        glm::vec2 size, int fontSize, engine::Color color = engine::colors::black) {
-    auto* text = layout::Label(name, parent, pos, size, "", fontSize, color);
-    text->alignment = engine::Text::Align::Left;
-    return text;
-}
+constexpr engine::Color kBrown = listpanel::kBrown;
+using listpanel::LeftLabel;
 
 // The right-hand column: one object per state. Waiting, collectable and done
 // sit in stateGameObj, which hides while the study runs; the running state
@@ -46,8 +38,7 @@ void BuildStates(TechnologyItem* item, engine::GameObject& root) {
 // One study: icon with a video badge, name and reward on top, the day's uses
 // and the time left below, the state's button on the right.
 void BuildTechnologyItem(engine::GameObject& root) {
-    root.transform().size = kRow;
-    layout::Image("Bg", &root, {0, 0}, kRow, "panel_bg", kRowColor)->raycastTarget = false;
+    listpanel::RowBackground(root, kRow);
     auto* item = root.AddComponent<TechnologyItem>();
     item->Icon = layout::Image("Icon", &root, {-240, 8}, {96, 96});
     item->Icon->raycastTarget = false;
@@ -69,13 +60,13 @@ void BuildTechnologyItem(engine::GameObject& root) {
 
 UIBase* BuildTechnologyView(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
-    auto* window = BuildPanelFrame(panel, kWindow, "科技研究");
+    listpanel::Frame frame = listpanel::Build(panel, "科技研究", "ContentTrans", 800, "");
     auto* view = panel->AddComponent<TechnologyUIBase>();
-    view->CloseBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
-    view->Anima = window->AddComponent<engine::Animator>();
+    view->CloseBtn = frame.close;
+    view->Anima = frame.window->AddComponent<engine::Animator>();
     PopBack::AddState(view->Anima);
-    view->ContentTrans = layout::ScrollList("Scroll", "ContentTrans", window, {0, 370}, {kRow.x, 800});
-    view->Scroll = view->ContentTrans->parent()->GetComponent<engine::ScrollRect>();
+    view->ContentTrans = frame.content;
+    view->Scroll = frame.scroll;
     view->RowHeight = kRowHeight;
     view->technoItemGo = engine::Template{"TechnologyItem", BuildTechnologyItem};
     return view;

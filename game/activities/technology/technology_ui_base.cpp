@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/sys/clock.h"
+#include "game/activities/list_panel.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/activities/rewards/reward_types.h"
 #include "game/foundation/table_manager.h"
@@ -15,14 +16,7 @@
 
 namespace game {
 
-namespace {
-void Show(engine::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void Show(engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
+using listpanel::SetShown;
 
 // ---------------------------------------------------------------- TechnologyItem
 
@@ -73,7 +67,7 @@ void TechnologyItem::BindValue() {
 
 void TechnologyItem::RefreshTimes() {
     if (!techtimes) return;
-    Show(techtimes, HasDailyLimit());
+    SetShown(techtimes, HasDailyLimit());
     if (TechonologyItemData* entry = Entry(); entry && HasDailyLimit())
         techtimes->text =
             rewards::TextFormat("technology_times", {entry->TodayCurrentStudyCount, Config->WatchCount});
@@ -83,12 +77,12 @@ void TechnologyItem::SetState() {
     TechonologyItemData* entry = Entry();
     if (!entry) return;
     SetItemState(static_cast<TechnologyItemState>(std::clamp(entry->StudyState, 0, 3)));
-    Show(stateGameObj, _techItemState != TechnologyItemState::UnderStudy);
+    SetShown(stateGameObj, _techItemState != TechnologyItemState::UnderStudy);
 }
 
 void TechnologyItem::SetItemState(TechnologyItemState state) {
     _techItemState = state;
-    for (int i = 0; i < 4; ++i) Show(StateGos[i], i == static_cast<int>(state));
+    for (int i = 0; i < 4; ++i) SetShown(StateGos[i], i == static_cast<int>(state));
     if (TechonologyItemData* entry = Entry()) entry->StudyState = static_cast<int>(state);
     rewards::SavePlayer();
 }
@@ -116,10 +110,10 @@ void TechnologyItem::UpdateSomeUI() {
         default:
             break;
     }
-    Show(ADIcon, Config->LookAdvertising == 1);
+    SetShown(ADIcon, Config->LookAdvertising == 1);
     rewards::SetUISprite(Icon, Config->IconName, false);
     if (LeaveTime) LeaveTime->text = TimeUtils::GetCountDownTime(Config->PerNeedTime);
-    Show(LeaveTime, _techItemState != TechnologyItemState::CanReward &&
+    SetShown(LeaveTime, _techItemState != TechnologyItemState::CanReward &&
                         _techItemState != TechnologyItemState::AlreadyReward);
 }
 
@@ -163,8 +157,8 @@ void TechnologyItem::UpdateTime() {
 }
 
 void TechnologyItem::SetCanReward() {
-    Show(stateGameObj, true);
-    Show(LeaveTime, false);
+    SetShown(stateGameObj, true);
+    SetShown(LeaveTime, false);
     SetItemState(TechnologyItemState::CanReward);
 }
 
@@ -191,7 +185,7 @@ void TechnologyItem::StartStudy() {
 void TechnologyItem::DoStudy() {
     TechonologyItemData* entry = Entry();
     if (!Config || !entry) return;
-    Show(stateGameObj, false);
+    SetShown(stateGameObj, false);
     if (HasDailyLimit() && entry->TodayCurrentStudyCount < Config->WatchCount) {
         entry->TodayCurrentStudyCount += 1;
         RefreshTimes();
@@ -199,7 +193,7 @@ void TechnologyItem::DoStudy() {
     entry->StartTime =
         engine::Clock::Now().AddSeconds(static_cast<double>(Config->PerNeedTime)).Ticks;
     SetItemState(TechnologyItemState::UnderStudy);
-    Show(LeaveTime, true);
+    SetShown(LeaveTime, true);
     ScheduleTimer();
     rewards::SavePlayer();
 }
@@ -230,7 +224,7 @@ void TechnologyItem::GetReward() {
     TechonologyItemData* entry = Entry();
     PlayerData* player = rewards::Player();
     if (!Config || !entry || !player || _techItemState != TechnologyItemState::CanReward) return;
-    Show(LeaveTime, true);
+    SetShown(LeaveTime, true);
     if (Config->WatchCount != 0 && entry->TodayCurrentStudyCount > Config->WatchCount) {
         SetItemState(TechnologyItemState::AlreadyReward);
         return;
@@ -299,17 +293,9 @@ void TechnologyUIBase::CreateItems() {
     if (!_items.empty() || !ContentTrans || !technoItemGo.build) return;
     auto table = TableManager::GetTable<TechnologyTbl>();
     if (!table) return;
-    for (size_t i = 1; i <= table->list.size(); ++i) {
-        engine::GameObject* row = engine::World::Instantiate(technoItemGo, ContentTrans);
-        row->SetName("TechnologyItem" + std::to_string(i));
-        row->transform().localPosition = {0.f, -RowHeight * (static_cast<float>(i) - 0.5f), 0.f};
-        row->SetActive(true);
-        auto* item = row->GetComponent<TechnologyItem>();
-        if (!item) continue;
-        item->BindValue();
-        _items.push_back(item);
-    }
-    ContentTrans->transform().size.y = RowHeight * static_cast<float>(_items.size());
+    _items = listpanel::MakeRows<TechnologyItem>(technoItemGo, ContentTrans, table->list.size(),
+                                                 "TechnologyItem", RowHeight);
+    for (TechnologyItem* item : _items) item->BindValue();
 }
 
 void TechnologyUIBase::ClickClose() { _popBack.Close(this, Scroll, Anima); }

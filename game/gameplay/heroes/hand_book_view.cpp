@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/sys/format.h"
+#include "game/activities/list_panel.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
@@ -14,14 +15,7 @@
 
 namespace game {
 
-namespace {
-void Show(engine::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-void Show(engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
+using listpanel::SetShown;
 
 void HandBookItem::BindValue(const HeroConfig& hero, const PlayerData& player) {
     if (Head) {
@@ -56,11 +50,11 @@ std::string HandBookView::ProgressText(float ratio) {
 void HandBookView::OnEnter(const UIArgs& args) {
     UIBase::OnEnter(args);
     bool audit = rewards::InAudit();
-    for (engine::GameObject* obj : {EveryDayObj, circlImage}) Show(obj, !audit);
+    for (engine::GameObject* obj : {EveryDayObj, circlImage}) SetShown(obj, !audit);
     for (engine::Component* c :
          std::initializer_list<engine::Component*>{Title, Slider, Desc, halfScroll})
-        Show(c, !audit);
-    Show(fullScroll, audit);
+        SetShown(c, !audit);
+    SetShown(fullScroll, audit);
     ScrollRect = audit ? fullScroll : halfScroll;
     Grid = audit ? fullGrid : halfGrid;
     if (!Grid) return;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/study_skill/the_study_skill_ui_base.h"
+#include "game/activities/task/task_grid_item.h"
+#include "game/activities/task/task_view.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;
@@ -89,6 +91,20 @@ TEST_F(StudySkillTest, OpensByItsPanelKeyAndTheCloseButtonClosesIt) {
     ASSERT_TRUE(world.Click("ui_studyskill/Window/CloseBtn"));
     world.RunSeconds(0.6f);
     EXPECT_EQ(CurrentPanel(), "");
+}
+
+TEST_F(StudySkillTest, TheKillTaskGoesToThePanelThroughItsConfiguredKey) {
+    // The shipped task table points the daily kill task at the panel.
+    auto* tasks = Open<TaskView>("ui_task");
+    ASSERT_NE(tasks, nullptr);
+    TaskGridItem* kill = nullptr;
+    for (TaskGridItem* row : tasks->Rows())
+        if (row->TaskId() == "106") kill = row;
+    ASSERT_NE(kill, nullptr);
+    kill->OnClickGoto();
+    world.RunSeconds(0.3f);
+    ASSERT_NE(Current<TheStudySkillUIBase>(), nullptr);
+    EXPECT_EQ(Current<TheStudySkillUIBase>()->Items().size(), 2u);
 }
 
 }  // namespace
