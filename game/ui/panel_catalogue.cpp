@@ -10,6 +10,7 @@
 #include "game/activities/rewards/rewards_layout.h"
 #include "game/activities/study_skill/the_study_skill_layout.h"
 #include "game/activities/roulette/roulette_layout.h"
+#include "game/activities/seven_goal/seven_goal_layout.h"
 #include "game/activities/sign/sign_layout.h"
 #include "game/activities/task/task_layout.h"
 #include "game/activities/shop/shop_layout.h"
@@ -30,7 +31,7 @@ constexpr float kFeedAdTop = -290.f;
 const std::vector<PanelEntry>& PanelCatalogue() {
     static const std::vector<PanelEntry> panels = {
         {"ui_task", BuildTaskView},
-        {"ui_sevengoal", nullptr},
+        {"ui_sevengoal", BuildSevenGoalView},
         {"ui_sign", BuildSignView},
         {"ui_roulette", BuildRouletteView},
         {"ui_winPhone", nullptr},
