@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/host/host_bridge.h"
+#include "engine/io/data_folder_lock.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/net/web_request.h"
@@ -69,7 +70,7 @@ GameApp::~GameApp() {
 }
 
 int GameApp::Run() {
-    if (!Prepare()) return 2;
+    if (!Prepare()) return prepareStatus_;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     started_ = std::chrono::steady_clock::now();
@@ -144,6 +145,16 @@ bool GameApp::PrepareEngine() {
         engine::Log::ErrorFormat("game: cannot use the data directory {0}", options_.dataDir);
         return false;
     }
+    // One game per data folder: a second copy would write over this one's progress.
+    auto locked = folderLock_.Acquire(options_.dataDir);
+    if (locked == engine::DataFolderLock::Result::InUse) {
+        engine::Log::Error("game: " + engine::DataFolderLock::InUseMessage(options_.dataDir, folderLock_.holder()));
+        prepareStatus_ = engine::DataFolderLock::kInUseExitStatus;
+        return false;
+    }
+    if (locked == engine::DataFolderLock::Result::Unavailable)
+        engine::Log::InfoFormat("game: the data folder {0} cannot be locked ({1})", options_.dataDir,
+                                folderLock_.error());
     if (!std::filesystem::is_directory(options_.assetsDir, ec))
         engine::Log::ErrorFormat("game: no assets folder at {0}", options_.assetsDir);
 

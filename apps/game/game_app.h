@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/game/options.h"
+#include "engine/io/data_folder_lock.h"
 #include "engine/render/renderer.h"
 #include "game/app_entry.h"
 #include "game/scenes/script_runner.h"
@@ -30,7 +31,8 @@ class GameApp {
 public:
     explicit GameApp(GameOptions options);
     ~GameApp();
-    // Runs the game; the process exit status (0 ok, 1 script failed, 2 bad setup).
+    // Runs the game; the process exit status (0 ok, 1 script failed, 2 bad setup,
+    // 3 the data folder is in use by another copy).
     int Run();
 
     static constexpr float kFixedStep = 1.f / 60.f;
@@ -48,6 +50,8 @@ private:
     int Finish();
 
     GameOptions options_;
+    engine::DataFolderLock folderLock_;  // held for the whole run
+    int prepareStatus_ = 2;
     engine::Renderer renderer_;
     bool windowed_ = false;
     std::shared_ptr<engine::FakeClock> clock_;  // headless: wall time moves with the fixed steps

@@ -39,13 +39,55 @@ struct Writer {
     }
 };
 
+// What a read member by member met (ReadMembers): the members that could not
+// be read, which kept their defaults, and the members absent from the text.
+// Paths name the members from the record down ("SignData", "StartTime");
+// members inside lists are not followed for absence.
+struct MemberReport {
+    struct Unreadable {
+        std::vector<std::string> path;
+        std::string error;
+    };
+    std::vector<Unreadable> unreadable;
+    std::vector<std::vector<std::string>> missing;
+};
+
+namespace detail {
+// The report of the read member by member running on this thread, if any.
+inline thread_local MemberReport* tReport = nullptr;
+inline thread_local std::vector<std::string> tPath;
+inline thread_local int tListDepth = 0;
+}  // namespace detail
+
 template <class BasicJsonType>
 struct Reader {
     const BasicJsonType& j;
     template <class T>
     void operator()(const char* name, T& value) {
         auto it = j.find(name);
-        if (it != j.end() && !it->is_null()) it->get_to(value);
+        MemberReport* report = detail::tReport;
+        if (it == j.end() || it->is_null()) {
+            if (report && detail::tListDepth == 0) {
+                report->missing.push_back(detail::tPath);
+                report->missing.back().push_back(name);
+            }
+            return;
+        }
+        if (!report) {
+            it->get_to(value);
+            return;
+        }
+        // Member by member: a member that does not read keeps its value, the rest go on.
+        const int list = it->is_array() ? 1 : 0;
+        detail::tPath.push_back(name);
+        detail::tListDepth += list;
+        try {
+            it->get_to(value);
+        } catch (const std::exception& e) {
+            report->unreadable.push_back({detail::tPath, e.what()});
+        }
+        detail::tListDepth -= list;
+        detail::tPath.pop_back();
     }
 };
 
@@ -164,6 +206,62 @@ std::optional<T> Read(std::string_view text, std::string* error = nullptr) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+// Reads a record member by member: a member that cannot be read keeps the
+// value of a new T and is named in the report, as is every member the text
+// lacks. Nothing (with error) only when the text is not a JSON object.
+template <Record T>
+std::optional<T> ReadMembers(std::string_view text, MemberReport& report, std::string* error = nullptr) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        if (error) *error = "expected an object";
+        return std::nullopt;
+    }
+    struct Scope {
+        explicit Scope(MemberReport& r) : outer(std::exchange(detail::tReport, &r)), path(std::move(detail::tPath)), depth(std::exchange(detail::tListDepth, 0)) {
+            detail::tPath.clear();
+        }
+        ~Scope() {
+            detail::tReport = outer;
+            detail::tPath = std::move(path);
+            detail::tListDepth = depth;
+        }
+        MemberReport* outer;
+        std::vector<std::string> path;
+        int depth;
+    } scope(report);
+    T value{};
+    j.get_to(value);
+    return value;
+}
+
+// Copies the member at path (member names from the record down) from one
+// record into another of the same type.
+template <Record T>
+void CopyMember(T& to, const T& from, const std::vector<std::string>& path, size_t at = 0) {
+    if (at >= path.size()) return;
+    std::vector<const void*> sources;
+    auto collect = [&sources](const char*, const auto& field) { sources.push_back(&field); };
+    const_cast<T&>(from).Fields(collect);
+    size_t i = 0;
+    auto copy = [&](const char* name, auto& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        const F& source = *static_cast<const F*>(sources[i++]);
+        if (path[at] != name) return;
+        if (at + 1 == path.size()) {
+            field = source;
+        } else if constexpr (Record<F>) {
+            CopyMember(field, source, path, at + 1);
+        }
+    };
+    to.Fields(copy);
 }
 
 // Parses text into a JSON document, nothing when it is not valid JSON.

@@ -1,21 +1,27 @@
 #include "engine/io/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
+#include "engine/io/prefs_writer.h"
+#include "engine/sys/clock.h"
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
 
 namespace engine {
 namespace {
 
-// The value's type as stored in the type column.
-enum class ValueType : int { Int = 0, Float = 1, String = 2 };
+namespace fs = std::filesystem;
+using prefs::Change;
+using prefs::ValueType;
 
 // Keys and string values are stored as blobs so that any bytes (embedded
 // zeros, invalid UTF-8) come back exactly; blobs compare and sort bytewise.
@@ -25,252 +31,450 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value) WITHOUT ROWID";
 
-// Resets a statement and drops its bindings when a call is done with it.
-class Use {
-public:
-    explicit Use(sqlite3_stmt* s) : s_(s) {}
-    ~Use() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    sqlite3_stmt* operator*() const { return s_; }
-
-private:
-    sqlite3_stmt* s_;
-};
-
-void BindBlob(sqlite3_stmt* s, int index, std::string_view bytes) {
-    // A null pointer would bind NULL; an empty text is a zero-length blob.
-    if (bytes.empty()) {
-        sqlite3_bind_zeroblob(s, index, 0);
-    } else {
-        sqlite3_bind_blob64(s, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-    }
-}
-
 std::string ColumnBytes(sqlite3_stmt* s, int column) {
     const void* p = sqlite3_column_blob(s, column);
     int n = sqlite3_column_bytes(s, column);
     return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
-// A value as the store holds it, kept after the first read or a write so that
-// reading a key again (some are read every frame) does not query the file.
-struct Cached {
-    bool present = false;
+// A value as the store holds it.
+struct Value {
     ValueType type = ValueType::Int;
     int i = 0;
     double f = 0;
     std::string s;
 };
 
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+// Every value of the store, by key in byte order.
+using Values = std::map<std::string, Value, std::less<>>;
+
+// How an attempt to open a file ended.
+enum class Opened { Ok, Damaged, Unwritable, Failed };
+
+Opened Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Opened::Damaged;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return Opened::Unwritable;
+        default:
+            return Opened::Failed;
+    }
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    Opened result = Opened::Failed;
+    std::string error;
+
+    Connection() = default;
+    Connection(Connection&& o) noexcept : db(o.db), result(o.result), error(std::move(o.error)) { o.db = nullptr; }
+    Connection& operator=(Connection&&) = delete;
+    ~Connection() {
+        if (db) sqlite3_close_v2(db);
+    }
+    // Hands the connection over (to the writer).
+    sqlite3* Release() { return std::exchange(db, nullptr); }
+    Connection&& Fail(int rc) {
+        result = Classify(rc);
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return std::move(*this);
+    }
+    void Reset() {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
 };
+
+// Reads every row into values; with tolerant, a read error keeps the rows read
+// before it. The SQLite code of the error, SQLITE_OK when all rows were read.
+int LoadAll(sqlite3* db, Values& values, bool tolerant) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Value v;
+        v.type = static_cast<ValueType>(sqlite3_column_int(s, 1));
+        if (v.type == ValueType::Int) {
+            v.i = sqlite3_column_int(s, 2);
+        } else if (v.type == ValueType::Float) {
+            v.f = sqlite3_column_double(s, 2);
+        } else {
+            v.type = ValueType::String;
+            v.s = ColumnBytes(s, 2);
+        }
+        values.insert_or_assign(ColumnBytes(s, 0), std::move(v));
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (!tolerant) values.clear();
+    return rc;
+}
+
+// Opens the file for writing with the store's journal settings and reads it.
+Connection ConnectWritable(const std::string& path, Values& values) {
+    Connection c;
+    int rc = sqlite3_open_v2(path.c_str(), &c.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return c.Fail(rc);
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+        c.result = Opened::Unwritable;
+        c.error = "the file is write-protected";
+        return c;
+    }
+    sqlite3_busy_timeout(c.db, 5000);
+    // WAL with full sync: each commit is on the disk before the next begins. The
+    // log is merged back past 16 pages (64 KiB) and cut back to that size.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            "PRAGMA wal_autocheckpoint=16", "PRAGMA journal_size_limit=65536", kSchema}) {
+        rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return c.Fail(rc);
+    }
+    std::string check;
+    rc = sqlite3_exec(
+        c.db, "PRAGMA quick_check",
+        [](void* out, int, char** cols, char**) {
+            if (static_cast<std::string*>(out)->empty() && cols[0]) *static_cast<std::string*>(out) = cols[0];
+            return 0;
+        },
+        &check, nullptr);
+    if (rc != SQLITE_OK) return c.Fail(rc);
+    if (check != "ok") {
+        c.result = Opened::Damaged;
+        c.error = "integrity check: " + check;
+        return c;
+    }
+    rc = LoadAll(c.db, values, false);
+    if (rc != SQLITE_OK) return c.Fail(rc);
+    c.result = Opened::Ok;
+    return c;
+}
+
+// A file name as a URI path: the characters a URI gives a meaning escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(ch) >> 4) & 15];
+            out += hex[static_cast<unsigned char>(ch) & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Reads the file without writing anything next to it: read-only, and failing
+// that (a WAL file whose index cannot be made in a read-only folder) as an
+// unchanging file. The SQLite code of the last error.
+int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string& error) {
+    int rc = SQLITE_CANTOPEN;
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + UriPath(path) + mode;
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            Values read;
+            rc = LoadAll(db, read, tolerant);
+            if (rc == SQLITE_OK || (tolerant && !read.empty())) {
+                values = std::move(read);
+                sqlite3_close_v2(db);
+                return rc;
+            }
+        }
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+    }
+    return rc;
+}
+
+bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
 class Store {
 public:
     ~Store() { Close(); }
 
-    // Opens the file, or the in-memory fallback when that fails.
     void Open(const std::string& dir) {
         Close();
-        std::filesystem::path file = std::filesystem::path(dir) / "prefs.db";
+        fs::path file = fs::path(dir) / "prefs.db";
+        file_ = file.string();
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        std::string error = ec ? ec.message() : Connect(file.string());
-        if (error.empty()) return;
-        Log::Error("PlayerPrefs: cannot open " + file.string() + ": " + error +
-                   "; preferences are kept in memory for this session");
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec)) {
+            InMemory("cannot make the folder " + dir);
+            return;
+        }
+        bool exists = fs::exists(file, ec);
+        if (!Writable(dir) || (exists && !Writable(file))) {
+            OpenReadOnly(exists ? "the data folder cannot be written" : "");
+            return;
+        }
+        Connection c = ConnectWritable(file_, values_);
+        if (c.result == Opened::Damaged) {
+            std::string damage = c.error;
+            c.Reset();
+            MoveAside(damage);
+            return;
+        }
+        if (c.result == Opened::Unwritable) {
+            std::string why = c.error;
+            c.Reset();
+            OpenReadOnly(why);
+            return;
+        }
+        if (c.result != Opened::Ok) {
+            InMemory(c.error);
+            return;
+        }
+        writer_ = std::make_unique<prefs::PrefsWriter>(c.Release());
+        mode_ = Mode::Writable;
+    }
+
+    bool OpenFile(const std::string& file) {
         Close();
-        error = Connect(":memory:");
-        if (!error.empty()) Log::Error("PlayerPrefs: in-memory store failed: " + error);
-        inMemory_ = true;
+        file_ = file;
+        std::string error;
+        int rc = ReadOnly(file, values_, true, error);
+        mode_ = Mode::ReadOnly;
+        error_ = "opened for reading only";
+        if (rc != SQLITE_OK) {
+            error_ = error;
+            Log::Error("PlayerPrefs: " + file + " is read only in part: " + error);
+        }
+        return rc == SQLITE_OK || !values_.empty();
     }
 
     void Close() {
-        for (sqlite3_stmt** s : {&get_, &set_, &del_, &delAll_, &keys_}) {
-            sqlite3_finalize(*s);
-            *s = nullptr;
+        if (writer_ && !writer_->Flush()) {
+            PrefsWriter::Status s = writer_->GetStatus();
+            Log::Error("PlayerPrefs: " + std::to_string(s.pending) + " sets could not be stored in " + file_ +
+                       ": " + s.error);
         }
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
-        inMemory_ = false;
-        cache_.clear();
+        writer_.reset();
+        values_.clear();
+        mode_ = Mode::Closed;
+        error_.clear();
+        movedAside_.clear();
+        seenFailing_ = false;
     }
 
     void EnsureOpen() {
-        if (!db_) Open(Device::DataDirectory());
+        if (mode_ == Mode::Closed) Open(Device::DataDirectory());
     }
 
-    bool InMemory() const { return inMemory_; }
+    bool InMemory() const { return mode_ == Mode::Memory; }
 
-    // The stored value of the key when it has the wanted type.
     template <class T>
     std::optional<T> Get(std::string_view key, ValueType type) {
-        const Cached* v = Lookup(key);
-        if (!v || !v->present || v->type != type) return std::nullopt;
+        EnsureOpen();
+        auto it = values_.find(key);
+        if (it == values_.end() || it->second.type != type) return std::nullopt;
         if constexpr (std::is_same_v<T, int>) {
-            return v->i;
+            return it->second.i;
         } else if constexpr (std::is_same_v<T, float>) {
-            return static_cast<float>(v->f);
+            return static_cast<float>(it->second.f);
         } else {
-            return v->s;
+            return it->second.s;
         }
     }
 
     template <class T>
     bool Set(std::string_view key, ValueType type, const T& value) {
         EnsureOpen();
-        if (!set_) return false;
-        Use q(set_);
-        BindBlob(*q, 1, key);
-        sqlite3_bind_int(*q, 2, static_cast<int>(type));
-        Cached v;
-        v.present = true;
-        v.type = type;
+        Change c;
+        c.key.assign(key.data(), key.size());
+        c.type = type;
         if constexpr (std::is_same_v<T, int>) {
-            sqlite3_bind_int(*q, 3, value);
-            v.i = value;
+            c.i = value;
         } else if constexpr (std::is_same_v<T, float>) {
-            sqlite3_bind_double(*q, 3, value);
-            v.f = value;
+            c.f = value;
         } else {
-            BindBlob(*q, 3, value);
+            c.s.assign(value.data(), value.size());
         }
-        if (!Done(*q, "set", key)) {
-            // Whatever the file holds now is read again on the next get.
-            Forget(key);
-            return false;
-        }
-        if constexpr (!std::is_same_v<T, int> && !std::is_same_v<T, float>)
-            v.s.assign(value.data(), value.size());
-        Remember(key, std::move(v));
+        Value& v = values_[c.key];
+        v.type = type;
+        v.i = c.i;
+        v.f = c.f;
+        v.s = c.s;
+        if (writer_) writer_->Put(std::move(c));
+        Observe();
         return true;
     }
 
     bool Has(std::string_view key) {
-        const Cached* v = Lookup(key);
-        return v && v->present;
+        EnsureOpen();
+        return values_.find(key) != values_.end();
     }
 
     void Delete(std::string_view key) {
         EnsureOpen();
-        if (!del_) return;
-        Use q(del_);
-        BindBlob(*q, 1, key);
-        Done(*q, "delete", key);
-        Forget(key);
+        if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        if (!writer_) return;
+        Change c;
+        c.key.assign(key.data(), key.size());
+        c.erase = true;
+        writer_->Put(std::move(c));
     }
 
     void DeleteAll() {
         EnsureOpen();
-        if (!delAll_) return;
-        Use q(delAll_);
-        Done(*q, "delete all", "");
-        cache_.clear();
+        values_.clear();
+        if (writer_) writer_->ClearAll();
     }
 
     std::vector<std::string> Keys() {
         EnsureOpen();
         std::vector<std::string> keys;
-        if (!keys_) return keys;
-        Use q(keys_);
-        while (sqlite3_step(*q) == SQLITE_ROW) keys.push_back(ColumnBytes(*q, 0));
+        keys.reserve(values_.size());
+        for (const auto& [k, v] : values_) keys.push_back(k);
         return keys;
     }
 
-private:
-    // Opens a connection and prepares everything; an error message on failure.
-    std::string Connect(const std::string& path) {
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
-            return db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_busy_timeout(db_, 5000);
-        // WAL with full sync: each commit reaches the disk before the set returns.
-        for (const char* sql :
-             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-            if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-                return sqlite3_errmsg(db_);
-        }
-        struct {
-            sqlite3_stmt** stmt;
-            const char* sql;
-        } statements[] = {
-            {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
-            {&set_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
-            {&del_, "DELETE FROM prefs WHERE key = ?1"},
-            {&delAll_, "DELETE FROM prefs"},
-            {&keys_, "SELECT key FROM prefs ORDER BY key"},
-        };
-        for (auto& s : statements) {
-            if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) !=
-                SQLITE_OK)
-                return sqlite3_errmsg(db_);
-        }
-        return {};
-    }
-
-    // The key's value from the cache, or read from the file into it; nullptr
-    // when no store could be opened or the read failed.
-    const Cached* Lookup(std::string_view key) {
-        EnsureOpen();
-        if (!get_) return nullptr;
-        if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-        Use q(get_);
-        BindBlob(*q, 1, key);
-        Cached v;
-        int rc = sqlite3_step(*q);
-        if (rc == SQLITE_ROW) {
-            v.present = true;
-            v.type = static_cast<ValueType>(sqlite3_column_int(*q, 0));
-            if (v.type == ValueType::Int) {
-                v.i = sqlite3_column_int(*q, 1);
-            } else if (v.type == ValueType::Float) {
-                v.f = sqlite3_column_double(*q, 1);
-            } else {
-                v.s = ColumnBytes(*q, 1);
+    PrefsStatus Status() {
+        Observe();
+        PrefsStatus s;
+        s.movedAside = movedAside_;
+        s.error = error_;
+        switch (mode_) {
+            case Mode::Writable: {
+                PrefsWriter::Status w = writer_->GetStatus();
+                s.health = w.failing ? PrefsHealth::Retrying : PrefsHealth::Stored;
+                s.error = w.failing ? w.error : std::string();
+                s.pending = w.pending;
+                s.commits = w.commits;
+                s.failures = w.failures;
+                break;
             }
-        } else if (rc != SQLITE_DONE) {
-            return nullptr;  // not known: asked again next time
+            case Mode::ReadOnly:
+                s.health = PrefsHealth::ReadOnly;
+                break;
+            case Mode::Memory:
+                s.health = PrefsHealth::InMemory;
+                break;
+            case Mode::Closed:
+                s.health = PrefsHealth::InMemory;
+                s.error = "no store is open";
+                break;
         }
-        return &cache_.insert_or_assign(std::string(key), std::move(v)).first->second;
+        return s;
     }
 
-    void Remember(std::string_view key, Cached v) {
-        if (auto it = cache_.find(key); it != cache_.end()) {
-            it->second = std::move(v);
+    bool Flush() {
+        if (!writer_) return false;
+        bool ok = writer_->Flush();
+        Observe();
+        return ok;
+    }
+
+    void Hold(bool on) {
+        if (writer_) writer_->Hold(on);
+    }
+
+private:
+    using PrefsWriter = prefs::PrefsWriter;
+    enum class Mode { Closed, Writable, ReadOnly, Memory };
+
+    void InMemory(const std::string& why) {
+        Log::Error("PlayerPrefs: cannot open " + file_ + ": " + why +
+                   "; preferences are kept in memory for this session");
+        values_.clear();
+        mode_ = Mode::Memory;
+        error_ = why;
+    }
+
+    // The stored values, read without writing; nothing is written back.
+    void OpenReadOnly(const std::string& why) {
+        std::string error;
+        std::error_code ec;
+        if (!fs::exists(file_, ec)) {
+            InMemory(why.empty() ? "the data folder cannot be written" : why);
+            return;
+        }
+        if (ReadOnly(file_, values_, false, error) != SQLITE_OK) {
+            InMemory(error);
+            return;
+        }
+        Log::Error("PlayerPrefs: " + file_ + " cannot be written (" + why +
+                   "); its values are loaded read-only and nothing set this session is stored");
+        mode_ = Mode::ReadOnly;
+        error_ = why;
+    }
+
+    // Keeps the damaged file (and its journal files) under a name with the
+    // time, makes a new store, and carries into it what can still be read.
+    void MoveAside(const std::string& damage) {
+        values_.clear();
+        const std::string stamp = Clock::Now().ToString("yyyyMMdd-HHmmss");
+        std::string aside = file_ + ".damaged-" + stamp;
+        std::error_code ec;
+        for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp + "-" + std::to_string(n);
+        fs::rename(file_, aside, ec);
+        if (ec) {
+            InMemory("the file is damaged (" + damage + ") and cannot be moved aside: " + ec.message());
+            return;
+        }
+        for (const char* part : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (fs::exists(file_ + part, ignored)) fs::rename(file_ + part, aside + part, ignored);
+        }
+        Values salvaged;
+        std::string ignored;
+        ReadOnly(aside, salvaged, true, ignored);
+        Connection c = ConnectWritable(file_, values_);
+        if (c.result != Opened::Ok) {
+            InMemory("a new store cannot be made after moving the damaged one aside: " + c.error);
+            return;
+        }
+        writer_ = std::make_unique<PrefsWriter>(c.Release());
+        mode_ = Mode::Writable;
+        movedAside_ = aside;
+        Log::Error("PlayerPrefs: " + file_ + " is damaged (" + damage + "); it is kept as " + aside +
+                   ", a new store is used, and the " + std::to_string(salvaged.size()) +
+                   " values that could still be read are carried into it");
+        for (auto& [key, value] : salvaged) {
+            Change c2;
+            c2.key = key;
+            c2.type = value.type;
+            c2.i = value.i;
+            c2.f = value.f;
+            c2.s = value.s;
+            writer_->Put(std::move(c2));
+            values_.insert_or_assign(key, std::move(value));
+        }
+    }
+
+    // Logs when commits begin to fail and when they succeed again.
+    void Observe() {
+        if (!writer_) return;
+        bool failing = writer_->Failing();
+        if (failing == seenFailing_) return;
+        seenFailing_ = failing;
+        if (failing) {
+            PrefsWriter::Status s = writer_->GetStatus();
+            Log::Error("PlayerPrefs: cannot commit to " + file_ + ": " + s.error + "; " +
+                       std::to_string(s.pending) + " sets are kept in memory and tried again");
         } else {
-            cache_.emplace(std::string(key), std::move(v));
+            Log::Info("PlayerPrefs: the sets kept in memory are stored in " + file_);
         }
     }
 
-    void Forget(std::string_view key) {
-        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-    }
-
-    bool Done(sqlite3_stmt* s, const char* what, std::string_view key) {
-        if (sqlite3_step(s) == SQLITE_DONE) return true;
-        Log::Error("PlayerPrefs: " + std::string(what) + " failed for key \"" + std::string(key) +
-                   "\": " + sqlite3_errmsg(db_));
-        return false;
-    }
-
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
-    sqlite3_stmt* set_ = nullptr;
-    sqlite3_stmt* del_ = nullptr;
-    sqlite3_stmt* delAll_ = nullptr;
-    sqlite3_stmt* keys_ = nullptr;
-    bool inMemory_ = false;
-    std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
+    Mode mode_ = Mode::Closed;
+    std::unique_ptr<PrefsWriter> writer_;
+    Values values_;
+    std::string file_;
+    std::string error_;
+    std::string movedAside_;
+    bool seenFailing_ = false;
 };
 
-std::mutex& Mutex() {
-    static std::mutex m;
+std::recursive_mutex& Mutex() {
+    static std::recursive_mutex m;
     return m;
 }
 
@@ -286,6 +490,11 @@ void PlayerPrefs::Open(const std::string& dir) {
     S().Open(dir);
 }
 
+bool PlayerPrefs::OpenFile(const std::string& file) {
+    std::lock_guard lock(Mutex());
+    return S().OpenFile(file);
+}
+
 void PlayerPrefs::Close() {
     std::lock_guard lock(Mutex());
     S().Close();
@@ -294,6 +503,21 @@ void PlayerPrefs::Close() {
 bool PlayerPrefs::InMemory() {
     std::lock_guard lock(Mutex());
     return S().InMemory();
+}
+
+PrefsStatus PlayerPrefs::Status() {
+    std::lock_guard lock(Mutex());
+    return S().Status();
+}
+
+bool PlayerPrefs::Flush() {
+    std::lock_guard lock(Mutex());
+    return S().Flush();
+}
+
+void PlayerPrefs::HoldWrites(bool hold) {
+    std::lock_guard lock(Mutex());
+    S().Hold(hold);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
@@ -22,13 +23,11 @@ constexpr const char* kAtLoadPublic = "at DataManager.LoadPublicData (Public_tov
 constexpr const char* kAtSavePlayer = "at DataManager.SavePlayerData (Player_tovk)";
 constexpr const char* kAtSavePublic = "at DataManager.SavePublicData (Public_tovk)";
 
-template <class T>
-T ReadRecord(const ICryption& cipher, const std::string& stored) {
-    std::string json = DataManager::DecryptRecord(cipher, stored);
-    std::string error;
-    std::optional<T> record = engine::json::Read<T>(json, &error);
-    if (!record) throw std::runtime_error("the deciphered text is not a readable record: " + error);
-    return std::move(*record);
+// An unreadable member, named for the load error's first placeholder.
+std::string Describe(const engine::json::MemberReport::Unreadable& u) {
+    std::string path;
+    for (const std::string& name : u.path) path += (path.empty() ? "" : ".") + name;
+    return "member " + path + " cannot be read (" + u.error + "); it keeps its default";
 }
 
 // Copies an unreadable stored text to a backup key that does not exist yet, so
@@ -48,21 +47,38 @@ void KeepUnreadable(const std::string& key, const std::string& text) {
     }
 }
 
-// The record stored under key into record. False when there is none, or when the
-// text is unreadable: then the error is logged with errorFormat and the text kept.
-template <class T>
+// The record stored under key into record, read member by member: a member that
+// cannot be read is logged with errorFormat, keeps its default, and the stored
+// text is kept under the backup key; members the text lacks (an older save)
+// take the values of a new record from makeNew. False when nothing is stored or
+// the text does not decipher to a JSON object (logged, text kept).
+template <class T, class MakeNew>
 bool LoadRecord(const ICryption& cipher, const char* key, const char* errorFormat, const char* at,
-                T& record) {
+                T& record, MakeNew makeNew) {
     std::string stored = engine::PlayerPrefs::GetString(key);
     if (stored.empty()) return false;
+    engine::json::MemberReport report;
+    std::optional<T> read;
     try {
-        record = ReadRecord<T>(cipher, stored);
-        return true;
+        std::string json = DataManager::DecryptRecord(cipher, stored);
+        std::string error;
+        read = engine::json::ReadMembers<T>(json, report, &error);
+        if (!read) throw std::runtime_error("the deciphered text is not a readable record: " + error);
     } catch (const std::exception& e) {
         engine::Log::ErrorFormat(errorFormat, e.what(), at);
         KeepUnreadable(key, stored);
         return false;
     }
+    for (const auto& u : report.unreadable) engine::Log::ErrorFormat(errorFormat, Describe(u), at);
+    if (!report.unreadable.empty()) KeepUnreadable(key, stored);
+    std::vector<std::vector<std::string>> repair = report.missing;
+    for (const auto& u : report.unreadable) repair.push_back(u.path);
+    if (!repair.empty()) {
+        T fresh = makeNew();
+        for (const auto& path : repair) engine::json::CopyMember(*read, fresh, path);
+    }
+    record = std::move(*read);
+    return true;
 }
 
 // Writes the record under key; on failure logs with errorFormat and the stored value
@@ -113,11 +129,50 @@ void DataManager::Init() {
     LoadPlayerData();
     LoadPublicData();
     _initialized = true;
+    WatchStore();
+}
+
+void DataManager::WatchStore() {
+    engine::PrefsStatus status = engine::PlayerPrefs::Status();
+    switch (status.health) {
+        case engine::PrefsHealth::Stored:
+            _toldSaveFailing = false;
+            break;
+        case engine::PrefsHealth::Retrying:
+            if (!_toldSaveFailing) {
+                _toldSaveFailing = true;
+                engine::Log::ErrorFormat("get error while save playerdata : {0} \n {1} ",
+                                         "the preference store cannot commit (" + status.error +
+                                             "); the record is kept in memory and stored once it can be",
+                                         kAtSavePlayer);
+                _pendingTip = SaveFailedTip;
+            }
+            break;
+        case engine::PrefsHealth::ReadOnly:
+        case engine::PrefsHealth::InMemory:
+            if (!_toldReadOnly) {
+                _toldReadOnly = true;
+                engine::Log::ErrorFormat("progress of this session will not be kept: {0}", status.error);
+                _pendingTip = SaveReadOnlyTip;
+            }
+            break;
+    }
+    ShowTipWhenPossible();
+}
+
+void DataManager::ShowTipWhenPossible() {
+    if (_pendingTip.empty() || !DataHooks::ShowTipByKey) return;
+    DataHooks::ShowTipByKey(std::exchange(_pendingTip, std::string()));
 }
 
 void DataManager::LoadPlayerData() {
+    auto newPlayer = [] {
+        game::PlayerData fresh = game::PlayerData::CreatePlayerData();
+        fresh.playerinit();
+        return fresh;
+    };
     if (LoadRecord(*_rijndaelManaged, PlayerKey, "get error while load playerdata : {0} \n {1} ",
-                   kAtLoadPlayer, _playerData)) {
+                   kAtLoadPlayer, _playerData, newPlayer)) {
         _playerData.IsNewPlayer = false;
         _playerData.InGuide = false;  // the guide never resumes after a restart
         AddOfflineEnergy();
@@ -156,7 +211,7 @@ void DataManager::AddOfflineEnergy() {
 
 void DataManager::LoadPublicData() {
     if (!LoadRecord(*_rijndaelManaged, PublicKey, "get error while load publicdata : {0} \n {1} ",
-                    kAtLoadPublic, _publicData))
+                    kAtLoadPublic, _publicData, game::PublicData::CreatePublicData))
         _publicData = game::PublicData::CreatePublicData();
     SavePublicData();
     if (DataHooks::RobotTaskInit) DataHooks::RobotTaskInit(_playerData, _publicData);
@@ -168,7 +223,9 @@ void DataManager::SavePlayerData() {
         engine::Log::Error("SavePlayerData before the player record was loaded: nothing written");
         return;
     }
-    _playerData.EndTime = engine::Clock::Now().Ticks;
+    // EndTime never moves backwards: a clock set back must not make the next
+    // launch count the time since an earlier moment as time away.
+    _playerData.EndTime = std::max(_playerData.EndTime, engine::Clock::Now().Ticks);
     WriteRecord(*_rijndaelManaged, PlayerKey, _playerData,
                 "get error while save playerdata : {0} \n {1} ", kAtSavePlayer);
 }
@@ -231,6 +288,7 @@ void DataManager::Update() {
         _publicData.UpdateTime(dt);
     }
     adCDTimes -= dt;
+    if (_initialized) WatchStore();
 }
 
 }  // namespace game

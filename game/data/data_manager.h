@@ -32,6 +32,10 @@ public:
     // Where an unreadable stored record is kept before a new record replaces it:
     // key + BackupSuffix, or key + BackupSuffix + "_" + a time stamp when that exists.
     static constexpr const char* BackupSuffix = "_backup";
+    // Tips of the string table: saves cannot be stored for now (a full disk) and
+    // are retried; the data folder cannot be written, so nothing will be kept.
+    static constexpr const char* SaveFailedTip = "tips_saveFailed";
+    static constexpr const char* SaveReadOnlyTip = "tips_saveReadOnly";
 
     // Creates the save cipher, then loads (or creates) both records and saves them.
     void Init();
@@ -72,12 +76,20 @@ private:
     void LoadPublicData();
     // Adds the energy regained while away and caps it at "MaxEnergy".
     void AddOfflineEnergy();
+    // Tells the player, once, when progress is not reaching the disk: while
+    // commits fail (again after they have recovered), or for a store that
+    // cannot be written at all.
+    void WatchStore();
+    void ShowTipWhenPossible();
 
     float adCDTimes = 0;
     game::PlayerData _playerData;
     game::PublicData _publicData;
     std::unique_ptr<ICryption> _rijndaelManaged;
     bool _initialized = false;
+    bool _toldSaveFailing = false;
+    bool _toldReadOnly = false;
+    std::string _pendingTip;  // waiting for the tips view to exist
 };
 
 }  // namespace game

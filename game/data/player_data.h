@@ -129,6 +129,10 @@ struct PlayerData {
     int yuanbaoLevelNum = 3000;
     int YuanbaoAdCount = 0;
     int TotalWithDrawCount = 0;
+    // Reward boxes waiting for a free grid cell, oldest first (kept with the
+    // record so that they survive a restart; after the documented members, so
+    // records of either age read).
+    std::vector<ItemData> BoxQueue;
     ENGINE_FIELDS(IsNewPlayer, PlayerLevel, Level, GameLevel, Exp, Id, NickName, HeadName, Gold,
                   Money, Energy, TodayOnlineTime, TotalOnlineTime, LoginDateTime, RegisterDateTime,
                   TodayEnergyCount, DailyFLBtnCountDown, WithDrawVideoDataList, SevenGoalDatas,
@@ -138,7 +142,7 @@ struct PlayerData {
                   PigLevel, PigExp, AdCoin, FhCoin, AdLevel, FlyRedPocketDailyCount,
                   FlyRedPocketTime, BossRedPocketList, StudyCountList, RoleUpgradeList,
                   ResearshList, DailyDrawCount, loginNum, videoNum, AddressList, Yuanbao,
-                  YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount)
+                  YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount, BoxQueue)
 
     static constexpr const char* DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 

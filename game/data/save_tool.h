@@ -3,7 +3,17 @@
 //   game prefs list --data-dir DIR       every key of the preference store
 //   game prefs get KEY --data-dir DIR    one value exactly as stored
 //   game save show --data-dir DIR        the deciphered player and device records
+//   game save show --file FILE --data-dir DIR
+//                                        the same of another store file, such as
+//                                        a damaged one moved aside (read only)
+//   game save restore KEY --data-dir DIR a backup key ("Player_tovk_backup...")
+//                                        back under its record's key
+//   game save restore --from FILE --data-dir DIR
+//                                        every value of another store file (a
+//                                        damaged one moved aside) into the store
 // Optional: --assets DIR (where settings.json with the save key lives).
+// A restore keeps the text it replaces under a new backup key, and refuses to
+// run while a game holds the folder (exit status 3).
 #include <ostream>
 #include <string>
 #include <vector>

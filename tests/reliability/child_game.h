@@ -22,8 +22,10 @@ namespace reliability {
 
 class ChildGame {
 public:
-    // Starts GAME_BINARY with args; stdout and stderr go to logPath.
-    ChildGame(const std::vector<std::string>& args, const std::string& logPath) {
+    // Starts GAME_BINARY with args; stdout and stderr go to logPath. With
+    // unprivileged, a child started by root runs as the user "nobody", for
+    // whom file permissions hold.
+    ChildGame(const std::vector<std::string>& args, const std::string& logPath, bool unprivileged = false) {
         std::vector<std::string> all{GAME_BINARY};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -37,6 +39,7 @@ public:
                 dup2(fd, 2);
                 close(fd);
             }
+            if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
         }

@@ -107,15 +107,44 @@ const Damage kDamages[] = {
      [](const std::string&, const std::string&) {
          return DataManager::EncryptRecord(*DataManager::CreateSaveCipher(), "[\"GameLevel\", 37]");
      }},
-    {"EncipheredWithAFieldOfTheWrongType",
-     [](const std::string&, const std::string&) {
-         return DataManager::EncryptRecord(
-             *DataManager::CreateSaveCipher(),
-             "{\"GameLevel\": \"thirty-seven\", \"GUID\": \"a-played-record\"}");
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, CorruptionTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One member of the wrong type: it keeps its default, the error names it, the
+// rest of the record plays on, and the text is kept under the backup key.
+TEST(Corruption, ARecordWithOneBadMemberKeepsTheRest) {
+    testsupport::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    engine::Resources::SetRoot(PROJECT_ASSETS_DIR);
+    const std::string stored = DataManager::EncryptRecord(
+        *DataManager::CreateSaveCipher(),
+        "{\"IsNewPlayer\":false,\"GameLevel\":\"thirty-seven\",\"Level\":21,\"Money\":987654,"
+        "\"GUID\":\"a-played-record\"}");
+    engine::PlayerPrefs::Open(data);
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, stored);
+    engine::PlayerPrefs::Close();
+
+    const std::string log = dir.path() + "/game.log";
+    reliability::ChildGame game({"--headless", "--autoplay", "0.5", "--data-dir", data, "--seed", "3"}, log);
+    int status = game.Wait();
+    std::string output = reliability::ReadText(log);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("member GameLevel cannot be read"), std::string::npos) << output;
+
+    std::string error;
+    std::optional<reliability::StoredProgress> after = reliability::LoadStored(data, &error);
+    ASSERT_TRUE(after && after->present) << error;
+    EXPECT_GE(after->Level, 21);
+    EXPECT_GE(after->Money, 987654);
+    engine::PlayerPrefs::Open(data);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(DataManager::PlayerKey) + DataManager::BackupSuffix), stored);
+    auto record = engine::json::Read<game::PlayerData>(
+        DataManager::DecryptRecord(*DataManager::CreateSaveCipher(), engine::PlayerPrefs::GetString(DataManager::PlayerKey)));
+    engine::PlayerPrefs::Close();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GUID, "a-played-record");
+}
 
 }  // namespace

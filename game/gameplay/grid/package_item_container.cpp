@@ -19,6 +19,8 @@ void PackageItemContainer::Init(const std::vector<PackageItem*>& cells) {
     for (PackageItem* cell : cells)
         _cells.push_back(cell ? cell->ref<PackageItem>() : engine::Ref<PackageItem>());
     _player = rewards::Player();
+    // The boxes still waiting when the game last stopped.
+    if (_player) boxQueue.assign(_player->BoxQueue.begin(), _player->BoxQueue.end());
 }
 
 void PackageItemContainer::Release() {
@@ -155,6 +157,7 @@ void PackageItemContainer::RefreshPackageDic() {
         record->itemData.Level = cell->Level;
         record->itemData.SubType = cell->SubType;
     }
+    _player->BoxQueue.assign(boxQueue.begin(), boxQueue.end());
     rewards::SavePlayer();
 }
 

@@ -22,7 +22,8 @@ public:
     // The one container, kept for the life of the process.
     static PackageItemContainer* Instance();
 
-    // Boxes that found no free cell, oldest first (only ItemType set).
+    // Boxes that found no free cell, oldest first (only ItemType set); written
+    // into the player record's BoxQueue with every write-back, read from it by Init.
     std::deque<ItemData> boxQueue;
 
     // Takes the scene's cells in index order and the current player record.
@@ -56,7 +57,8 @@ public:
     // The largest level over all cells, 0 when none has one.
     int GetMaxLevel() const;
     // Writes every cell into the first record of its index (appending one
-    // when there is none), then saves the player record.
+    // when there is none) and the box queue into BoxQueue, then saves the
+    // player record.
     void RefreshPackageDic();
 
 private:

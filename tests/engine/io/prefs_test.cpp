@@ -15,6 +15,7 @@
 
 #include "engine/sys/device.h"
 #include "engine/sys/log.h"
+#include "tests/support/failing_vfs.h"
 
 using engine::PlayerPrefs;
 namespace fs = std::filesystem;
@@ -142,39 +143,203 @@ TEST_F(PrefsTest, UsesTheDataDirectoryWhenNotOpened) {
     EXPECT_FALSE(PlayerPrefs::InMemory());
 }
 
-TEST_F(PrefsTest, UnopenableStoreFallsBackToMemory) {
+TEST_F(PrefsTest, NoFolderFallsBackToMemory) {
     PlayerPrefs::Close();
     fs::create_directories(dir_);
-    // A file where the folder should be, and a prefs.db that is not a database.
+    // A file where the folder should be.
     std::ofstream(dir_ / "blocker") << "a file";
-    fs::create_directories(dir_ / "garbage");
-    const std::string garbage(4096, 'g');
-    std::ofstream(dir_ / "garbage" / "prefs.db") << garbage;
-
-    for (const fs::path& target : {dir_ / "blocker" / "sub", dir_ / "garbage"}) {
-        SCOPED_TRACE(target.string());
-        engine::ScopedLogCapture log;
-        PlayerPrefs::Open(target.string());
-        EXPECT_TRUE(log->ContainsError("PlayerPrefs: cannot open"));
-        EXPECT_TRUE(PlayerPrefs::InMemory());
-        EXPECT_TRUE(PlayerPrefs::SetInt("sound", 0));
-        EXPECT_EQ(PlayerPrefs::GetInt("sound", 1), 0);
-        EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"sound"});
-        PlayerPrefs::Close();
-    }
-    std::ifstream in(dir_ / "garbage" / "prefs.db");
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, garbage);  // the unreadable file is left for inspection
+    engine::ScopedLogCapture log;
+    PlayerPrefs::Open((dir_ / "blocker" / "sub").string());
+    EXPECT_TRUE(log->ContainsError("PlayerPrefs: cannot open"));
+    EXPECT_TRUE(PlayerPrefs::InMemory());
+    EXPECT_EQ(PlayerPrefs::Status().health, engine::PrefsHealth::InMemory);
+    EXPECT_TRUE(PlayerPrefs::SetInt("sound", 0));
+    EXPECT_EQ(PlayerPrefs::GetInt("sound", 1), 0);
+    EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"sound"});
+    EXPECT_FALSE(PlayerPrefs::Flush());
 }
 
-// A child process sets keys in a loop and reports each finished set through a
-// pipe; it is killed at a random moment. Every reported set must be there
-// afterwards, in a database that passes its integrity check.
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndANewStoreUsed) {
+    PlayerPrefs::Close();
+    const std::string garbage(4096, 'g');
+    std::ofstream(dir_ / "prefs.db") << garbage;
+    {
+        engine::ScopedLogCapture log;
+        PlayerPrefs::Open(dir_.string());
+        EXPECT_TRUE(log->ContainsError("is damaged"));
+    }
+    engine::PrefsStatus status = PlayerPrefs::Status();
+    EXPECT_EQ(status.health, engine::PrefsHealth::Stored);
+    ASSERT_FALSE(status.movedAside.empty());
+    EXPECT_EQ(fs::path(status.movedAside).parent_path(), dir_);
+    EXPECT_EQ(fs::path(status.movedAside).filename().string().rfind("prefs.db.damaged-", 0), 0u);
+    EXPECT_EQ(ReadAll(status.movedAside), garbage);  // kept as it was, for the operator
+
+    ASSERT_TRUE(PlayerPrefs::SetString("Player_tovk", "new progress"));
+    Reopen();
+    EXPECT_TRUE(PlayerPrefs::Status().movedAside.empty());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "new progress");
+    EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(PrefsTest, WhatADamagedFileStillHoldsIsCarriedIntoTheNewStore) {
+    for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("filler" + std::to_string(i), std::string(300, 'f'));
+    PlayerPrefs::SetString("Player_tovk", "kept progress");
+    PlayerPrefs::Close();
+    // A page of the table's index overwritten: the check finds it, some rows still read.
+    std::fstream f(dir_ / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 3);
+    f << std::string(64, '\xff');
+    f.close();
+
+    PlayerPrefs::Open(dir_.string());
+    engine::PrefsStatus status = PlayerPrefs::Status();
+    ASSERT_FALSE(status.movedAside.empty()) << "the damage was not found";
+    EXPECT_EQ(status.health, engine::PrefsHealth::Stored);
+    size_t carried = PlayerPrefs::Keys().size();
+    EXPECT_GT(carried, 0u);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::Keys().size(), carried);  // stored in the new file
+    EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
+}
+
+// A newer set of a key replaces the queued older one: the older value is never
+// committed, and a read sees the newer value at once.
+TEST_F(PrefsTest, QueuedSetsAreReplacedByNewerOnesAndCommittedTogether) {
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    const uint64_t commits = PlayerPrefs::Status().commits;
+    PlayerPrefs::HoldWrites(true);
+    PlayerPrefs::SetString("a", "first");
+    PlayerPrefs::SetInt("b", 1);
+    PlayerPrefs::SetString("a", "second");
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::DeleteKey("c");
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "second");
+    EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+    EXPECT_EQ(PlayerPrefs::Status().pending, 3u);  // a, b and the deletion of c
+    EXPECT_FALSE(PlayerPrefs::Flush());            // held: nothing is committed
+    PlayerPrefs::HoldWrites(false);
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Status().commits, commits + 1);
+    EXPECT_EQ(PlayerPrefs::Status().pending, 0u);
+
+    PlayerPrefs::HoldWrites(true);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("d", 4);
+    EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"d"});
+    PlayerPrefs::HoldWrites(false);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"d"});
+}
+
+// Sets of many keys in turn land in the order they were made: after every
+// commit the file holds a state the sets went through.
+TEST_F(PrefsTest, CommittedStatesFollowTheOrderOfTheSets) {
+    for (int i = 0; i < 2000; ++i) {
+        PlayerPrefs::SetString("step" + std::to_string(i % 10), std::to_string(i));
+        PlayerPrefs::SetInt("last", i);
+    }
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("last"), 1999);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(PlayerPrefs::GetString("step" + std::to_string(k)), std::to_string(1990 + k));
+}
+
+TEST_F(PrefsTest, AFullDiskKeepsTheSetsAndStoresThemWhenSpaceReturns) {
+    PlayerPrefs::Close();
+    testsupport::FailingVfs disk;
+    PlayerPrefs::Open(dir_.string());
+    PlayerPrefs::SetString("Player_tovk", "before");
+    ASSERT_TRUE(PlayerPrefs::Flush());
+
+    engine::ScopedLogCapture log;
+    disk.FailAfter(0);
+    PlayerPrefs::SetString("Player_tovk", "older");
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    engine::PrefsStatus status = PlayerPrefs::Status();
+    EXPECT_EQ(status.health, engine::PrefsHealth::Retrying);
+    EXPECT_NE(status.error.find("full"), std::string::npos) << status.error;
+    EXPECT_EQ(status.pending, 1u);
+    // Newer sets join the kept ones; the newest value of a key wins.
+    PlayerPrefs::SetString("Player_tovk", "newest");
+    PlayerPrefs::SetInt("Version_tovk", 7);
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "newest");
+    EXPECT_EQ(log->ErrorCount(), 1u) << "the failure is logged once, not at every attempt";
+    EXPECT_GT(disk.refused(), 0);
+
+    disk.Unlimited();
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Status().health, engine::PrefsHealth::Stored);
+    EXPECT_TRUE(log->Contains("are stored in"));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "newest");
+    EXPECT_EQ(PlayerPrefs::GetInt("Version_tovk"), 7);
+    PlayerPrefs::Close();
+    EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
+}
+
+// A save needs little more room than the record: the write-ahead log is merged
+// back and cut while the game saves the same large record over and over.
+TEST_F(PrefsTest, TheWriteAheadLogStaysSmall) {
+    const std::string record(20000, 'r');
+    int64_t largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        PlayerPrefs::SetString("Player_tovk", record + std::to_string(i));
+        ASSERT_TRUE(PlayerPrefs::Flush());
+        std::error_code ec;
+        largest = std::max<int64_t>(largest, static_cast<int64_t>(fs::file_size(dir_ / "prefs.db-wal", ec)));
+    }
+    // The log of one commit of this record is about 24 KiB; the default log would reach 4 MiB.
+    EXPECT_LE(largest, PlayerPrefs::kWalLimitBytes + 2 * static_cast<int64_t>(record.size()) + 16 * 4096);
+    EXPECT_LE(static_cast<int64_t>(fs::file_size(dir_ / "prefs.db")), 256 * 1024);
+}
+
+// The stored values of a folder that cannot be written load read-only, and
+// nothing is written there. Root writes anywhere, so the check runs as an
+// unprivileged user in a child process.
+TEST_F(PrefsTest, AFolderThatCannotBeWrittenLoadsReadOnly) {
+    PlayerPrefs::SetString("Player_tovk", "stored progress");
+    PlayerPrefs::Close();
+    const std::string before = ReadAll(dir_ / "prefs.db");
+    fs::permissions(dir_ / "prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        PlayerPrefs::Open(dir_.string());
+        if (PlayerPrefs::Status().health != engine::PrefsHealth::ReadOnly) ::_exit(11);
+        if (PlayerPrefs::GetString("Player_tovk") != "stored progress") ::_exit(12);
+        PlayerPrefs::SetString("Player_tovk", "this session");
+        if (PlayerPrefs::GetString("Player_tovk") != "this session") ::_exit(13);
+        if (PlayerPrefs::Flush()) ::_exit(14);
+        PlayerPrefs::Close();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user to drop to, 11 not read-only, 12 value not loaded, "
+                                         "13 set not kept in memory, 14 flush claimed a commit";
+    EXPECT_EQ(ReadAll(dir_ / "prefs.db"), before);
+}
+
+// A child process sets keys in a loop, as frames would, and after every tenth
+// set waits for the writer and reports the sets committed through a pipe; it
+// is killed at a random moment. Every reported set must be there afterwards,
+// in a database that passes its integrity check, and what is there is a state
+// the sets went through: every key up to the stored "last" is present.
 TEST_F(PrefsTest, EveryFinishedSetSurvivesAKill) {
     PlayerPrefs::Close();
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
+    std::mt19937 rng(20260102);
 
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -190,6 +355,8 @@ TEST_F(PrefsTest, EveryFinishedSetSurvivesAKill) {
                 if (!PlayerPrefs::SetString(prefix + std::to_string(i), "value " + std::to_string(i)))
                     ::_exit(2);
                 if (!PlayerPrefs::SetInt(prefix + "last", i)) ::_exit(2);
+                if (i % 10 != 9) continue;
+                if (!PlayerPrefs::Flush()) ::_exit(2);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
             }
             ::_exit(0);
@@ -230,13 +397,14 @@ TEST_F(PrefsTest, EveryFinishedSetSurvivesAKill) {
 
         PlayerPrefs::Open(dir_.string());
         ASSERT_FALSE(PlayerPrefs::InMemory());
-        EXPECT_GE(PlayerPrefs::GetInt(prefix + "last", -1), lastReported);
+        const int32_t stored = PlayerPrefs::GetInt(prefix + "last", -1);
+        EXPECT_GE(stored, lastReported);
         int missing = 0;
-        for (int32_t i = 0; i <= lastReported; ++i) {
+        for (int32_t i = 0; i <= stored; ++i) {
             if (PlayerPrefs::GetString(prefix + std::to_string(i)) != "value " + std::to_string(i))
                 ++missing;
         }
-        EXPECT_EQ(missing, 0) << "of " << lastReported + 1 << " reported sets";
+        EXPECT_EQ(missing, 0) << "of " << stored + 1 << " sets before the stored last one";
         PlayerPrefs::Close();
         EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
     }

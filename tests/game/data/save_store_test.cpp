@@ -13,6 +13,7 @@
 #include "game/foundation/config.h"
 #include "game/foundation/game_settings.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/support/failing_vfs.h"
 
 namespace datatest {
 namespace {
@@ -82,11 +83,7 @@ const Unreadable kUnreadable[] = {
     {"BadBase64", [] { return std::string("this is not base64 at all!"); }},
     {"WrongKey", [] { return Enciphered("{\"Gold\":77}", "00000000000000000000000000000000"); }},
     {"BadJson", [] { return Enciphered("{\"Gold\":77,", game::GameSettings::Current().SaveKey); }},
-    {"WrongShape",
-     [] {
-         return Enciphered("{\"Gold\":\"lots\",\"BonusRandomSeed\":\"x\"}",
-                           game::GameSettings::Current().SaveKey);
-     }},
+    {"NotAnObject", [] { return Enciphered("[77]", game::GameSettings::Current().SaveKey); }},
 };
 
 class UnreadableSave : public SaveStore, public ::testing::WithParamInterface<Unreadable> {};
@@ -131,6 +128,122 @@ TEST_F(SaveStore, EarlierBackupsAreNeverOverwritten) {
     EXPECT_EQ(Stored("Player_tovk_backup"), "first bad text");
     EXPECT_EQ(Stored("Player_tovk_backup_20260101090000"), "second bad text");
     EXPECT_EQ(Stored("Player_tovk_backup_20260101090000_2"), "third bad text");
+}
+
+// A member that cannot be read keeps its default and is named; the rest loads,
+// the text is kept; members an older save lacks take a new record's values.
+TEST_F(SaveStore, ARecordIsReadMemberByMember) {
+    const std::string json =
+        "{\"GUID\":\"a-played-record\",\"Money\":987654,\"GameLevel\":\"thirty-seven\","
+        "\"Level\":21,\"SignData\":{\"SignTimeList\":[\"2025-12-31\"]},"
+        "\"TaskData\":7,\"ItemDatas\":[{\"index\":2,\"itemData\":{\"Level\":\"x\",\"ItemType\":1}}],"
+        "\"LoginDateTime\":\"2026-01-01 08:00:00\",\"NoSuchMember\":1}";
+    const std::string stored = Enciphered(json, game::GameSettings::Current().SaveKey);
+    engine::PlayerPrefs::SetString(DataManager::PlayerKey, stored);
+
+    const game::PlayerData& p = Data().PlayerData();
+    EXPECT_FALSE(p.IsNewPlayer);
+    EXPECT_EQ(p.GUID, "a-played-record");
+    EXPECT_EQ(p.Money, 987654);
+    EXPECT_EQ(p.Level, 21);
+    EXPECT_EQ(p.GameLevel, 1);  // unreadable: the default
+    ASSERT_EQ(p.ItemDatas.size(), 1u);
+    EXPECT_EQ(p.ItemDatas[0].itemData.ItemType, game::ItemType::Item);
+    EXPECT_EQ(p.ItemDatas[0].itemData.Level, 0);
+    EXPECT_TRUE(world.log().ContainsError("member GameLevel cannot be read"));
+    EXPECT_TRUE(world.log().ContainsError("member TaskData cannot be read"));
+    EXPECT_TRUE(world.log().ContainsError("member ItemDatas.itemData.Level cannot be read"));
+    EXPECT_EQ(Stored("Player_tovk_backup"), stored);
+    // The sub-record's missing start takes a new record's value, and the
+    // members the text lacks those of a new record.
+    EXPECT_EQ(p.SignData.StartTime, "2026-01-01");
+    EXPECT_EQ(p.SignData.SignTimeList, std::vector<std::string>{"2025-12-31"});
+    EXPECT_EQ(p.SevenGoalDatas.StartTime, "2026-01-01");
+    EXPECT_FALSE(p.YuanbaoList.empty());
+    EXPECT_EQ(p.NickName.rfind("游客", 0), 0u);
+
+    // Repaired and saved: the next load reads every member without a word.
+    world.log().Clear();
+    Data().Init();
+    EXPECT_EQ(world.log().ErrorCount(), 0u);
+    EXPECT_EQ(Data(false).PlayerData().GUID, "a-played-record");
+}
+
+TEST_F(SaveStore, SavesThatCannotBeStoredAreKeptToldOnceAndStoredWhenSpaceReturns) {
+    engine::PlayerPrefs::Close();
+    testsupport::FailingVfs disk;
+    engine::PlayerPrefs::Open(world.dataDir());
+    DataManager& data = Data();
+    ASSERT_TRUE(engine::PlayerPrefs::Flush());
+
+    disk.FailAfter(0);
+    for (int i = 0; i < 5; ++i) {
+        data.PlayerData().Gold = 100 + i;
+        data.SavePlayerData();
+        engine::PlayerPrefs::Flush();
+        world.Step(3);
+    }
+    EXPECT_EQ(tips, std::vector<std::string>{DataManager::SaveFailedTip});
+    EXPECT_EQ(world.log().Count("get error while save playerdata"), 1);
+    EXPECT_EQ(data.PlayerData().Gold, 104);  // the game goes on
+
+    disk.Unlimited();
+    data.PlayerData().Gold = 105;
+    data.SavePlayerData();
+    ASSERT_TRUE(engine::PlayerPrefs::Flush());
+    world.Step();
+    EXPECT_EQ(engine::PlayerPrefs::Status().health, engine::PrefsHealth::Stored);
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(world.dataDir());
+    data.Init();
+    EXPECT_EQ(data.PlayerData().Gold, 105);
+
+    // A later failure is told again.
+    disk.FailAfter(0);
+    data.SavePlayerData();
+    engine::PlayerPrefs::Flush();
+    world.Step();
+    EXPECT_EQ(tips.size(), 2u);
+    disk.Unlimited();
+    engine::PlayerPrefs::Flush();
+}
+
+TEST_F(SaveStore, AStoreThatCannotBeWrittenIsToldOnce) {
+    engine::PlayerPrefs::Close();
+    std::ofstream(world.dataDir() + "/blocker") << "a file";
+    engine::PlayerPrefs::Open(world.dataDir() + "/blocker/sub");
+    DataManager& data = Data();
+    world.Step(10);
+    data.SavePlayerData();
+    world.Step(10);
+    EXPECT_EQ(tips, std::vector<std::string>{DataManager::SaveReadOnlyTip});
+    EXPECT_TRUE(world.log().ContainsError("progress of this session will not be kept"));
+}
+
+// EndTime never moves backwards, so a clock set back and then right again
+// gains no energy.
+TEST_F(SaveStore, TheClockSetBackAndForwardGainsNoEnergy) {
+    SetConfig({{"MaxEnergy", "1000"}, {"CreateEnergyTime", "300"}});
+    DataManager& data = Data();
+    data.PlayerData().Energy = 10;
+    data.SavePlayerData();
+    const int64_t saved = data.PlayerData().EndTime;
+
+    const engine::DateTime now = engine::Clock::Now();
+    world.clock().SetLocal(now.AddSeconds(-86400));
+    data.Init();
+    world.RunSeconds(2.0f);
+    data.SavePlayerData();
+    EXPECT_EQ(data.PlayerData().EndTime, saved);
+    EXPECT_EQ(data.PlayerData().Energy, 10);
+
+    world.clock().SetLocal(now);
+    data.Init();
+    EXPECT_EQ(data.PlayerData().Energy, 10);
+    // Time really away still counts.
+    world.clock().SetLocal(now.AddSeconds(3000));
+    data.Init();
+    EXPECT_EQ(data.PlayerData().Energy, 20);
 }
 
 struct Offline {
@@ -348,7 +461,8 @@ const std::vector<std::string> kPlayerFields = {"IsNewPlayer",
                                                 "YuanbaoList",
                                                 "yuanbaoLevelNum",
                                                 "YuanbaoAdCount",
-                                                "TotalWithDrawCount"};
+                                                "TotalWithDrawCount",
+                                                "BoxQueue"};
 
 std::string Hex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";

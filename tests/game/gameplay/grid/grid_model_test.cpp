@@ -74,6 +74,30 @@ TEST_F(GridModelTest, ThreeBoxesOnTwoFreeCellsPlaceTwoAndQueueOne) {
     EXPECT_EQ(Container().boxQueue.size(), 1u);
 }
 
+TEST_F(GridModelTest, QueuedBoxesAreKeptWithTheRecordAcrossARestart) {
+    StartMainScene();
+    FillAll(1);
+    Container().AddBox(2);
+    ASSERT_EQ(Container().boxQueue.size(), 2u);
+    EXPECT_EQ(Saved().BoxQueue.size(), 2u);
+
+    // The next launch: the record loads again and the grid takes its queue back.
+    Container().boxQueue.clear();
+    game::DataManager::Instance()->Init();
+    std::vector<game::PackageItem*> cells;
+    for (int i = 0; i < kCells; ++i) cells.push_back(&Cell(i));
+    Container().Init(cells);
+    ASSERT_EQ(Container().boxQueue.size(), 2u);
+    EXPECT_EQ(Container().boxQueue.back().ItemType, ItemType::Box);
+
+    // A queued box that finds room leaves the stored queue too.
+    game::SDKManager::Instance()->SetInAudit(true);
+    Put(0, ItemType::Cell);
+    world.RunSeconds(game::PackageItemContainer::CacheInterval + 0.02f);
+    EXPECT_EQ(Cell(0).CurrentType, ItemType::Box);
+    EXPECT_EQ(Saved().BoxQueue.size(), 1u);
+}
+
 TEST_F(GridModelTest, InAuditModeQueuedBoxesArePlacedOneAtATime) {
     StartMainScene();
     game::SDKManager::Instance()->SetInAudit(true);
