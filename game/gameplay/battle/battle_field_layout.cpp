@@ -19,6 +19,7 @@
 #include "game/gameplay/battle/enemy.h"
 #include "game/gameplay/battle/hero.h"
 #include "game/gameplay/battle/hurt_num.h"
+#include "game/gameplay/battle/road_lane.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
 
@@ -111,6 +112,8 @@ engine::Template EnemyTemplate(bool boss) {
 
         enemy->HitTrans = layout::Node("HitTrans", &root, {0, side * 0.1f}, {0, 0});
         enemy->HurtNumContent = layout::Node("HurtNumContent", &root, {0, 0}, {0, 0});
+        root.AddComponent<RoadLane>()->Parts = {enemy->Die, enemy->SpineRoot, enemy->Live, enemy->HitTrans,
+                                                enemy->HurtNumContent};
     };
     return t;
 }

@@ -14,6 +14,7 @@
 #include "game/foundation/tables/enemy_tbl.h"
 #include "game/gameplay/battle/bullet_pool.h"
 #include "game/gameplay/battle/hero.h"
+#include "game/gameplay/battle/road_lane.h"
 #include "game/gameplay/hub/main_page.h"
 
 namespace game {
@@ -167,6 +168,11 @@ void BattleManager::GenerateEnemy() {
         list.push_back(enemy);
     }
     enemy->transform().SetAsFirstSibling();
+    // Drawn in the next lane across the road, so that neighbours do not stack.
+    if (auto* lane = enemy->gameObject()->GetComponent<RoadLane>()) {
+        lane->Lane = RoadLane::ForSpawn(_spawned++);
+        lane->Snap();
+    }
 }
 
 // ---------------------------------------------------------------- outcomes

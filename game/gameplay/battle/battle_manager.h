@@ -105,6 +105,7 @@ private:
     std::vector<LevelConfig> _levelConfigs;
     DataManager* _dataManager = nullptr;
     std::vector<engine::AudioSource*> _attackAudios;
+    int _spawned = 0;  // enemies spawned, for their lanes across the road
 };
 
 }  // namespace game

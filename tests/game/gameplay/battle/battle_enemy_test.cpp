@@ -4,6 +4,7 @@
 
 #include "game/data/seven_goal_data.h"
 #include "game/foundation/tables/task_tbl.h"
+#include "game/gameplay/battle/road_lane.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/gameplay/battle/battle_fixture.h"
 
@@ -208,3 +209,33 @@ TEST_F(BattleEnemyTest, TheLifeBarFollowsHealth) {
 }
 
 }  // namespace
+
+// Enemies spawned one after another at the same point are drawn in three
+// lanes across the road, side by side rather than on top of one another;
+// where they are (and so the walk) stays on the road's middle.
+TEST_F(BattleEnemyTest, NeighboursAreDrawnInLanesAcrossTheRoadWithoutLeavingIt) {
+    StartField();
+    std::vector<Enemy*> enemies;
+    for (int i = 0; i < 3; ++i) enemies.push_back(Spawn(1, 1));
+    std::vector<float> drawnX;
+    for (Enemy* e : enemies) {
+        EXPECT_EQ(At(e->gameObject()), glm::vec2(battle->RoadPosition(0)));
+        drawnX.push_back(e->Die->transform().position().x);
+        EXPECT_EQ(e->Direction(), Direction::Up);
+    }
+    EXPECT_NE(drawnX[0], drawnX[1]);
+    EXPECT_NE(drawnX[1], drawnX[2]);
+    EXPECT_NE(drawnX[0], drawnX[2]);
+    for (float x : drawnX) EXPECT_LE(std::abs(x - battle->RoadPosition(0).x), game::RoadLane::LaneWidth + 0.01f);
+
+    // Past the first corner, walking right, the lanes lie across the road the other way.
+    Enemy* outer = nullptr;
+    for (Enemy* e : enemies)
+        if (e->gameObject()->GetComponent<game::RoadLane>()->Lane != 0) outer = e;
+    ASSERT_NE(outer, nullptr);
+    world.RunUntil([&] { return outer->Direction() == Direction::Right; }, 20.f);
+    world.RunSeconds(game::RoadLane::TurnSeconds + 0.1f);
+    glm::vec2 drawn = outer->Die->transform().position(), at = At(outer->gameObject());
+    EXPECT_FLOAT_EQ(drawn.x, at.x);
+    EXPECT_FLOAT_EQ(std::abs(drawn.y - at.y), game::RoadLane::LaneWidth);
+}
