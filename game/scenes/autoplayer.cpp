@@ -42,6 +42,10 @@ constexpr double kOfferGap = 10.0;
 // In the last seconds of the run no new video is started and popups are closed,
 // so that the run ends on the board rather than on an ad.
 constexpr double kWindDown = 8.0;
+// In the very last seconds nothing new is done on the grid either: a merge may
+// open a cash popup, whose claim and notice each hold their buttons back a
+// while, and the run should not end on them.
+constexpr double kQuietEnd = 7.0;
 
 // Claim buttons of the popups: those that play a video first, then the plain ones,
 // then the ways out.
@@ -262,6 +266,7 @@ bool AutoplayPlayer::HandlePanel(UIBase& panel) {
 }
 
 bool AutoplayPlayer::WorkTheGrid() {
+    if (Now() >= _minutes * 60.0 - kQuietEnd) return false;
     if (WindingDown()) return MergeAPair() || BuyOrAskForEnergy();
     return MergeAPair() || TapABag() || TapHubOffers() || BuyOrAskForEnergy() || SellTheWeakest();
 }
