@@ -3,6 +3,7 @@
 #include "game/activities/rewards/reward_support.h"
 #include "game/activities/rewards/reward_types.h"
 #include "game/activities/seven_goal/seven_goal_view.h"
+#include "game/activities/sign/sign_day_item.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
@@ -166,8 +167,7 @@ void DayItem::Awake() {
 }
 
 const char* DayItem::ConvertDayNum(int day) {
-    static constexpr const char* kNumerals[] = {"一", "二", "三", "四", "五", "六", "七"};
-    return day >= 1 && day <= 7 ? kNumerals[day - 1] : kNumerals[0];
+    return SignDayItem::ConvertDayNum(day);  // the same numerals as the sign-in calendar
 }
 
 void DayItem::BindData(int day, SevenGoalView* view) {

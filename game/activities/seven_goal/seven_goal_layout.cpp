@@ -1,5 +1,6 @@
 #include "game/activities/seven_goal/seven_goal_layout.h"
 
+#include "game/activities/progress_row.h"
 #include "game/activities/seven_goal/seven_goal_item.h"
 #include "game/activities/seven_goal/seven_goal_view.h"
 #include "game/ui/layout.h"
@@ -10,29 +11,22 @@ namespace game {
 namespace {
 
 constexpr glm::vec2 kWindow{660, 920};
-constexpr glm::vec2 kRow{610, 130};
-constexpr glm::vec2 kRowButton{150, 64};
 constexpr glm::vec2 kDay{120, 80};
 constexpr float kStripWidth = 620.f;
-constexpr engine::Color kInk{0.30f, 0.22f, 0.15f, 1.f};
-constexpr engine::Color kMuted{0.55f, 0.48f, 0.40f, 1.f};
 
 void BuildRow(engine::GameObject& root) {
-    root.transform().size = kRow;
-    layout::Image("Bg", &root, {0, 0}, {kRow.x, kRow.y - 10}, "ui_list_row")->raycastTarget = false;
     auto* item = root.AddComponent<SevenGoalItem>();
-    item->ItemImage = layout::Image("ItemImage", &root, {-245, 12}, {72, 72});
-    item->ItemImage->raycastTarget = false;
-    item->MoneyDesc = layout::Label("MoneyDesc", &root, {-245, -42}, {120, 30}, "", 20, kInk);
-    item->Desc = layout::Label("Desc", &root, {-35, 28}, {320, 40}, "", 24, kInk);
-    item->Desc->alignment = engine::Text::Align::Left;
-    item->ProgressSlider = layout::Slider("ProgressSlider", &root, {-35, -12}, {290, 22});
-    item->ProgressText = layout::Label("ProgressText", &root, {-35, -42}, {290, 30}, "", 20, kMuted);
-    item->ProgressText->alignment = engine::Text::Align::Left;
-    item->GotoButton = layout::Button("GotoButton", &root, {205, 0}, kRowButton, "btn_blue", "前往");
-    item->WatchButton = layout::Button("WatchButton", &root, {205, 0}, kRowButton, "ui_btn_ad", "看视频");
-    item->GetButton = layout::Button("GetButton", &root, {205, 0}, kRowButton, "ui_btn_lq_1", "领取");
-    item->Got = layout::Label("Got", &root, {205, 0}, kRowButton, "已领取", 28, kMuted)->gameObject();
+    progressrow::Parts parts =
+        progressrow::Build(root, {"ItemImage", "MoneyDesc", "Desc", "ProgressSlider", "ProgressText"});
+    item->ItemImage = parts.icon;
+    item->MoneyDesc = parts.rewardName;
+    item->Desc = parts.desc;
+    item->ProgressSlider = parts.progress;
+    item->ProgressText = parts.progressText;
+    item->GotoButton = progressrow::SlotButton(root, "GotoButton", "btn_blue", "前往");
+    item->WatchButton = progressrow::SlotButton(root, "WatchButton", "ui_btn_ad", "看视频");
+    item->GetButton = progressrow::SlotButton(root, "GetButton", "ui_btn_lq_1", "领取");
+    item->Got = progressrow::ClaimedMark(root, "Got");
 }
 
 void BuildDay(engine::GameObject& root) {
@@ -63,9 +57,9 @@ UIBase* BuildSevenGoalView(engine::GameObject* parent, const std::string& name) 
     view->Anima->playAutomatically = false;
     view->Anima->AddClip("popBack", 0.4f);
 
-    view->ProgressText1 = layout::Label("ProgressText1", window, {-90, 350}, {420, 36}, "", 26, kInk);
+    view->ProgressText1 = layout::Label("ProgressText1", window, {-90, 350}, {420, 36}, "", 26, progressrow::kInk);
     view->Progress1 = layout::Slider("Progress1", window, {-90, 312}, {420, 24});
-    view->PrizeText = layout::Label("PrizeText", window, {-90, 276}, {420, 30}, "", 20, kMuted);
+    view->PrizeText = layout::Label("PrizeText", window, {-90, 276}, {420, 30}, "", 20, progressrow::kMuted);
     view->DrawButton = layout::Button("DrawButton", window, {225, 318}, {160, 76}, "btn_yellow", "提现");
 
     // The day strip: a horizontal list from its left edge.
@@ -81,7 +75,7 @@ UIBase* BuildSevenGoalView(engine::GameObject* parent, const std::string& name) 
     view->DayScroll->vertical = false;
     view->DayItem = engine::Template{"DayItem", BuildDay};
 
-    view->ItemTransform = layout::ScrollList("ItemScroll", "ItemTransform", window, {0, 145}, {kRow.x, 580});
+    view->ItemTransform = layout::ScrollList("ItemScroll", "ItemTransform", window, {0, 145}, {progressrow::kRow.x, 555});
     view->RectTransform = view->ItemTransform;
     view->ItemScroll = view->ItemTransform->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
     view->SevenGoalItem = engine::Template{"SevenGoalItem", BuildRow};

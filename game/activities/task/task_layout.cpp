@@ -1,5 +1,6 @@
 #include "game/activities/task/task_layout.h"
 
+#include "game/activities/progress_row.h"
 #include "game/activities/task/task_grid_item.h"
 #include "game/activities/task/task_view.h"
 #include "game/ui/layout.h"
@@ -10,10 +11,6 @@ namespace game {
 namespace {
 
 constexpr glm::vec2 kWindow{660, 900};
-constexpr glm::vec2 kRow{610, 140};
-constexpr glm::vec2 kRowButton{150, 64};
-constexpr engine::Color kInk{0.30f, 0.22f, 0.15f, 1.f};
-constexpr engine::Color kMuted{0.55f, 0.48f, 0.40f, 1.f};
 
 TaskTab BuildTab(engine::GameObject* window, ETaskTabType type, const char* name, const char* caption,
                  float x) {
@@ -30,25 +27,17 @@ TaskTab BuildTab(engine::GameObject* window, ETaskTabType type, const char* name
 }
 
 void BuildRow(engine::GameObject& root) {
-    root.transform().size = kRow;
-    auto* bg = layout::Image("Bg", &root, {0, 0}, {kRow.x, kRow.y - 10}, "ui_list_row");
-    bg->raycastTarget = false;
     auto* item = root.AddComponent<TaskGridItem>();
-
-    item->RewardIcon = layout::Image("RewardIcon", &root, {-245, 14}, {76, 76});
-    item->RewardIcon->raycastTarget = false;
-    item->RewardName = layout::Label("RewardName", &root, {-245, -44}, {120, 30}, "", 20, kInk);
-
-    item->TaskDes = layout::Label("TaskDes", &root, {-35, 30}, {320, 40}, "", 24, kInk);
-    item->TaskDes->alignment = engine::Text::Align::Left;
-    item->Progress = layout::Slider("Progress", &root, {-30, -12}, {290, 22});
-    item->ProgressNum = layout::Label("ProgressNum", &root, {-30, -44}, {290, 30}, "", 20, kMuted);
-    item->ProgressNum->alignment = engine::Text::Align::Left;
-
-    item->GetBtn = layout::Button("GetBtn", &root, {205, 0}, kRowButton, "ui_btn_lq_1", "领取");
-    item->GotoBtn = layout::Button("GotoBtn", &root, {205, 0}, kRowButton, "btn_blue", "前往");
-    item->Rewarded =
-        layout::Label("Rewarded", &root, {205, 0}, kRowButton, "已领取", 28, kMuted)->gameObject();
+    progressrow::Parts parts =
+        progressrow::Build(root, {"RewardIcon", "RewardName", "TaskDes", "Progress", "ProgressNum"});
+    item->RewardIcon = parts.icon;
+    item->RewardName = parts.rewardName;
+    item->TaskDes = parts.desc;
+    item->Progress = parts.progress;
+    item->ProgressNum = parts.progressText;
+    item->GetBtn = progressrow::SlotButton(root, "GetBtn", "ui_btn_lq_1", "领取");
+    item->GotoBtn = progressrow::SlotButton(root, "GotoBtn", "btn_blue", "前往");
+    item->Rewarded = progressrow::ClaimedMark(root, "Rewarded");
 }
 
 }  // namespace
@@ -61,7 +50,7 @@ UIBase* BuildTaskView(engine::GameObject* parent, const std::string& name) {
     view->Tabs = {BuildTab(window, ETaskTabType::DailyTask, "DailyTab", "每日任务", -205),
                   BuildTab(window, ETaskTabType::Archivement, "ArchivementTab", "成就", 0),
                   BuildTab(window, ETaskTabType::Bonus, "BonusTab", "奖励任务", 205)};
-    view->Grid = layout::ScrollList("TaskScroll", "Grid", window, {0, 280}, {kRow.x, 710});
+    view->Grid = layout::ScrollList("TaskScroll", "Grid", window, {0, 280}, {progressrow::kRow.x, 685});
     view->TaskTemp = engine::Template{"TaskTemp", BuildRow};
     return view;
 }
