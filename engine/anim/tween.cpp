@@ -101,6 +101,19 @@ T Mix(const T& a, const T& b, float k) {
     return a * (1.f - k) + b * k;
 }
 
+// A tween of one value of a target: from what it holds when the tween begins
+// to `to`. The value belongs to owner (and to component, when given); a tween
+// without a live owner is dropped before it touches the value.
+template <class V>
+TweenHandle Between(TweenKind kind, GameObject* owner, Component* component, V* value, V to, float duration,
+                    Ease ease) {
+    auto e = Add(kind, value, owner, component, duration, ease);
+    auto from = std::make_shared<V>();
+    e->begin = [value, from] { *from = *value; };
+    e->apply = [value, from, to](float k) { *value = Mix(*from, to, k); };
+    return TweenHandle(e);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- handle
@@ -126,45 +139,27 @@ TweenId TweenHandle::id() const { return TweenId{e_->id}; }
 // ---------------------------------------------------------------- makers
 
 TweenHandle Tweens::Move(GameObject* obj, glm::vec3 to, float duration, Ease ease) {
-    auto e = Add(TweenKind::Position, obj ? &obj->transform() : nullptr, obj, nullptr, duration, ease);
-    auto from = std::make_shared<glm::vec3>(0.f);
-    Transform* t = obj ? &obj->transform() : nullptr;
-    e->begin = [t, from] { *from = t->localPosition; };
-    e->apply = [t, from, to](float k) { t->localPosition = Mix(*from, to, k); };
-    return TweenHandle(e);
+    return Between(TweenKind::Position, obj, nullptr, obj ? &obj->transform().localPosition : nullptr, to, duration,
+                   ease);
 }
 
 TweenHandle Tweens::Scale(GameObject* obj, glm::vec3 to, float duration, Ease ease) {
-    auto e = Add(TweenKind::Scale, obj ? &obj->transform() : nullptr, obj, nullptr, duration, ease);
-    auto from = std::make_shared<glm::vec3>(1.f);
-    Transform* t = obj ? &obj->transform() : nullptr;
-    e->begin = [t, from] { *from = t->localScale; };
-    e->apply = [t, from, to](float k) { t->localScale = Mix(*from, to, k); };
-    return TweenHandle(e);
+    return Between(TweenKind::Scale, obj, nullptr, obj ? &obj->transform().localScale : nullptr, to, duration, ease);
 }
 
 TweenHandle Tweens::Fade(Graphic* graphic, float alpha, float duration, Ease ease) {
-    auto e = Add(TweenKind::Alpha, graphic, graphic ? graphic->gameObject() : nullptr, graphic, duration, ease);
-    auto from = std::make_shared<float>(1.f);
-    e->begin = [graphic, from] { *from = graphic->color.a; };
-    e->apply = [graphic, from, alpha](float k) { graphic->color.a = *from * (1.f - k) + alpha * k; };
-    return TweenHandle(e);
+    return Between(TweenKind::Alpha, graphic ? graphic->gameObject() : nullptr, graphic,
+                   graphic ? &graphic->color.a : nullptr, alpha, duration, ease);
 }
 
 TweenHandle Tweens::Fade(CanvasGroup* group, float alpha, float duration, Ease ease) {
-    auto e = Add(TweenKind::Alpha, group, group ? group->gameObject() : nullptr, group, duration, ease);
-    auto from = std::make_shared<float>(1.f);
-    e->begin = [group, from] { *from = group->alpha; };
-    e->apply = [group, from, alpha](float k) { group->alpha = *from * (1.f - k) + alpha * k; };
-    return TweenHandle(e);
+    return Between(TweenKind::Alpha, group ? group->gameObject() : nullptr, group, group ? &group->alpha : nullptr,
+                   alpha, duration, ease);
 }
 
 TweenHandle Tweens::Tint(Graphic* graphic, glm::vec4 to, float duration, Ease ease) {
-    auto e = Add(TweenKind::Color, graphic, graphic ? graphic->gameObject() : nullptr, graphic, duration, ease);
-    auto from = std::make_shared<glm::vec4>(1.f);
-    e->begin = [graphic, from] { *from = graphic->color; };
-    e->apply = [graphic, from, to](float k) { graphic->color = Mix(*from, to, k); };
-    return TweenHandle(e);
+    return Between(TweenKind::Color, graphic ? graphic->gameObject() : nullptr, graphic,
+                   graphic ? &graphic->color : nullptr, to, duration, ease);
 }
 
 TweenHandle Tweens::Number(GameObject* owner, double from, double to, float duration,
