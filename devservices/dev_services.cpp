@@ -51,6 +51,9 @@ std::string DefaultGameSettingsFile() {
 std::string DefaultWithDrawTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDraw.json";
 }
+std::string DefaultWithDrawVideoTableFile() {
+    return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDrawVideo.json";
+}
 
 const std::vector<std::string>& DevServices::FaultPaths() {
     static const std::vector<std::string> paths{"connect",
@@ -150,8 +153,11 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
 
     std::vector<WithDrawConfig> tiers;
     if (!LoadWithDrawTiers(options.withdrawTableFile, settings, &tiers, error)) return false;
+    std::vector<WithDrawVideoConfig> benefits;
+    if (!LoadBenefitRows(options.withdrawVideoTableFile, &benefits, error)) return false;
     auto clock = options.clock ? options.clock : std::make_shared<engine::SystemClock>();
-    game = std::make_unique<GameServer>(db, networkKey, std::move(tiers), clock);
+    game = std::make_unique<GameServer>(db, networkKey, std::move(tiers), std::move(benefits),
+                                        clock);
     realName =
         std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
     if (!game->CreateSchema() || !realName->CreateSchema())

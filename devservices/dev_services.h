@@ -32,6 +32,7 @@ namespace devservices {
 // The game's settings file and withdrawal table in the source tree's assets.
 std::string DefaultGameSettingsFile();
 std::string DefaultWithDrawTableFile();
+std::string DefaultWithDrawVideoTableFile();
 
 struct DevServicesOptions {
     int port = 0;              // 0 = any free port
@@ -44,6 +45,7 @@ struct DevServicesOptions {
     std::string gameSettingsFile = DefaultGameSettingsFile();
     std::string networkKeyMember = "NetworkKey";
     std::string withdrawTableFile = DefaultWithDrawTableFile();
+    std::string withdrawVideoTableFile = DefaultWithDrawVideoTableFile();
     std::map<std::string, Fault> faults;         // over the settings' faults
     std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
 };

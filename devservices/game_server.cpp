@@ -46,15 +46,17 @@ std::optional<T> ReadRecord(const std::string& plain) {
 }  // namespace
 
 GameServer::GameServer(Database& db, std::string networkKey, std::vector<WithDrawConfig> tiers,
+                       std::vector<WithDrawVideoConfig> benefits,
                        std::shared_ptr<engine::ClockSource> clock)
     : db_(db),
       networkKey_(std::move(networkKey)),
       tiers_(std::move(tiers)),
+      benefits_(std::move(benefits)),
       clock_(std::move(clock)) {}
 
 bool GameServer::CreateSchema() {
     std::lock_guard lock(db_.Mutex());
-    return db_.Exec(R"(
+    bool created = db_.Exec(R"(
         CREATE TABLE IF NOT EXISTS players (
             player_id TEXT PRIMARY KEY, game_id TEXT NOT NULL, ad_coin INTEGER NOT NULL DEFAULT 0,
             ad_count INTEGER NOT NULL DEFAULT 0, open_id TEXT NOT NULL DEFAULT '',
@@ -76,7 +78,20 @@ bool GameServer::CreateSchema() {
             id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, tier_id INTEGER NOT NULL,
             ordinal INTEGER NOT NULL, cost INTEGER NOT NULL, amount REAL NOT NULL,
             at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS benefit_counts (
+            player_id TEXT NOT NULL, row_id INTEGER NOT NULL, count INTEGER NOT NULL,
+            PRIMARY KEY (player_id, row_id));
     )");
+    if (!created) return false;
+    // A store from before the ledger kept kinds: its payouts were all tier withdrawals.
+    auto columns = db_.Query("SELECT name FROM pragma_table_info('payouts')");
+    if (!columns) return false;
+    bool hasKind = false;
+    for (const SqlRow& column : *columns) hasKind = hasKind || column.Text(0) == "kind";
+    if (hasKind) return true;
+    return db_.Exec(
+        "ALTER TABLE payouts ADD COLUMN kind TEXT NOT NULL DEFAULT 'tier';"
+        "ALTER TABLE payouts ADD COLUMN type_text TEXT NOT NULL DEFAULT '';");
 }
 
 std::string GameServer::Handle(std::string_view path, std::string_view token, std::string_view body,
@@ -256,57 +271,120 @@ GameServer::Outcome GameServer::BindWeChat(const Exchange& exchange, const Sessi
 
 GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session& session) {
     std::optional<WithdrawReq> req = ReadRecord<WithdrawReq>(exchange.plain);
-    if (!req) return Refusal(GameError::BadRequest, "withdraw needs a WithdrawReq");
+    if (!req || req->withDrawType.size() > kMaxIdLength)
+        return Refusal(GameError::BadRequest, "withdraw needs a WithdrawReq");
     std::optional<Player> player = FindPlayer(session.playerId);
     if (!player) return StoreFailure();
 
+    std::optional<int> code = ParseDecimal(req->withdrawId);
+    int row = code ? *code / 100 : 0, ordinal = code ? *code % 100 : 0;
+    Payout payout;
+    bool repeat = false;
     std::string refusal;
-    std::optional<int> tierId = ParseDecimal(req->withdrawId);
-    const WithDrawConfig* tier = tierId ? FindTier(*tierId) : nullptr;
-    int count = 0, cost = 0;
-    if (!tier) {
-        refusal = "unknown tier " + req->withdrawId;
+    if (!player->bound) {
+        refusal = "no WeChat account bound";
+    } else if (row < 1 || ordinal < 1) {
+        refusal = "not a tier code: " + req->withdrawId;
+    } else if (req->withDrawType.empty()) {
+        refusal = CheckTier(*player, row, ordinal, &payout, &repeat);
+    } else if (req->withDrawType == kDailyBenefitType) {
+        refusal = CheckBenefit(*player, row, ordinal, &payout, &repeat);
     } else {
-        auto row =
-            db_.QueryRow("SELECT count FROM withdraw_counts WHERE player_id = ? AND tier_id = ?",
-                         {player->id, int64_t{tier->id}});
-        count = row ? static_cast<int>(row->Int(0)) : 0;
-        std::optional<int> tierCost = TierCost(*tier, count);
-        if (tier->maxCount == 0 || tier->maxCount < -1)
-            refusal = "tier disabled";
-        else if (tier->maxCount > 0 && count >= tier->maxCount)
-            refusal = "tier used up";
-        else if (!tierCost)
-            refusal = "tier has no cost for this withdrawal";
-        else if (*tierCost > player->adCoin)
-            refusal = "not enough ad coins";
-        else
-            cost = *tierCost;
+        payout = {LedgerKind::Other, row, ordinal, 0, 0, ""};
     }
     if (!refusal.empty()) {
         engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " +
                           refusal);
         return Answer(WithdrawResp{false, player->adCoin, player->adCount});
     }
-
-    bool paid = db_.Transaction([&] {
-        return db_.Run("UPDATE players SET ad_coin = ad_coin - ? WHERE player_id = ?",
-                       {int64_t{cost}, player->id}) &&
-               db_.Run(
-                   "INSERT INTO withdraw_counts (player_id, tier_id, count) VALUES (?, ?, 1) "
-                   "ON CONFLICT (player_id, tier_id) DO UPDATE SET count = count + 1",
-                   {player->id, int64_t{tier->id}}) &&
-               db_.Run(
-                   "INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at) "
-                   "VALUES (?, ?, ?, ?, ?, ?)",
-                   {player->id, int64_t{tier->id}, int64_t{count + 1}, int64_t{cost},
-                    double{tier->amount}, Now()});
-    });
-    player = paid ? FindPlayer(session.playerId) : std::nullopt;
+    if (repeat) {
+        engine::Log::Info("devservices: withdrawal " + req->withdrawId + " of player " +
+                          player->id + " is already booked");
+        return Answer(WithdrawResp{true, player->adCoin, player->adCount});
+    }
+    if (!Book(*player, payout, req->withDrawType)) return StoreFailure();
+    player = FindPlayer(session.playerId);
     if (!player) return StoreFailure();
-    engine::Log::Info("devservices: paid tier " + std::to_string(tier->id) + " to player " +
-                      player->id);
+    engine::Log::Info("devservices: " + payout.kind + " withdrawal " + req->withdrawId +
+                      " booked for player " + player->id);
     return Answer(WithdrawResp{true, player->adCoin, player->adCount});
+}
+
+std::string GameServer::CheckTier(const Player& player, int row, int ordinal, Payout* payout,
+                                  bool* repeat) {
+    const WithDrawConfig* tier = FindTier(row);
+    if (!tier) return "unknown tier " + std::to_string(row);
+    if (tier->maxCount == 0 || tier->maxCount < -1) return "tier disabled";
+    int count = CountOf("withdraw_counts", player.id, row);
+    if (tier->maxCount > 0) {
+        // The ordinal names the withdrawal: one already booked is a repeat.
+        if (ordinal <= count) {
+            *repeat = true;
+            return "";
+        }
+        if (count >= tier->maxCount) return "tier used up";
+        if (ordinal != count + 1) return "withdrawal out of order";
+    } else if (ordinal != 1) {
+        return "a tier without limit has only ordinal 1";
+    }
+    std::optional<int> cost = TierCost(*tier, count);
+    if (!cost) return "tier has no cost for this withdrawal";
+    if (*cost > player.adCoin) return "not enough ad coins";
+    *payout = {tier->amount >= 1.0f ? LedgerKind::Review : LedgerKind::Tier,
+               row,
+               count + 1,
+               *cost,
+               tier->amount,
+               "withdraw_counts"};
+    return "";
+}
+
+std::string GameServer::CheckBenefit(const Player& player, int row, int ordinal, Payout* payout,
+                                     bool* repeat) {
+    const WithDrawVideoConfig* benefit = FindBenefit(row);
+    if (!benefit) return "unknown daily-benefit row " + std::to_string(row);
+    int count = CountOf("benefit_counts", player.id, row);
+    if (ordinal <= count) {
+        *repeat = true;
+        return "";
+    }
+    if (count >= benefit->number) return "daily-benefit row used up";
+    if (ordinal != count + 1) return "withdrawal out of order";
+    *payout = {LedgerKind::DailyBenefit, row, ordinal, 0, benefit->amount, "benefit_counts"};
+    return "";
+}
+
+int GameServer::CountOf(const std::string& table, const std::string& playerId, int row) {
+    const char* query =
+        table == "benefit_counts"
+            ? "SELECT count FROM benefit_counts WHERE player_id = ? AND row_id = ?"
+            : "SELECT count FROM withdraw_counts WHERE player_id = ? AND tier_id = ?";
+    auto found = db_.QueryRow(query, {playerId, int64_t{row}});
+    return found ? static_cast<int>(found->Int(0)) : 0;
+}
+
+bool GameServer::Book(const Player& player, const Payout& payout, const std::string& typeText) {
+    return db_.Transaction([&] {
+        bool counted = true;
+        if (payout.countTable == "withdraw_counts")
+            counted = db_.Run(
+                "INSERT INTO withdraw_counts (player_id, tier_id, count) VALUES (?, ?, 1) "
+                "ON CONFLICT (player_id, tier_id) DO UPDATE SET count = count + 1",
+                {player.id, int64_t{payout.row}});
+        else if (payout.countTable == "benefit_counts")
+            counted = db_.Run(
+                "INSERT INTO benefit_counts (player_id, row_id, count) VALUES (?, ?, 1) "
+                "ON CONFLICT (player_id, row_id) DO UPDATE SET count = count + 1",
+                {player.id, int64_t{payout.row}});
+        return counted &&
+               db_.Run("UPDATE players SET ad_coin = ad_coin - ? WHERE player_id = ?",
+                       {int64_t{payout.cost}, player.id}) &&
+               db_.Run(
+                   "INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at, kind, "
+                   "type_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {player.id, int64_t{payout.row}, int64_t{payout.ordinal},
+                    int64_t{payout.cost}, payout.amount, Now(), payout.kind, typeText});
+    });
 }
 
 std::optional<GameServer::Session> GameServer::FindSession(std::string_view token) {
@@ -327,6 +405,12 @@ std::optional<GameServer::Player> GameServer::FindPlayer(const std::string& id) 
 const WithDrawConfig* GameServer::FindTier(int id) const {
     for (const WithDrawConfig& tier : tiers_)
         if (tier.id == id) return &tier;
+    return nullptr;
+}
+
+const WithDrawVideoConfig* GameServer::FindBenefit(int id) const {
+    for (const WithDrawVideoConfig& row : benefits_)
+        if (row.id == id) return &row;
     return nullptr;
 }
 

@@ -14,6 +14,15 @@
 // A request without a body is posted to the base address itself, with its path
 // in the header "url", and is answered under the session key of its token.
 // A refused request gets `status` "fail" and a NetError in `msg`.
+//
+// "withdraw" takes a tier code, row id x 100 + the ordinal of the withdrawal of
+// that row, and the kind in `withDrawType`: empty for a tier of the withdrawal
+// table, kDailyBenefitType for a daily-benefit row, any other text for a kind the
+// server does not check (booked as LedgerKind::Other with its text). Only a player
+// with a bound WeChat account is paid. A tier of 1 yuan or more is accepted and
+// booked for review. A repeat of a withdrawal the ledger already holds (its
+// ordinal is not above the row's count) is answered as accepted and paid no
+// second time, so a client whose answer was lost can settle.
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +44,21 @@ enum class GameError {
     StoreFailure = 5,
 };
 
+// The type text of a daily-benefit withdrawal.
+inline constexpr const char* kDailyBenefitType = "每日福利提现";
+
+// The kinds of the payout ledger.
+namespace LedgerKind {
+inline constexpr const char* Tier = "tier";      // a tier below 1 yuan, paid at once
+inline constexpr const char* Review = "review";  // a tier of 1 yuan or more, paid after review
+inline constexpr const char* DailyBenefit = "daily_benefit";
+inline constexpr const char* Other = "other";  // a type text the server does not know
+}  // namespace LedgerKind
+
 class GameServer {
 public:
     GameServer(Database& db, std::string networkKey, std::vector<WithDrawConfig> tiers,
+               std::vector<WithDrawVideoConfig> benefits,
                std::shared_ptr<engine::ClockSource> clock);
 
     bool CreateSchema();
@@ -92,14 +113,33 @@ private:
     Outcome BindWeChat(const Exchange& exchange, const Session& session);
     Outcome Withdraw(const Exchange& exchange, const Session& session);
 
+    // One withdrawal as the ledger books it.
+    struct Payout {
+        std::string kind;  // a LedgerKind
+        int row = 0;       // tier or daily-benefit row id
+        int ordinal = 0;
+        int cost = 0;      // ad coins
+        double amount = 0;
+        std::string countTable;  // where the row's withdrawals are counted; "" = not counted
+    };
+    // Checks a withdrawal of `kind` and fills payout; the refusal's reason, or "" to
+    // pay. *repeat is set for a withdrawal the ledger already holds.
+    std::string CheckTier(const Player& player, int row, int ordinal, Payout* payout, bool* repeat);
+    std::string CheckBenefit(const Player& player, int row, int ordinal, Payout* payout,
+                             bool* repeat);
+    bool Book(const Player& player, const Payout& payout, const std::string& typeText);
+    int CountOf(const std::string& table, const std::string& playerId, int row);
+
     std::optional<Session> FindSession(std::string_view token);
     std::optional<Player> FindPlayer(const std::string& id);
     const WithDrawConfig* FindTier(int id) const;
+    const WithDrawVideoConfig* FindBenefit(int id) const;
     int64_t Now() const;
 
     Database& db_;
     std::string networkKey_;
     std::vector<WithDrawConfig> tiers_;
+    std::vector<WithDrawVideoConfig> benefits_;
     std::shared_ptr<engine::ClockSource> clock_;
 };
 

@@ -102,8 +102,9 @@ struct BindWeChatResp {
 };
 
 struct WithdrawReq {
-    std::string withdrawId;  // tier id in decimal
-    ENGINE_FIELDS(withdrawId)
+    std::string withdrawId;    // tier code in decimal: row id x 100 + ordinal of the withdrawal
+    std::string withDrawType;  // what is withdrawn: empty for a tier of the withdrawal table
+    ENGINE_FIELDS(withdrawId, withDrawType)
 };
 
 struct WithdrawResp {
@@ -121,6 +122,14 @@ struct WithDrawConfig {
     std::string songCount;   // comma-separated least game level (not checked here)
     int maxCount = 0;        // -1 no limit, 0 disabled
     ENGINE_FIELDS(id, amount, costAdCoin, songCount, maxCount)
+};
+
+// One daily-benefit withdrawal row, as the game's video withdrawal table holds it.
+struct WithDrawVideoConfig {
+    int id = 0;
+    float amount = 0;  // yuan
+    int number = 0;    // withdrawals the row allows
+    ENGINE_FIELDS(id, amount, number)
 };
 
 // ---- real-name service ----

@@ -89,6 +89,27 @@ bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& 
     return true;
 }
 
+std::vector<WithDrawVideoConfig> DefaultBenefitRows() {
+    return {{1, 0.3f, 3}, {2, 0.5f, 5}, {3, 1.0f, 10}};
+}
+
+bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConfig>* rows,
+                     std::string* error) {
+    std::error_code ec;
+    if (tablePath.empty() || !fs::exists(tablePath, ec)) {
+        *rows = DefaultBenefitRows();
+        return true;
+    }
+    std::optional<std::string> text = ReadFile(tablePath);
+    if (!text) return Fail(error, "cannot read the video withdrawal table " + tablePath);
+    std::string parseError;
+    auto parsed = engine::json::Read<std::vector<WithDrawVideoConfig>>(*text, &parseError);
+    if (!parsed)
+        return Fail(error, "video withdrawal table " + tablePath + " unreadable: " + parseError);
+    *rows = std::move(*parsed);
+    return true;
+}
+
 std::vector<TableItem> BundleItems(const DevServicesSettings& settings) {
     if (settings.BundleFolder.empty()) return settings.BundleTables;
     std::vector<TableItem> items;

@@ -85,6 +85,13 @@ bool IsValidNetworkKey(const std::string& key);
 bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& settings,
                        std::vector<WithDrawConfig>* tiers, std::string* error);
 
+// The daily-benefit rows: the game's video withdrawal table when it exists,
+// otherwise DefaultBenefitRows(). False with error set when the file exists but
+// cannot be read.
+std::vector<WithDrawVideoConfig> DefaultBenefitRows();
+bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConfig>* rows,
+                     std::string* error);
+
 // The items of the table bundle: the folder's files when a folder is set,
 // otherwise the settings' list.
 std::vector<TableItem> BundleItems(const DevServicesSettings& settings);

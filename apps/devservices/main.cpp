@@ -2,6 +2,8 @@
 //   devservices --port N --data-dir DIR [--settings FILE] [--game-settings FILE]
 //               [--withdraw-table FILE] [--fault PATH=MODE ...]
 // prints the addresses and serves until it is ended (SIGINT or SIGTERM).
+//   devservices ledger --data-dir DIR
+// prints the game server's payout ledger of that store, one withdrawal a line.
 #include <signal.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "devservices/dev_services.h"
+#include "devservices/ledger.h"
 #include "engine/sys/log.h"
 
 namespace {
@@ -26,7 +29,9 @@ void Usage() {
                  "                      (default %s)\n"
                  "  --withdraw-table F  the game's withdrawal table (default %s)\n"
                  "  --fault PATH=MODE   e.g. connect=delay:3000, version=status:503,\n"
-                 "                      withdraw=refuse:7, bundle=garbage, ip=close\n",
+                 "                      withdraw=refuse:7, bundle=garbage, ip=close\n"
+                 "       devservices ledger --data-dir DIR\n"
+                 "  prints the payout ledger of the store in DIR\n",
                  devservices::DefaultGameSettingsFile().c_str(),
                  devservices::DefaultWithDrawTableFile().c_str());
 }
@@ -45,7 +50,24 @@ bool ParsePort(std::string_view text, int* port) {
 
 }  // namespace
 
+// "ledger --data-dir DIR": the operator's view of the payouts.
+int PrintLedger(int argc, char** argv) {
+    if (argc != 4 || std::string_view(argv[2]) != "--data-dir") {
+        Usage();
+        return 2;
+    }
+    std::string error;
+    auto entries = devservices::ReadLedger(argv[3], &error);
+    if (!entries) {
+        std::fprintf(stderr, "devservices: %s\n", error.c_str());
+        return 1;
+    }
+    std::fputs(devservices::FormatLedger(*entries).c_str(), stdout);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "ledger") return PrintLedger(argc, argv);
     devservices::DevServicesOptions options;
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {

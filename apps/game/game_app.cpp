@@ -127,6 +127,12 @@ bool GameApp::Prepare() {
         game::ScriptRunner::Hooks hooks;
         hooks.screenshot = [this](const std::string& path) { return renderer_.Screenshot(path); };
         hooks.adOutcome = [this](game::AdOutcome o) { host_->SetNextVideoOutcome(ToHost(o)); };
+        hooks.setClock = [this](const game::ClockSetting& setting) {
+            if (!clock_) return false;
+            if (setting.local) clock_->SetLocal(*setting.local);
+            else clock_->Advance(setting.advanceSeconds);
+            return true;
+        };
         script_->SetHooks(std::move(hooks));
     }
     if (options_.autoplayMinutes) {

@@ -142,7 +142,7 @@ const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yu
     return tier;
 }
 
-bool WithDrawData::isCanWithDraw(int id, int count) {
+bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
     const WithDrawConfig* tier = PassesOrderChecks(id, count, false);
     if (!tier) return false;
     PlayerData* player = LivePlayer();
@@ -167,10 +167,15 @@ bool WithDrawData::isCanWithDraw(int id, int count) {
     int today = engine::Clock::Now().DayOfYear();
     int reg = player->getRegisterDataTime().DayOfYear();
     bool open = SetTime != reg && SetTime < today;
+    if (open && holdGate) return true;
     if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
     SetTime = today;
     SaveLivePlayer();
     return open;
+}
+
+void WithDrawData::CloseDailyGate() {
+    SetTime = engine::Clock::Now().DayOfYear();
 }
 
 bool WithDrawData::isCanYuanbaoWithDraw(int id, int count) {

@@ -36,7 +36,12 @@ struct WithDrawData {
 
     // May the player now make the count-th (1-based) withdrawal of cash tier id?
     // Shows the refusal's tip. Reads the live player record; the daily gate saves it.
-    bool isCanWithDraw(int id, int count);
+    // With holdGate an open daily gate is left open (SetTime unchanged): the caller
+    // closes it with CloseDailyGate once the withdrawal was paid, so a withdrawal
+    // that fails afterwards does not use up the day.
+    bool isCanWithDraw(int id, int count, bool holdGate = false);
+    // Closes the daily gate for today (SetTime = today). The caller saves.
+    void CloseDailyGate();
     // The same for ingot tier id (no level check, no daily gate).
     bool isCanYuanbaoWithDraw(int id, int count);
     // Records one completed withdrawal of tier id. The caller saves.

@@ -110,9 +110,10 @@ void WeChatUtil::OnBindAnswer(const std::string& msg) {
 
 // ---------------------------------------------------------------- withdrawal
 
-void WeChatUtil::WithDraw(int id, const std::string& /*withDrawType*/,
+void WeChatUtil::WithDraw(int id, const std::string& withDrawType,
                           std::function<void()> successAction, std::function<void()> failAction) {
     drawID = id;
+    drawType = withDrawType;
     sAct = std::move(successAction);
     fAct = std::move(failAction);
     if (InAudit()) {
@@ -143,7 +144,7 @@ void WeChatUtil::withDrawBack(int code) {
     std::shared_ptr<Request> sent;
     if (net)
         sent = net->Send(
-            "withdraw", engine::json::Write(WithdrawReq{std::to_string(drawID)}),
+            "withdraw", engine::json::Write(WithdrawReq{std::to_string(drawID), drawType}),
             [ref = ref<WeChatUtil>()](const std::string& msg) {
                 if (WeChatUtil* util = ref.get()) util->OnWithdrawAnswer(msg);
             },

@@ -28,8 +28,9 @@ struct BindWeChatResp {
 };
 
 struct WithdrawReq {
-    std::string withdrawId;  // the tier id in decimal
-    ENGINE_FIELDS(withdrawId)
+    std::string withdrawId;    // the tier code in decimal
+    std::string withDrawType;  // what is withdrawn, so the server books the right kind
+    ENGINE_FIELDS(withdrawId, withDrawType)
 };
 
 struct WithdrawResp {
@@ -41,7 +42,8 @@ struct WithdrawResp {
 
 class WeChatUtil : public SingletonBehaviour<WeChatUtil> {
 public:
-    int drawID = 0;              // tier of the withdrawal in flight
+    int drawID = 0;              // tier code of the withdrawal in flight
+    std::string drawType;        // its type text
     std::function<void()> sAct;  // run when the server confirms the payout
     std::function<void()> fAct;  // run when the payout fails
 
@@ -49,7 +51,9 @@ public:
     // false (the caller stops; the player tries again once bound).
     bool CheckWeChat();
     void BindWeChat();
-    // Asks for the payout of tier id behind the input mask. withDrawType is not used.
+    // Asks for the payout of tier code id behind the input mask. withDrawType names
+    // what is withdrawn (empty for a tier of the withdrawal table) and travels with
+    // the request, so the server books it under its kind.
     void WithDraw(int id, const std::string& withDrawType, std::function<void()> successAction,
                   std::function<void()> failAction);
     // The host's anti-fraud verdict for the withdrawal in flight (0 = passed).

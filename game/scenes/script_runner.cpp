@@ -40,6 +40,7 @@ constexpr Verb kVerbs[] = {
     {"dump", "dump FILE", 1, 1, true},
     {"expect-scene", "expect-scene NAME", 1, 1, false},
     {"wait-for", "wait-for NAME [SECONDS]", 1, 2, false},
+    {"clock", "clock +SECONDS|yyyy-MM-dd HH:mm:ss", 1, 1, true},
     {"quit", "quit", 0, 0, false},
 };
 
@@ -92,6 +93,8 @@ std::string CheckValues(const ScriptCommand& c) {
     if (verb == "wait-for" && c.args.size() == 2 && (!ParseNumber(c.args[1], v) || v <= 0))
         return "wait-for needs seconds > 0";
     if (verb == "ad" && !ScriptedAdOutcome::Parse(c.args[0])) return "ad takes complete, fail or cancel";
+    if (verb == "clock" && !ParseClock(c.args[0]))
+        return "clock takes +SECONDS or a local time yyyy-MM-dd HH:mm:ss";
     return "";
 }
 
@@ -258,6 +261,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         AdOutcome outcome = *ScriptedAdOutcome::Parse(a[0]);
         if (hooks_.adOutcome) hooks_.adOutcome(outcome);
         else ScriptedAdOutcome::Set(outcome);
+    } else if (v == "clock") {
+        if (!hooks_.setClock || !hooks_.setClock(*ParseClock(a[0])))
+            return Fail(c, "the wall clock of this run cannot be moved");
     } else if (v == "screenshot") {
         if (!hooks_.screenshot) return Fail(c, "no renderer to take a screenshot with");
         if (!hooks_.screenshot(a[0])) return Fail(c, "the screenshot could not be written");
@@ -280,5 +286,20 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     }
     return true;
 }
+
+std::optional<ClockSetting> ParseClock(std::string_view text) {
+    ClockSetting setting;
+    if (!text.empty() && text[0] == '+') {
+        double v = 0;
+        if (!ParseNumber(std::string(text.substr(1)), v) || v < 0) return std::nullopt;
+        setting.advanceSeconds = v;
+        return setting;
+    }
+    if (text.size() != 19) return std::nullopt;
+    setting.local = engine::DateTime::Parse(text);
+    if (!setting.local) return std::nullopt;
+    return setting;
+}
+
 
 }  // namespace game

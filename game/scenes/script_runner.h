@@ -13,6 +13,8 @@
 //   key KEY                 a key press ("P", "Escape")
 //   host METHOD ARGUMENT    a host callback to the object "SDKManager"
 //   ad complete|fail|cancel how the next rewarded video ends
+//   clock +SECONDS          move the wall clock on at once (+86400: the next day)
+//   clock yyyy-MM-dd HH:mm:ss  set the local wall-clock time; headless runs only
 //   screenshot FILE         PNG of the current frame
 //   dump FILE               the player record as JSON
 //   expect-scene NAME       the active scene must be NAME
@@ -22,13 +24,22 @@
 // The whole script is checked before it runs; a bad line, a missing object
 // or a failed expectation stops the run with a message naming the line.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/sys/date_time.h"
 #include "game/scenes/scripted_ad.h"
 
 namespace game {
+
+// What a `clock` line asks: a local time to set, or seconds to move on by.
+struct ClockSetting {
+    std::optional<engine::DateTime> local;
+    double advanceSeconds = 0;
+};
+std::optional<ClockSetting> ParseClock(std::string_view text);
 
 struct ScriptCommand {
     int line = 0;
@@ -46,6 +57,8 @@ public:
         std::function<std::string()> dump;
         // Told at once how the next rewarded video ends (default: kept in ScriptedAdOutcome).
         std::function<void(AdOutcome)> adOutcome;
+        // Moves or sets the wall clock; false when this run's clock cannot be moved.
+        std::function<bool(const ClockSetting&)> setClock;
     };
 
     // Reads and checks a script file; false with error() set when it cannot.

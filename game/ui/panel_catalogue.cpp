@@ -15,6 +15,7 @@
 #include "game/activities/task/task_layout.h"
 #include "game/activities/shop/shop_layout.h"
 #include "game/activities/technology/technology_layout.h"
+#include "game/cash/cash_panels_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
 #include "game/ui/layout.h"
@@ -53,9 +54,9 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_getFreeGold", BuildGetFreeGold},
         {"ui_getmoney", BuildGetMoneyView},
         {"ui_getbossmoney", BuildBossGetMoneyView},
-        {"ui_withdraw", nullptr},
-        {"ui_withDrawVideo", nullptr},
-        {"ui_usercenter", nullptr},
+        {"ui_withdraw", BuildWithDrawView},
+        {"ui_withDrawVideo", BuildDailyBenefitsView},
+        {"ui_usercenter", BuildUserCenterView},
         {"ui_heroupgrade", BuildUpgradeView},
         {"ui_handbook", BuildHandBookView},
         // Reached only through configured panel keys (a task's go-to).

@@ -124,8 +124,9 @@ TEST_F(DownloadsTest, TiersComeFromTheGameTableWhenItIsThere) {
     Start();
     devtest::Session session = Connect("player-1");
     WatchVideos(session, 1);
-    EXPECT_FALSE(Withdraw(session, "1").success);  // the settings' tier 1 is not used
-    EXPECT_TRUE(Withdraw(session, "7").success);
+    BindAccount(session, "1");
+    EXPECT_FALSE(Withdraw(session, "101").success);  // the settings' tier 1 is not used
+    EXPECT_TRUE(Withdraw(session, "701").success);
 
     services_.Stop();
     WriteFile(options_.withdrawTableFile, "[{\"id\": ");

@@ -64,9 +64,10 @@ TEST_F(FaultsTest, EachModeOfTheGameServerBehavesAsSet) {
     // A refusal fault carries nothing out: no session was opened by it.
     services_.SetFault("withdraw", Fault::Refuse(9));
     devtest::Session session = Connect("player-1");
-    EXPECT_EQ(Call("withdraw", WithdrawReq{"1"}, session).Error().errorCode, 9);
+    BindAccount(session, "1");
+    EXPECT_EQ(Call("withdraw", WithdrawReq{"101", ""}, session).Error().errorCode, 9);
     services_.ClearFaults();
-    EXPECT_TRUE(Withdraw(session, "1").success);
+    EXPECT_TRUE(Withdraw(session, "101").success);
 }
 
 TEST_F(FaultsTest, DownloadsAndTheRealNameServiceFailAsSet) {

@@ -1,5 +1,7 @@
 #include "devservices/game_server.h"
 
+#include "devservices/ledger.h"
+
 #include "services_fixture.h"
 
 using namespace devservices;
@@ -61,7 +63,8 @@ TEST_F(GameServerTest, AnswersUnderTheKeyTheRequestCameIn) {
     // A client whose reconnect failed sends under the network key with its old token.
     GameReply underNetworkKey = CallGame("syncadcount", "", kNetworkKey, "");
     EXPECT_EQ(underNetworkKey.Error().errorCode, static_cast<int>(GameError::UnknownToken));
-    GameReply reply = CallGame("withdraw", R"({"withdrawId":"1"})", kNetworkKey, session.token);
+    BindAccount(session, "1");
+    GameReply reply = CallGame("withdraw", R"({"withdrawId":"101"})", kNetworkKey, session.token);
     EXPECT_TRUE(reply.Answer<WithdrawResp>().success);
     // The audit notice goes under the network key whatever the session.
     EXPECT_TRUE(CallGame("checkaudit", R"({"content":"game-1-inAudit"})", kNetworkKey).Succeeded());
@@ -77,7 +80,7 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
         GameReply reply;
         GameError code;
     } cases[] = {
-        {"unknown token", Call("withdraw", WithdrawReq{"1"}, stranger), GameError::UnknownToken},
+        {"unknown token", Call("withdraw", WithdrawReq{"101", ""}, stranger), GameError::UnknownToken},
         {"no token", CallGame("addadcount", R"({"adType":1})", kNetworkKey),
          GameError::UnknownToken},
         {"bare sync, unknown token", CallGame("syncadcount", "", kNetworkKey, "nope"),
@@ -125,43 +128,91 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
 
 TEST_F(GameServerTest, WithdrawalsFollowTheLedgerAndTheAdCoins) {
     Session session = Connect("player-1");
+    BindAccount(session, "1");
     WatchVideos(session, 6);
+    // Tier codes: tier id x 100 + the ordinal of the tier's withdrawal.
     struct Step {
-        const char* tier;
+        const char* code;
         bool success;
         int adCoin;
     } steps[] = {
-        {"1", true, 6},                     // free tier, once
-        {"1", false, 6},                    // used up
-        {"99", false, 6},                   // unknown tier
-        {"x1", false, 6},                   // not a tier id
-        {"-1", false, 6}, {"4", false, 6},  // disabled
-        {"2", true, 4},                     // first of two: 2 coins
-        {"2", true, 1},                     // second: 3 coins
-        {"2", false, 1},                    // used up
-        {"3", false, 1},                    // no limit, but 4 coins are more than the player has
+        {"101", true, 6},                          // free tier, once
+        {"101", true, 6},                          // a repeat of it: booked already, no new payout
+        {"102", false, 6},                         // used up
+        {"9901", false, 6},                        // unknown tier
+        {"x101", false, 6}, {"1", false, 6},       // not tier codes
+        {"-101", false, 6}, {"401", false, 6},     // disabled
+        {"202", false, 6},                         // the first of tier 2 is missing
+        {"201", true, 4},                          // first of two: 2 coins
+        {"202", true, 1},                          // second: 3 coins
+        {"203", false, 1},                         // used up
+        {"301", false, 1},                         // no limit, but 4 coins are more than there are
+        {"302", false, 1},                         // a tier without limit has ordinal 1 only
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::string("tier ") + step.tier);
-        WithdrawResp resp = Withdraw(session, step.tier);
+        SCOPED_TRACE(std::string("code ") + step.code);
+        WithdrawResp resp = Withdraw(session, step.code);
         EXPECT_EQ(resp.success, step.success);
         EXPECT_EQ(resp.adCoin, step.adCoin);
         EXPECT_EQ(resp.adCount, 6);
     }
     WatchVideos(session, 7);
-    EXPECT_TRUE(Withdraw(session, "3").success);  // 8 coins: 4 each time, without limit
-    WithdrawResp last = Withdraw(session, "3");
+    EXPECT_TRUE(Withdraw(session, "301").success);  // 8 coins: 4 each time, without limit
+    WithdrawResp last = Withdraw(session, "301");
     EXPECT_TRUE(last.success);
     EXPECT_EQ(last.adCoin, 0);
-    EXPECT_FALSE(Withdraw(session, "3").success);
+    EXPECT_FALSE(Withdraw(session, "301").success);
+}
+
+TEST_F(GameServerTest, PaysOnlyABoundPlayer) {
+    Session session = Connect("player-1");
+    EXPECT_FALSE(Withdraw(session, "101").success);
+    EXPECT_FALSE(Withdraw(session, "101", kDailyBenefitType).success);
+    BindAccount(session, "1");
+    EXPECT_TRUE(Withdraw(session, "101").success);
+}
+
+TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
+    Session session = Connect("player-1");
+    BindAccount(session, "1");
+    WatchVideos(session, 2);
+    EXPECT_TRUE(Withdraw(session, "101").success);  // 0.3 yuan: paid at once
+    EXPECT_TRUE(Withdraw(session, "201").success);  // 1 yuan: booked for review
+    // Daily-benefit rows (the shipped video table: row 1 allows 3) cost no ad coins.
+    EXPECT_TRUE(Withdraw(session, "101", kDailyBenefitType).success);
+    EXPECT_FALSE(Withdraw(session, "103", kDailyBenefitType).success);  // out of order
+    EXPECT_TRUE(Withdraw(session, "102", kDailyBenefitType).success);
+    EXPECT_TRUE(Withdraw(session, "103", kDailyBenefitType).success);
+    EXPECT_FALSE(Withdraw(session, "104", kDailyBenefitType).success);  // used up
+    EXPECT_FALSE(Withdraw(session, "9901", kDailyBenefitType).success);
+    // A kind the server does not check is booked under its own text.
+    EXPECT_TRUE(Withdraw(session, "302", "七日目标提现").success);
+
+    services_.Stop();  // the operator reads the store the services wrote
+    std::string error;
+    auto ledger = ReadLedger(options_.dataDir, &error);
+    ASSERT_TRUE(ledger) << error;
+    std::vector<std::string> kinds;
+    for (const LedgerEntry& e : *ledger)
+        kinds.push_back(e.kind + " " + std::to_string(e.row) + "/" + std::to_string(e.ordinal));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"tier 1/1", "review 2/1", "daily_benefit 1/1",
+                                               "daily_benefit 1/2", "daily_benefit 1/3",
+                                               "other 3/2"}));
+    EXPECT_EQ(ledger->at(1).cost, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(ledger->at(2).amount), 0.3f);
+    EXPECT_EQ(ledger->at(5).typeText, "七日目标提现");
+    std::string text = FormatLedger(*ledger);
+    EXPECT_NE(text.find("player-1\treview\t2\t1\t1.00\t2\t"), std::string::npos) << text;
 }
 
 TEST_F(GameServerTest, LedgerIsPerPlayer) {
     Session one = Connect("player-1");
     Session two = Connect("player-2");
-    EXPECT_TRUE(Withdraw(one, "1").success);
-    EXPECT_TRUE(Withdraw(two, "1").success);
-    EXPECT_FALSE(Withdraw(one, "1").success);
+    BindAccount(one, "1");
+    BindAccount(two, "2");
+    EXPECT_TRUE(Withdraw(one, "101").success);
+    EXPECT_TRUE(Withdraw(two, "101").success);
+    EXPECT_FALSE(Withdraw(one, "102").success);
 }
 
 TEST_F(GameServerTest, BindsOneWeChatAccountToOnePlayer) {
@@ -198,8 +249,8 @@ TEST_F(GameServerTest, StateSurvivesARestartOnTheSameDataDirectory) {
 
     Session session = Connect("player-1");
     WatchVideos(session, 3);
-    EXPECT_TRUE(Withdraw(session, "1").success);
-    EXPECT_TRUE(Call("bindwechat", BindWeChatReq{"user-1", "open-1"}, session).Succeeded());
+    BindAccount(session, "1");
+    EXPECT_TRUE(Withdraw(session, "101").success);
 
     services_.Stop();
     Start();
@@ -208,7 +259,7 @@ TEST_F(GameServerTest, StateSurvivesARestartOnTheSameDataDirectory) {
                                  .Answer<SyncAdCountResp>();  // the old session is still open
     EXPECT_EQ(counts.adCoin, 3);
     EXPECT_EQ(counts.adCount, 3);
-    EXPECT_FALSE(Withdraw(session, "1").success);  // the ledger remembers the payout
+    EXPECT_FALSE(Withdraw(session, "102").success);  // the ledger remembers the payout
     ConnectResp resp;
     Connect("player-1", &resp);
     EXPECT_FALSE(resp.guest);

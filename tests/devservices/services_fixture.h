@@ -134,9 +134,19 @@ protected:
         }
     }
 
-    devservices::WithdrawResp Withdraw(const Session& session, const std::string& tier) const {
-        return Call("withdraw", devservices::WithdrawReq{tier}, session)
+    // A withdrawal of tier code `code` (row id x 100 + ordinal) of kind `type`.
+    devservices::WithdrawResp Withdraw(const Session& session, const std::string& code,
+                                       const std::string& type = "") const {
+        return Call("withdraw", devservices::WithdrawReq{code, type}, session)
             .Answer<devservices::WithdrawResp>();
+    }
+
+    // Binds the session's player to a WeChat account of its own name; only a bound
+    // player is paid.
+    void BindAccount(const Session& session, const std::string& name) const {
+        auto reply = Call("bindwechat", devservices::BindWeChatReq{"user-" + name, "open-" + name},
+                          session);
+        ASSERT_TRUE(reply.Answer<devservices::BindWeChatResp>().success) << reply.body;
     }
 
     // A form post to the real-name service.

@@ -29,10 +29,10 @@ protected:
         int success = 0;
         int fail = 0;
     };
-    Outcome Withdraw(int tier) {
+    Outcome Withdraw(int code) {
         Outcome o;
         util->WithDraw(
-            tier, "cash", [&o] { ++o.success; }, [&o] { ++o.fail; });
+            code, "", [&o] { ++o.success; }, [&o] { ++o.fail; });
         EXPECT_TRUE(Await([&] { return !util->WithdrawPending(); }));
         Settle();
         return o;
@@ -43,11 +43,12 @@ protected:
 
 TEST_P(WithdrawalFaultTest, FailsWithTheTipAndTheFailureActionThenTheNextIsPaid) {
     ConnectNow();
+    BindNow();
     WatchVideos(4);
     const int64_t money = Player().Money;
     ASSERT_TRUE(services_.SetFault("withdraw", *Fault::Parse(GetParam())));
 
-    Outcome failed = Withdraw(2);
+    Outcome failed = Withdraw(201);
     EXPECT_EQ(failed.fail, 1);
     EXPECT_EQ(failed.success, 0);
     EXPECT_EQ(TipText(), game::LocalizedText("withdraw_fail"));
@@ -56,7 +57,7 @@ TEST_P(WithdrawalFaultTest, FailsWithTheTipAndTheFailureActionThenTheNextIsPaid)
     EXPECT_GT(world.log().ErrorCount(), 0u) << "a failed payout leaves a log line";
 
     services_.ClearFaults();
-    Outcome paid = Withdraw(2);
+    Outcome paid = Withdraw(201);
     EXPECT_EQ(paid.success, 1) << "after " << GetParam();
     EXPECT_EQ(paid.fail, 0);
     EXPECT_EQ(TipText(), game::LocalizedText("withdraw_success"));
@@ -76,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, WithdrawalFaultTest,
 
 TEST_F(WithdrawalFaultTest, AnAnswerDelayedWithinTheTimeOutIsPaid) {
     ConnectNow();
+    BindNow();
     WatchVideos(4);
     // The test's frames run some four times faster than real time.
     net->Timeout = 5;
     ASSERT_TRUE(services_.SetFault("withdraw", Fault::Delay(300)));
-    Outcome paid = Withdraw(2);
+    Outcome paid = Withdraw(201);
     EXPECT_EQ(paid.success, 1);
     EXPECT_EQ(TipText(), game::LocalizedText("withdraw_success"));
 }

@@ -169,6 +169,19 @@ TEST_F(WithDraw, TheGateComparesDaysOfTheYear) {
     EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
 }
 
+TEST_F(WithDraw, AHeldGateStaysOpenUntilItIsClosed) {
+    Rich();
+    W().SetTime = 60;
+    world.clock().SetLocal(At(2026, 3, 10, 10));  // day 69
+    EXPECT_TRUE(W().isCanWithDraw(1, 1, true));
+    EXPECT_EQ(W().SetTime, 60);
+    EXPECT_TRUE(W().isCanWithDraw(1, 1, true));  // a failed payout did not use up the day
+    W().CloseDailyGate();
+    EXPECT_EQ(W().SetTime, 69);
+    EXPECT_FALSE(W().isCanWithDraw(1, 1, true));
+    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
+}
+
 TEST_F(WithDraw, IngotTiersIgnoreCashTiersLevelsAndTheGate) {
     Rich();
     Player().GameLevel = 1;

@@ -20,6 +20,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/platform/net_work.h"
 #include "game/platform/sdk_manager.h"
+#include "game/platform/we_chat_util.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
 #include "game/ui/layout.h"
@@ -33,13 +34,11 @@ inline const std::string kAppSecret = "secret-of-the-platform-tests";
 
 class PlatformTest : public ::testing::Test {
 protected:
-    // Tiers of the game server: 1 free once; 2 for 3 ad coins twice; 3 for 100.
     void SetUp() override {
         devservices::DevServicesOptions options;
         options.dataDir = (std::filesystem::path(dataDir_.path()) / "services").string();
         options.settings.AppSecret = kAppSecret;
-        options.settings.WithDrawTiers = {
-            {1, 0.3f, "0", "0", 1}, {2, 1.0f, "3,3", "0,0", 2}, {3, 5.0f, "100", "0", -1}};
+        options.settings.WithDrawTiers = ServerTiers();
         options.withdrawTableFile = (std::filesystem::path(dataDir_.path()) / "none.json").string();
         std::string error;
         auto urls = services_.Start(options, &error);
@@ -71,6 +70,11 @@ protected:
         engine::HostBridge::SetHost(nullptr);
         game::GameSettings::Set(savedSettings_);
         services_.Stop();
+    }
+
+    // Tiers of the game server: 1 free once; 2 for 3 ad coins twice; 3 for 100.
+    virtual std::vector<devservices::WithDrawConfig> ServerTiers() const {
+        return {{1, 0.3f, "0", "0", 1}, {2, 1.0f, "3,3", "0,0", 2}, {3, 5.0f, "100", "0", -1}};
     }
 
     // The tip, the mask and the panel manager live in the main scene.
@@ -118,6 +122,15 @@ protected:
         });
         ASSERT_TRUE(Await([&] { return done; }));
         ASSERT_TRUE(ok);
+    }
+
+    // Binds the player's WeChat account on the server (the ids the desktop host
+    // answers); only a bound player is paid.
+    void BindNow() {
+        Player().OpenId = "desktop-open-id";
+        Player().UserId = "desktop-user-id";
+        game::WeChatUtil::Instance()->BindWeChat();
+        ASSERT_TRUE(Await([&] { return Player().BindWeChat; }));
     }
 
     // Reports n completed normal videos, each worth one ad coin on the server.

@@ -28,10 +28,11 @@ protected:
         int success = 0;
         int fail = 0;
     };
-    // Starts a payout and waits until it has ended (or failed to end).
-    void Withdraw(int tier, Actions& actions) {
+    // Starts a payout of a tier code of the withdrawal table and waits until it
+    // has ended (or failed to end).
+    void Withdraw(int code, Actions& actions) {
         util->WithDraw(
-            tier, "cash", [&actions] { ++actions.success; }, [&actions] { ++actions.fail; });
+            code, "", [&actions] { ++actions.success; }, [&actions] { ++actions.fail; });
         EXPECT_TRUE(Await([&] { return !util->WithdrawPending(); }));
     }
 
@@ -114,11 +115,12 @@ TEST_F(WeChatTest, WithdrawalRefusedByTheVerdictSendsNothing) {
 
 TEST_F(WeChatTest, WithdrawalRefusedByTheServerStillTakesItsCounts) {
     ConnectNow();
+    BindNow();
     WatchVideos(1);
     Player().AdCoin = 500;  // the client's own idea; the server decides
     Player().TotalADCount = 500;
     Actions actions;
-    Withdraw(3, actions);  // costs 100 ad coins
+    Withdraw(301, actions);  // costs 100 ad coins
     EXPECT_EQ(actions.fail, 1);
     EXPECT_EQ(actions.success, 0);
     EXPECT_EQ(TipText(), Text("withdraw_fail"));
@@ -131,9 +133,10 @@ TEST_F(WeChatTest, WithdrawalRefusedByTheServerStillTakesItsCounts) {
 
 TEST_F(WeChatTest, PaidWithdrawalRunsTheSuccessActionOnceAndTheTierLimitHolds) {
     ConnectNow();
+    BindNow();
     WatchVideos(4);
     Actions first;
-    Withdraw(2, first);  // 3 ad coins
+    Withdraw(201, first);  // 3 ad coins
     EXPECT_EQ(first.success, 1);
     EXPECT_EQ(first.fail, 0);
     EXPECT_EQ(TipText(), Text("withdraw_success"));
@@ -146,8 +149,8 @@ TEST_F(WeChatTest, PaidWithdrawalRunsTheSuccessActionOnceAndTheTierLimitHolds) {
     EXPECT_EQ(world.log().Count("id:withdraw"), 1);
 
     Actions once, twice;
-    Withdraw(1, once);  // free, once only
-    Withdraw(1, twice);
+    Withdraw(101, once);  // free, once only
+    Withdraw(102, twice);
     EXPECT_EQ(once.success, 1);
     EXPECT_EQ(twice.fail, 1);
 }
@@ -158,7 +161,7 @@ TEST_F(WeChatTest, ServerErrorOrTimeOutFailsThePayout) {
     for (Fault fault : {Fault::Status(500), Fault::Delay(700)}) {
         services_.SetFault("withdraw", fault);
         Actions actions;
-        Withdraw(1, actions);
+        Withdraw(101, actions);
         EXPECT_EQ(actions.fail, 1) << fault.ToString();
         EXPECT_FALSE(MaskUp());
         EXPECT_EQ(TipText(), Text("withdraw_fail"));
@@ -185,5 +188,5 @@ TEST_F(WeChatTest, TierIdTravelsAsDecimalText) {
     util->WithDraw(12, "cash", nullptr, nullptr);
     ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
     EXPECT_EQ(capture.Last().path, "/withdraw");
-    EXPECT_EQ(capture.Last().body, R"({"withdrawId":"12"})");
+    EXPECT_EQ(capture.Last().body, R"({"withdrawId":"12","withDrawType":"cash"})");
 }

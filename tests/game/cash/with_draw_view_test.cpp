@@ -1,0 +1,158 @@
+// The withdrawal panel against the desktop host and the dev game server: what
+// it lists and selects, what it asks the rules, and that money moves only once
+// the server has accepted the payout.
+#include "game/cash/with_draw_view.h"
+
+#include "cash_panel_fixture.h"
+#include "devservices/fault.h"
+#include "hosts/desktop/desktop_host.h"
+
+namespace cashtest {
+namespace {
+
+class WithDrawViewTest : public CashPanelTest {
+protected:
+    game::WithDrawView* OpenView() { return Open<game::WithDrawView>("ui_withdraw"); }
+    game::WithDrawToggle* Toggle(game::WithDrawView* view, int id) {
+        for (game::WithDrawToggle* t : view->Toggles())
+            if (t->GetId() == id) return t;
+        return nullptr;
+    }
+    std::vector<int> Listed(game::WithDrawView* view) {
+        std::vector<int> ids;
+        for (game::WithDrawToggle* t : view->Toggles()) ids.push_back(t->GetId());
+        return ids;
+    }
+    // Selects tier id with a click on its button and taps the withdraw button.
+    void Withdraw(game::WithDrawView* view, int id) {
+        ASSERT_NE(Toggle(view, id), nullptr) << "tier " << id << " is not listed";
+        ASSERT_TRUE(world.Click("ui_withdraw/Window/" +
+                                std::string(game::IsCashTier(id) ? "RedContent" : "AdCoinContent") +
+                                "/WithDrawToggle" + std::to_string(id)));
+        ASSERT_EQ(view->GetCurSelect(), id);
+        ASSERT_TRUE(world.Click("ui_withdraw/Window/GetMoneyBtn"));
+    }
+};
+
+TEST_F(WithDrawViewTest, ListsTheTiersLeftAndPreselectsTheIngotList) {
+    Player().WithDrawData.WithDrawList = {{1, 1}, {2, 1}};
+    game::WithDrawView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    // Tier 1 (once) is used up and gone; tier 2 stays with two of three left.
+    EXPECT_EQ(Listed(view), (std::vector<int>{2, 3, 11, 12}));
+    EXPECT_EQ(view->GetCurSelect(), 11);
+    EXPECT_EQ(Toggle(view, 2)->LeftCount->text, "剩2次");
+    EXPECT_TRUE(Toggle(view, 2)->CanClick());
+    EXPECT_EQ(Toggle(view, 12)->LeftCount->text, Text("withdraw_left1"));
+    EXPECT_TRUE(Toggle(view, 11)->Active->activeSelf());
+    EXPECT_FALSE(Toggle(view, 2)->Active->activeSelf());
+}
+
+TEST_F(WithDrawViewTest, ACashTierIsPaidByTheServerWithItsTierCodeAndBooked) {
+    Player().Money = 10000;
+    Player().WithDrawData.WithDrawList = {{1, 1}, {2, 3}};
+    OpenGate();
+    game::WithDrawView* view = OpenView();
+    // Tier 2 is used up: listed, greyed and not selectable.
+    ASSERT_NE(Toggle(view, 2), nullptr);
+    EXPECT_FALSE(Toggle(view, 2)->CanClick());
+
+    Withdraw(view, 3);
+    FinishVideoAndPayout();
+    EXPECT_EQ(util->drawID, 301);  // tier 3, first withdrawal
+    EXPECT_EQ(TipText(), Text("withdraw_success"));
+    EXPECT_EQ(Player().Money, 7000);
+    EXPECT_EQ(Player().TotalWithDrawCount, 1);
+    EXPECT_EQ(Player().WithDrawData.GetCount(3), 1);
+    ASSERT_EQ(Player().WithDrawData.WithDrawRecordList.size(), 1u);
+    EXPECT_FLOAT_EQ(Player().WithDrawData.WithDrawRecordList[0].Rmb, -3000.f);
+    EXPECT_EQ(Player().WithDrawData.WithDrawRecordList[0].RedPocketType, 10);
+    EXPECT_EQ(Player().WithDrawData.SetTime, engine::Clock::Now().DayOfYear());
+    // Rebuilt: the once-only tier is gone.
+    EXPECT_EQ(Toggle(view, 3), nullptr);
+    game::DataManager::Instance()->Init();
+    EXPECT_EQ(Player().Money, 7000) << "saved";
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"tier 3/1"}));
+}
+
+TEST_F(WithDrawViewTest, OneYuanOrMoreIsSubmittedForReviewAndASecondWithdrawalIsOrdinalTwo) {
+    Player().Money = 30000;
+    Player().WithDrawData.WithDrawList = {{1, 1}};
+    OpenGate();
+    game::WithDrawView* view = OpenView();
+    Withdraw(view, 2);
+    FinishVideoAndPayout();
+    EXPECT_EQ(util->drawID, 201);
+    EXPECT_EQ(TipText(), Text("withdraw_success1"));
+    EXPECT_EQ(Player().Money, 20000);
+
+    world.clock().Advance(86400);  // the next day opens the gate again
+    world.RunSeconds(3.5f);        // past the video cool-down
+    ASSERT_NE(Toggle(view, 2), nullptr);
+    EXPECT_EQ(Toggle(view, 2)->LeftCount->text, "剩2次");
+    Withdraw(view, 2);
+    FinishVideoAndPayout();
+    EXPECT_EQ(util->drawID, 202);
+    EXPECT_EQ(Player().Money, 10000);
+    EXPECT_EQ(Player().WithDrawData.GetCount(2), 2);
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"review 2/1", "review 2/2"}));
+}
+
+TEST_F(WithDrawViewTest, NoMoneyMovesWithoutTheServersAcceptanceAndTheDayIsKept) {
+    Player().Money = 10000;
+    Player().WithDrawData.WithDrawList = {{1, 1}, {2, 3}};
+    OpenGate();
+    const int gate = Player().WithDrawData.SetTime;
+    game::WithDrawView* view = OpenView();
+
+    // A cancelled video: nothing happens at all.
+    host->SetNextVideoOutcome(hosts::VideoOutcome::Cancel);
+    Withdraw(view, 3);
+    FinishVideoAndPayout();
+    EXPECT_EQ(host->CallCount("getWithDrawCheatStatus"), 0);
+
+    // The server refuses, then the connection fails.
+    for (auto fault : {devservices::Fault::Refuse(7), devservices::Fault::Status(500)}) {
+        services_.SetFault("withdraw", fault);
+        world.RunSeconds(3.5f);  // past the video cool-down
+        Withdraw(view, 3);
+        FinishVideoAndPayout();
+        EXPECT_EQ(TipText(), Text("withdraw_fail")) << fault.ToString();
+    }
+    EXPECT_EQ(Player().Money, 10000);
+    EXPECT_EQ(Player().TotalWithDrawCount, 0);
+    EXPECT_EQ(Player().WithDrawData.GetCount(3), 0);
+    EXPECT_TRUE(Player().WithDrawData.WithDrawRecordList.empty());
+    EXPECT_EQ(Player().WithDrawData.SetTime, gate) << "the day's withdrawal is not used up";
+
+    // The same day, once the server answers again, the withdrawal is paid.
+    services_.ClearFaults();
+    world.RunSeconds(3.5f);
+    Withdraw(view, 3);
+    FinishVideoAndPayout();
+    EXPECT_EQ(Player().Money, 7000);
+}
+
+TEST_F(WithDrawViewTest, TheLifetimeCountStopsBeforeTheRulesAndTheVideo) {
+    RemoveConfig("DailyWithDrawCount");
+    Player().TotalWithDrawCount = 2;
+    Player().Money = 10000;
+    OpenGate();
+    game::WithDrawView* view = OpenView();
+    view->OnGetMoney(3);
+    EXPECT_EQ(TipText(), Text("withdraw_countFull"));
+    EXPECT_EQ(host->CallCount("playVideoAd"), 0);
+}
+
+TEST_F(WithDrawViewTest, AnUnboundPlayerIsSentToTheBindingFirst) {
+    Player().BindWeChat = false;
+    game::WithDrawView* view = OpenView();
+    ASSERT_TRUE(world.Click("ui_withdraw/Window/GetMoneyBtn"));
+    EXPECT_EQ(host->CallCount("playVideoAd"), 0);
+    ASSERT_TRUE(Await([&] { return Player().BindWeChat; }));
+    view->OnGetMoney(0);
+    EXPECT_EQ(TipText(), Text("choose_money"));
+}
+
+}  // namespace
+}  // namespace cashtest
