@@ -1,0 +1,37 @@
+// The seven-day prize against the dev game server: paid once the server
+// accepts it, booked in its ledger with the prize's type text.
+#include <gtest/gtest.h>
+
+#include "game/activities/seven_goal/seven_goal_view.h"
+#include "tests/game/cash/cash_panel_fixture.h"
+
+namespace {
+
+class SevenPrizeServerTest : public cashtest::CashPanelTest {};
+
+TEST_F(SevenPrizeServerTest, ThePrizeIsBookedWithItsTypeTextAndDrawnOnce) {
+    game::TableManager::RefreshTbl("SevenGoalWithDrawItem",
+                                   R"([{"id":2,"maxProgress":40,"amount":0.5,"actualAmount":0.5}])");
+    auto& goals = Player().SevenGoalDatas;
+    goals.WithDraws = {game::WithDrawInfo(2, 1)};
+    goals.CurrentProgress = 40;
+    auto* view = Open<game::SevenGoalView>("ui_sevengoal");
+    ASSERT_NE(view, nullptr);
+    view->GotoDraw();
+    ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
+    Settle();
+    EXPECT_EQ(goals.GetWithDrawInfo(2)->Status, 2);
+    view->GotoDraw();
+    EXPECT_FALSE(util->WithdrawPending()) << "a drawn prize asks for nothing more";
+
+    services_.Stop();
+    std::string error;
+    auto entries = devservices::ReadLedger((std::filesystem::path(dataDir_.path()) / "services").string(), &error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().row, 2);
+    EXPECT_EQ(entries->front().ordinal, 1);
+    EXPECT_EQ(entries->front().typeText, game::SevenGoalView::PrizeWithdrawType);
+}
+
+}  // namespace
