@@ -72,20 +72,33 @@ bool ReadNetworkKey(const std::string& gameSettingsPath, const std::string& memb
     return true;
 }
 
+namespace {
+
+// The rows of one of the game's tables when its file exists (false with error set
+// when it cannot be read); nothing when there is no such file.
+template <class Row>
+bool ReadTableFile(const std::string& path, const std::string& what,
+                   std::optional<std::vector<Row>>* rows, std::string* error) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec)) return true;
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) return Fail(error, "cannot read the " + what + " " + path);
+    std::string parseError;
+    *rows = engine::json::Read<std::vector<Row>>(*text, &parseError);
+    if (!*rows) return Fail(error, what + " " + path + " unreadable: " + parseError);
+    return true;
+}
+
+}  // namespace
+
 bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& settings,
                        std::vector<WithDrawConfig>* tiers, std::string* error) {
-    std::error_code ec;
-    if (!tablePath.empty() && fs::exists(tablePath, ec)) {
-        std::optional<std::string> text = ReadFile(tablePath);
-        if (!text) return Fail(error, "cannot read the withdrawal table " + tablePath);
-        std::string parseError;
-        auto rows = engine::json::Read<std::vector<WithDrawConfig>>(*text, &parseError);
-        if (!rows)
-            return Fail(error, "withdrawal table " + tablePath + " unreadable: " + parseError);
+    std::optional<std::vector<WithDrawConfig>> rows;
+    if (!ReadTableFile(tablePath, "withdrawal table", &rows, error)) return false;
+    if (rows)
         *tiers = std::move(*rows);
-        return true;
-    }
-    *tiers = settings.WithDrawTiers.empty() ? DefaultWithDrawTiers() : settings.WithDrawTiers;
+    else
+        *tiers = settings.WithDrawTiers.empty() ? DefaultWithDrawTiers() : settings.WithDrawTiers;
     return true;
 }
 
@@ -95,18 +108,9 @@ std::vector<WithDrawVideoConfig> DefaultBenefitRows() {
 
 bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConfig>* rows,
                      std::string* error) {
-    std::error_code ec;
-    if (tablePath.empty() || !fs::exists(tablePath, ec)) {
-        *rows = DefaultBenefitRows();
-        return true;
-    }
-    std::optional<std::string> text = ReadFile(tablePath);
-    if (!text) return Fail(error, "cannot read the video withdrawal table " + tablePath);
-    std::string parseError;
-    auto parsed = engine::json::Read<std::vector<WithDrawVideoConfig>>(*text, &parseError);
-    if (!parsed)
-        return Fail(error, "video withdrawal table " + tablePath + " unreadable: " + parseError);
-    *rows = std::move(*parsed);
+    std::optional<std::vector<WithDrawVideoConfig>> read;
+    if (!ReadTableFile(tablePath, "video withdrawal table", &read, error)) return false;
+    *rows = read ? std::move(*read) : DefaultBenefitRows();
     return true;
 }
 

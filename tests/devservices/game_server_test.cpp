@@ -1,5 +1,8 @@
 #include "devservices/game_server.h"
 
+#include <filesystem>
+
+#include "devservices/database.h"
 #include "devservices/ledger.h"
 
 #include "services_fixture.h"
@@ -203,6 +206,31 @@ TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
     EXPECT_EQ(ledger->at(5).typeText, "七日目标提现");
     std::string text = FormatLedger(*ledger);
     EXPECT_NE(text.find("player-1\treview\t2\t1\t1.00\t2\t"), std::string::npos) << text;
+}
+
+TEST_F(GameServerTest, AStoreFromBeforeKindsKeepsItsPayoutsAsTierWithdrawals) {
+    services_.Stop();
+    std::filesystem::remove_all(options_.dataDir);
+    std::filesystem::create_directories(options_.dataDir);
+    {
+        Database db;
+        std::string error;
+        ASSERT_TRUE(db.Open(options_.dataDir + "/devservices.db", &error)) << error;
+        std::lock_guard lock(db.Mutex());
+        ASSERT_TRUE(db.Exec(
+            "CREATE TABLE payouts (id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, "
+            "tier_id INTEGER NOT NULL, ordinal INTEGER NOT NULL, cost INTEGER NOT NULL, "
+            "amount REAL NOT NULL, at INTEGER NOT NULL);"
+            "INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at) "
+            "VALUES ('old-player', 1, 1, 0, 0.3, 0);"));
+    }
+    Start();
+    services_.Stop();
+    auto ledger = ReadLedger(options_.dataDir);
+    ASSERT_TRUE(ledger);
+    ASSERT_EQ(ledger->size(), 1u);
+    EXPECT_EQ(ledger->at(0).playerId, "old-player");
+    EXPECT_EQ(ledger->at(0).kind, "tier");
 }
 
 TEST_F(GameServerTest, LedgerIsPerPlayer) {
