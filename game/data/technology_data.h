@@ -17,6 +17,13 @@ struct TechonologyItemData : StudyItemData {
     }
 };
 
-struct TechonologyData : StudyRecord<TechonologyItemData, TechnologyTbl> {};
+struct TechonologyData : StudyRecord<TechonologyItemData, TechnologyTbl> {
+    // Some study waits to be collected: marked so, or running past its finish time.
+    bool HasFinishedStudy(int64_t nowTicks) const {
+        for (const TechonologyItemData& e : Datas)
+            if (e.StudyState == 2 || (e.StudyState == 1 && e.StartTime <= nowTicks)) return true;
+        return false;
+    }
+};
 
 }  // namespace game

@@ -201,6 +201,7 @@ void MainPage::UpdateRedPoint() {
         sevenClaimable |= goal.Status == 1;
     SetShown(SevenRed, sevenClaimable);
     SetShown(TaskRed, _player->TaskData.ShowRedPoint());
+    SetShown(ExpeditionRed, _player->TechData.HasFinishedStudy(engine::Clock::Now().Ticks));
     SetShown(LevelUpRewardRed, HasLevelUpRewardRedPoint(_player->LevelUpRewardData, _player->PlayerLevel));
     SetShown(SignRed, _player->SignData.IsCanOnline() ||
                           SignData::IsCanSign(false, engine::Clock::Now(), *_player));

@@ -98,6 +98,26 @@ TEST_F(TechnologyTest, AStudyFinishesWhileThePanelIsClosedAndTheGameRestarts) {
     EXPECT_EQ(Saved().TechData.GetData(1).StudyState, 2);
 }
 
+TEST_F(TechnologyTest, TheHubMarksTheExpeditionButtonWhileAStudyWaitsToBeCollected) {
+    ASSERT_NE(OpenTechnology(), nullptr);
+    engine::DateTime started = engine::Clock::Now();
+    Row(1)->StartStudy();
+    ui()->ReturnHome();
+    world.Step();
+    EXPECT_FALSE(Shown(hub->ExpeditionRed)) << "still running";
+    world.clock().SetLocal(started.AddSeconds(601));
+    world.Step();
+    EXPECT_TRUE(Shown(hub->ExpeditionRed)) << "finished while the panel was closed";
+
+    ASSERT_NE(OpenTechnology(), nullptr);
+    Row(1)->GetReward();
+    ASSERT_NE(Current<GetItemView>(), nullptr);
+    Current<GetItemView>()->ClickGet();
+    ui()->ReturnHome();
+    world.Step();
+    EXPECT_FALSE(Shown(hub->ExpeditionRed));
+}
+
 TEST_F(TechnologyTest, CollectingEnergyPaysOnlyWhenThePopupIsClaimed) {
     Rows<TechnologyTbl>()[0].PerNeedTime = 300;
     ASSERT_NE(OpenTechnology(), nullptr);
