@@ -51,6 +51,10 @@ std::string DefaultGameSettingsFile() {
 std::string DefaultWithDrawTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDraw.json";
 }
+std::string DefaultSevenPrizeTableFile() {
+    return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/SevenGoalWithDrawItem.json";
+}
+
 std::string DefaultWithDrawVideoTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDrawVideo.json";
 }
@@ -155,9 +159,12 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     if (!LoadWithDrawTiers(options.withdrawTableFile, settings, &tiers, error)) return false;
     std::vector<WithDrawVideoConfig> benefits;
     if (!LoadBenefitRows(options.withdrawVideoTableFile, &benefits, error)) return false;
+    std::vector<SevenGoalWithDrawItemConfig> prizes;
+    if (!LoadSevenPrizes(options.sevenPrizeTableFile, &prizes, error)) return false;
     auto clock = options.clock ? options.clock : std::make_shared<engine::SystemClock>();
     game = std::make_unique<GameServer>(db, networkKey, std::move(tiers), std::move(benefits),
                                         clock);
+    game->SetSevenPrizes(std::move(prizes));
     realName =
         std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
     if (!game->CreateSchema() || !realName->CreateSchema())

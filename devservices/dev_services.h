@@ -33,6 +33,7 @@ namespace devservices {
 std::string DefaultGameSettingsFile();
 std::string DefaultWithDrawTableFile();
 std::string DefaultWithDrawVideoTableFile();
+std::string DefaultSevenPrizeTableFile();
 
 struct DevServicesOptions {
     int port = 0;              // 0 = any free port
@@ -46,6 +47,7 @@ struct DevServicesOptions {
     std::string networkKeyMember = "NetworkKey";
     std::string withdrawTableFile = DefaultWithDrawTableFile();
     std::string withdrawVideoTableFile = DefaultWithDrawVideoTableFile();
+    std::string sevenPrizeTableFile = DefaultSevenPrizeTableFile();
     std::map<std::string, Fault> faults;         // over the settings' faults
     std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
 };

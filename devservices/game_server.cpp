@@ -1,5 +1,6 @@
 #include "devservices/game_server.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "devservices/text_cipher.h"
@@ -289,6 +290,8 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
         refusal = CheckTier(*player, row, ordinal, &payout, &repeat);
     } else if (req->withDrawType == kDailyBenefitType) {
         refusal = CheckBenefit(*player, row, ordinal, &payout, &repeat);
+    } else if (req->withDrawType == kSevenGoalType && !prizes_.empty()) {
+        refusal = CheckSevenPrize(*player, row, ordinal, &payout, &repeat);
     } else {
         payout = {LedgerKind::Other, row, ordinal, 0, 0, ""};
     }
@@ -351,6 +354,23 @@ std::string GameServer::CheckBenefit(const Player& player, int row, int ordinal,
     if (count >= benefit->number) return "daily-benefit row used up";
     if (ordinal != count + 1) return "withdrawal out of order";
     *payout = {LedgerKind::DailyBenefit, row, ordinal, 0, benefit->amount, "benefit_counts"};
+    return "";
+}
+
+std::string GameServer::CheckSevenPrize(const Player& player, int row, int ordinal, Payout* payout,
+                                        bool* repeat) {
+    auto prize = std::find_if(prizes_.begin(), prizes_.end(),
+                              [row](const SevenGoalWithDrawItemConfig& p) { return p.id == row; });
+    if (prize == prizes_.end()) return "unknown seven-day prize " + std::to_string(row);
+    if (ordinal != 1) return "a seven-day prize is paid once";
+    auto booked = db_.QueryRow(
+        "SELECT COUNT(*) FROM payouts WHERE player_id = ? AND kind = ? AND tier_id = ?",
+        {player.id, std::string(LedgerKind::SevenGoal), int64_t{row}});
+    if (booked && booked->Int(0) > 0) {
+        *repeat = true;
+        return "";
+    }
+    *payout = {LedgerKind::SevenGoal, row, 1, 0, prize->actualAmount, ""};
     return "";
 }
 

@@ -17,7 +17,8 @@
 //
 // "withdraw" takes a tier code, row id x 100 + the ordinal of the withdrawal of
 // that row, and the kind in `withDrawType`: empty for a tier of the withdrawal
-// table, kDailyBenefitType for a daily-benefit row, any other text for a kind the
+// table, kDailyBenefitType for a daily-benefit row, kSevenGoalType for a seven-day
+// prize (once per prize), any other text for a kind the
 // server does not check (booked as LedgerKind::Other with its text). Only a player
 // with a bound WeChat account is paid. A tier of 1 yuan or more is accepted and
 // booked for review. A repeat of a withdrawal the ledger already holds (its
@@ -46,12 +47,15 @@ enum class GameError {
 
 // The type text of a daily-benefit withdrawal.
 inline constexpr const char* kDailyBenefitType = "每日福利提现";
+// The type text of a seven-day prize: row = the prize id, ordinal 1 (paid once).
+inline constexpr const char* kSevenGoalType = "seven_goal";
 
 // The kinds of the payout ledger.
 namespace LedgerKind {
 inline constexpr const char* Tier = "tier";      // a tier below 1 yuan, paid at once
 inline constexpr const char* Review = "review";  // a tier of 1 yuan or more, paid after review
 inline constexpr const char* DailyBenefit = "daily_benefit";
+inline constexpr const char* SevenGoal = "seven_goal";  // a seven-day prize, once per prize
 inline constexpr const char* Other = "other";  // a type text the server does not know
 }  // namespace LedgerKind
 
@@ -62,6 +66,9 @@ public:
                std::shared_ptr<engine::ClockSource> clock);
 
     bool CreateSchema();
+    // The seven-day prizes the server pays under kSevenGoalType; without them such
+    // a withdrawal is booked as LedgerKind::Other.
+    void SetSevenPrizes(std::vector<SevenGoalWithDrawItemConfig> prizes) { prizes_ = std::move(prizes); }
 
     // Answers one request. A fault of kind Refuse, Garbage or BadJson replaces the
     // answer (the request is then not carried out); other kinds are the caller's.
@@ -127,6 +134,8 @@ private:
     std::string CheckTier(const Player& player, int row, int ordinal, Payout* payout, bool* repeat);
     std::string CheckBenefit(const Player& player, int row, int ordinal, Payout* payout,
                              bool* repeat);
+    std::string CheckSevenPrize(const Player& player, int row, int ordinal, Payout* payout,
+                                bool* repeat);
     bool Book(const Player& player, const Payout& payout, const std::string& typeText);
     int CountOf(const std::string& table, const std::string& playerId, int row);
 
@@ -140,6 +149,7 @@ private:
     std::string networkKey_;
     std::vector<WithDrawConfig> tiers_;
     std::vector<WithDrawVideoConfig> benefits_;
+    std::vector<SevenGoalWithDrawItemConfig> prizes_;
     std::shared_ptr<engine::ClockSource> clock_;
 };
 

@@ -132,6 +132,15 @@ struct WithDrawVideoConfig {
     ENGINE_FIELDS(id, amount, number)
 };
 
+// One seven-day prize, as the game's seven-day prize table holds it.
+struct SevenGoalWithDrawItemConfig {
+    int id = 0;
+    int maxProgress = 0;
+    float amount = 0;        // yuan shown
+    float actualAmount = 0;  // yuan paid
+    ENGINE_FIELDS(id, maxProgress, amount, actualAmount)
+};
+
 // ---- real-name service ----
 
 struct idsInfo {

@@ -114,6 +114,21 @@ bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConf
     return true;
 }
 
+bool LoadSevenPrizes(const std::string& tablePath, std::vector<SevenGoalWithDrawItemConfig>* rows,
+                     std::string* error) {
+    std::error_code ec;
+    rows->clear();
+    if (tablePath.empty() || !fs::exists(tablePath, ec)) return true;
+    std::optional<std::string> text = ReadFile(tablePath);
+    if (!text) return Fail(error, "cannot read the seven-day prize table " + tablePath);
+    std::string parseError;
+    auto parsed = engine::json::Read<std::vector<SevenGoalWithDrawItemConfig>>(*text, &parseError);
+    if (!parsed)
+        return Fail(error, "seven-day prize table " + tablePath + " unreadable: " + parseError);
+    *rows = std::move(*parsed);
+    return true;
+}
+
 std::vector<TableItem> BundleItems(const DevServicesSettings& settings) {
     if (settings.BundleFolder.empty()) return settings.BundleTables;
     std::vector<TableItem> items;

@@ -89,6 +89,11 @@ bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& 
 // otherwise DefaultBenefitRows(). False with error set when the file exists but
 // cannot be read.
 std::vector<WithDrawVideoConfig> DefaultBenefitRows();
+// The seven-day prizes: the game's prize table when it exists, else none (a
+// prize withdrawal is then booked as LedgerKind::Other). False with error set
+// when the file exists but cannot be read.
+bool LoadSevenPrizes(const std::string& tablePath, std::vector<SevenGoalWithDrawItemConfig>* rows,
+                     std::string* error);
 bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConfig>* rows,
                      std::string* error);
 
