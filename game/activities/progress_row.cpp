@@ -14,13 +14,14 @@ Parts Build(engine::GameObject& root, const Names& names) {
     parts.desc = layout::Label(names.desc, &root, {-35, 30}, {320, 40}, "", 24, kInk);
     parts.desc->alignment = engine::Text::Align::Left;
     parts.progress = layout::Slider(names.progress, &root, {-35, -12}, {290, 22});
-    parts.progressText = layout::Label(names.progressText, &root, {-35, -44}, {290, 30}, "", 20, kMuted);
+    parts.progressText =
+        layout::Label(names.progressText, &root, {-35, -44}, {290, 30}, "", 20, kMuted);
     parts.progressText->alignment = engine::Text::Align::Left;
     return parts;
 }
 
-engine::Button* SlotButton(engine::GameObject& root, const std::string& name, const std::string& sprite,
-                           const std::string& caption) {
+engine::Button* SlotButton(engine::GameObject& root, const std::string& name,
+                           const std::string& sprite, const std::string& caption) {
     return layout::Button(name, &root, kButtonPos, kButton, sprite, caption);
 }
 

@@ -31,8 +31,8 @@ struct Parts {
 // The row's size and background, and its parts.
 Parts Build(engine::GameObject& root, const Names& names);
 // A button in the right-hand slot.
-engine::Button* SlotButton(engine::GameObject& root, const std::string& name, const std::string& sprite,
-                           const std::string& caption);
+engine::Button* SlotButton(engine::GameObject& root, const std::string& name,
+                           const std::string& sprite, const std::string& caption);
 // The "claimed" mark in the right-hand slot.
 engine::GameObject* ClaimedMark(engine::GameObject& root, const std::string& name);
 

@@ -88,8 +88,8 @@ bool SignData::IsCanOnline(int index) const {
     auto table = TableManager::GetTable<SignOnlineRewardTbl>();
     if (!table || index < 0 || index >= static_cast<int>(table->list.size())) return false;
     const SignOnlineRewardConfig& row = table->list[static_cast<size_t>(index)];
-    return OnlineMinute() >= row.min &&
-           std::find(OnlineRewardGet.begin(), OnlineRewardGet.end(), row.min) == OnlineRewardGet.end();
+    return OnlineMinute() >= row.min && std::find(OnlineRewardGet.begin(), OnlineRewardGet.end(),
+                                                  row.min) == OnlineRewardGet.end();
 }
 
 bool SignData::IsCanOnline() const {

@@ -8,7 +8,8 @@
 
 namespace game {
 
-SevenGoalItemContent::SevenGoalItemContent(const SevenGoalItemData& record, const SevenGoalConfig& config)
+SevenGoalItemContent::SevenGoalItemContent(const SevenGoalItemData& record,
+                                           const SevenGoalConfig& config)
     : day(record.Day),
       status(record.Status),
       goal(config.score),

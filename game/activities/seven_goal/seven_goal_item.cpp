@@ -55,14 +55,16 @@ void SevenGoalItem::BindData(const SevenGoalItemContent& content, SevenGoalView*
 void SevenGoalItem::RefreshData(const SevenGoalItemContent& content) {
     _day = content.day;
     _type = content.type;
-    float ratio = content.maxProgress > 0
-                      ? static_cast<float>(content.currentProgress) / static_cast<float>(content.maxProgress)
-                      : 1.f;
+    float ratio = content.maxProgress > 0 ? static_cast<float>(content.currentProgress) /
+                                                static_cast<float>(content.maxProgress)
+                                          : 1.f;
     if (ProgressSlider) ProgressSlider->SetValueWithoutNotify(ratio);
     if (ProgressText)
-        ProgressText->text = rewards::TextFormat("sevengoal_progress", {content.currentProgress, content.maxProgress});
+        ProgressText->text = rewards::TextFormat("sevengoal_progress",
+                                                 {content.currentProgress, content.maxProgress});
     Extension::Hide(WatchButton);
-    bool claimed = content.status == 2, claimable = content.status == 1, going = content.status == 0;
+    bool claimed = content.status == 2, claimable = content.status == 1,
+         going = content.status == 0;
     bool ad = content.type == SevenGoalType::Ad;
     if (GotoButton) GotoButton->gameObject()->SetActive(going && !ad);
     if (WatchButton) WatchButton->gameObject()->SetActive(going && ad);
@@ -76,7 +78,8 @@ void SevenGoalItem::AdWatched() {
     int day = _sevenGoalView->NowDay();
     const SevenGoalItemData* goal = player->SevenGoalDatas.GetByDayType(SevenGoalType::Ad, day);
     auto table = TableManager::GetTable<SevenGoalTbl>();
-    const SevenGoalConfig* row = table ? table->GetSevenGoalItemByDayType(day, SevenGoalType::Ad) : nullptr;
+    const SevenGoalConfig* row =
+        table ? table->GetSevenGoalItemByDayType(day, SevenGoalType::Ad) : nullptr;
     if (goal && row) RefreshData(SevenGoalItemContent(*goal, *row));
     _sevenGoalView->ShowDayRedPoint();
 }
@@ -136,7 +139,8 @@ void SevenGoalItem::Get() {
     const int money = row->money;
     if (!rewards::InAudit()) {
         rewards::Action claim = ClaimGoal(day, _type, nullptr);
-        rewards::ShowUI("ui_getmoney", {money, EGetMoneyType::Seven, rewards::Action(), claim, claim});
+        rewards::ShowUI("ui_getmoney",
+                        {money, EGetMoneyType::Seven, rewards::Action(), claim, claim});
         return;
     }
     switch (row->rewardtype) {
@@ -147,12 +151,15 @@ void SevenGoalItem::Get() {
                                            })});
             break;
         case 3:
-            rewards::ShowUI("ui_getitem", {EGetItemType::Box, money, false,
-                                           ClaimGoal(day, _type, [money](PlayerData& p) { p.AddBox(money); })});
+            rewards::ShowUI("ui_getitem",
+                            {EGetItemType::Box, money, false,
+                             ClaimGoal(day, _type, [money](PlayerData& p) { p.AddBox(money); })});
             break;
         case 2:
-            rewards::ShowUI("ui_getitem", {EGetItemType::Energy, money, false,
-                                           ClaimGoal(day, _type, [money](PlayerData& p) { p.AddEnergy(money); })});
+            rewards::ShowUI(
+                "ui_getitem",
+                {EGetItemType::Energy, money, false,
+                 ClaimGoal(day, _type, [money](PlayerData& p) { p.AddEnergy(money); })});
             break;
         default:
             break;  // nothing to grant: the goal stays claimable

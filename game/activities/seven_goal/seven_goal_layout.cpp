@@ -16,8 +16,8 @@ constexpr float kStripWidth = 620.f;
 
 void BuildRow(engine::GameObject& root) {
     auto* item = root.AddComponent<SevenGoalItem>();
-    progressrow::Parts parts =
-        progressrow::Build(root, {"ItemImage", "MoneyDesc", "Desc", "ProgressSlider", "ProgressText"});
+    progressrow::Parts parts = progressrow::Build(
+        root, {"ItemImage", "MoneyDesc", "Desc", "ProgressSlider", "ProgressText"});
     item->ItemImage = parts.icon;
     item->MoneyDesc = parts.rewardName;
     item->Desc = parts.desc;
@@ -38,11 +38,13 @@ void BuildDay(engine::GameObject& root) {
     auto* off = layout::Image("UnClickObj", button, {0, 0}, kDay, "ui_day_off");
     off->raycastTarget = false;
     tab->UnClickObj = off->gameObject();
-    tab->DayText2 = layout::Label("DayText2", tab->UnClickObj, {0, 0}, kDay, "", 24, engine::colors::white);
+    tab->DayText2 =
+        layout::Label("DayText2", tab->UnClickObj, {0, 0}, kDay, "", 24, engine::colors::white);
     auto* on = layout::Image("ClickObj", button, {0, 0}, kDay, "ui_day_on");
     on->raycastTarget = false;
     tab->ClickObj = on->gameObject();
-    tab->DayText1 = layout::Label("DayText1", tab->ClickObj, {0, 0}, kDay, "", 26, engine::colors::white);
+    tab->DayText1 =
+        layout::Label("DayText1", tab->ClickObj, {0, 0}, kDay, "", 26, engine::colors::white);
     tab->RedPoint = layout::RedPoint("RedPoint", button);
 }
 
@@ -57,17 +59,21 @@ UIBase* BuildSevenGoalView(engine::GameObject* parent, const std::string& name) 
     view->Anima->playAutomatically = false;
     view->Anima->AddClip("popBack", 0.4f);
 
-    view->ProgressText1 = layout::Label("ProgressText1", window, {-90, 350}, {420, 36}, "", 26, progressrow::kInk);
+    view->ProgressText1 =
+        layout::Label("ProgressText1", window, {-90, 350}, {420, 36}, "", 26, progressrow::kInk);
     view->Progress1 = layout::Slider("Progress1", window, {-90, 312}, {420, 24});
-    view->PrizeText = layout::Label("PrizeText", window, {-90, 276}, {420, 30}, "", 20, progressrow::kMuted);
-    view->DrawButton = layout::Button("DrawButton", window, {225, 318}, {160, 76}, "btn_yellow", "提现");
+    view->PrizeText =
+        layout::Label("PrizeText", window, {-90, 276}, {420, 30}, "", 20, progressrow::kMuted);
+    view->DrawButton =
+        layout::Button("DrawButton", window, {225, 318}, {160, 76}, "btn_yellow", "提现");
 
     // The day strip: a horizontal list from its left edge.
     auto* strip = layout::Node("DayScroll", window, {-kStripWidth / 2, 200}, {kStripWidth, 90});
     strip->transform().pivot = {0.f, 0.5f};
     strip->AddComponent<engine::RectMask>();
     view->DayScroll = strip->AddComponent<engine::ScrollRect>();
-    layout::Image("Viewport", strip, {kStripWidth / 2, 0}, {kStripWidth, 90}, "", engine::colors::clear);
+    layout::Image("Viewport", strip, {kStripWidth / 2, 0}, {kStripWidth, 90}, "",
+                  engine::colors::clear);
     view->DayTransform = layout::Node("DayTransform", strip, {0, 0}, {0, 90});
     view->DayTransform->transform().pivot = {0.f, 0.5f};
     view->DayScroll->content = view->DayTransform;
@@ -75,9 +81,11 @@ UIBase* BuildSevenGoalView(engine::GameObject* parent, const std::string& name) 
     view->DayScroll->vertical = false;
     view->DayItem = engine::Template{"DayItem", BuildDay};
 
-    view->ItemTransform = layout::ScrollList("ItemScroll", "ItemTransform", window, {0, 145}, {progressrow::kRow.x, 555});
+    view->ItemTransform = layout::ScrollList("ItemScroll", "ItemTransform", window, {0, 145},
+                                             {progressrow::kRow.x, 555});
     view->RectTransform = view->ItemTransform;
-    view->ItemScroll = view->ItemTransform->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
+    view->ItemScroll =
+        view->ItemTransform->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
     view->SevenGoalItem = engine::Template{"SevenGoalItem", BuildRow};
     return view;
 }

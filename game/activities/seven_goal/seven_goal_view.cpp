@@ -98,15 +98,17 @@ void SevenGoalView::InitData() {
         if (_config) {
             const WithDrawInfo* info = goals.GetWithDrawInfo(_config->id);
             _sevenDraw = SevenDraw(goals.CurrentProgress, info ? info->Status : 0, *_config);
-            float ratio = _sevenDraw.maxProgress > 0 ? static_cast<float>(_sevenDraw.currentProgress) /
-                                                           static_cast<float>(_sevenDraw.maxProgress)
-                                                     : 1.f;
+            float ratio = _sevenDraw.maxProgress > 0
+                              ? static_cast<float>(_sevenDraw.currentProgress) /
+                                    static_cast<float>(_sevenDraw.maxProgress)
+                              : 1.f;
             if (Progress1) Progress1->SetValueWithoutNotify(ratio);
             if (ProgressText1)
-                ProgressText1->text =
-                    rewards::TextFormat("qrmb_1", {_sevenDraw.currentProgress, _sevenDraw.maxProgress});
+                ProgressText1->text = rewards::TextFormat(
+                    "qrmb_1", {_sevenDraw.currentProgress, _sevenDraw.maxProgress});
             if (PrizeText)
-                PrizeText->text = rewards::TextFormat("sevengoal_prize", {_sevenDraw.maxProgress, _sevenDraw.Rmb});
+                PrizeText->text = rewards::TextFormat("sevengoal_prize",
+                                                      {_sevenDraw.maxProgress, _sevenDraw.Rmb});
         }
         ShowTaskByDay(day);
     }
@@ -121,10 +123,13 @@ void SevenGoalView::ShowTaskByDay(int day) {
     std::vector<SevenGoalItemContent> contents;
     if (auto table = TableManager::GetTable<SevenGoalTbl>())
         for (const SevenGoalConfig* row : table->GetSevenGoalItemByDay(day))
-            if (const SevenGoalItemData* goal = _player->SevenGoalDatas.GetByDayType(row->type, day))
+            if (const SevenGoalItemData* goal =
+                    _player->SevenGoalDatas.GetByDayType(row->type, day))
                 contents.emplace_back(*goal, *row);
     std::stable_sort(contents.begin(), contents.end(),
-                     [](const SevenGoalItemContent& a, const SevenGoalItemContent& b) { return a.sort < b.sort; });
+                     [](const SevenGoalItemContent& a, const SevenGoalItemContent& b) {
+                         return a.sort < b.sort;
+                     });
     InitGoalItemView(contents);
     if (RectTransform) RectTransform->transform().localPosition.y = 0.f;  // back to the top
     CheckDayItem();
@@ -153,7 +158,8 @@ void SevenGoalView::ShowDayRedPoint() {
     if (!_player) return;
     for (size_t i = 0; i < _dayItems.size(); ++i)
         if (_dayItems[i]->RedPoint)
-            _dayItems[i]->RedPoint->SetActive(_player->ShowSevenDayRedPoint(static_cast<int>(i) + 1));
+            _dayItems[i]->RedPoint->SetActive(
+                _player->ShowSevenDayRedPoint(static_cast<int>(i) + 1));
 }
 
 void SevenGoalView::Close() {
@@ -170,7 +176,8 @@ void SevenGoalView::GotoDraw() {
     }
     SevenGoalData& goals = _player->SevenGoalDatas;
     auto prizes = TableManager::GetTable<SevenGoalWithDrawItemTbl>();
-    const SevenGoalWithDrawItemConfig* prize = prizes ? prizes->GetWithDrawItem(_config->id) : nullptr;
+    const SevenGoalWithDrawItemConfig* prize =
+        prizes ? prizes->GetWithDrawItem(_config->id) : nullptr;
     const WithDrawInfo* info = goals.GetWithDrawInfo(_config->id);
     if (info && info->Status == 2) {
         rewards::ShowTipByKey("withdraw_haveDone");
@@ -198,7 +205,8 @@ void SevenGoalView::GotoDraw() {
                 player->SevenGoalDatas.WithDraws.emplace_back(id, 2);
             }
             rewards::SavePlayer();
-            if (SevenGoalView* view = self.get(); view && view->_sevenDraw.id == id) view->_sevenDraw.status = 2;
+            if (SevenGoalView* view = self.get(); view && view->_sevenDraw.id == id)
+                view->_sevenDraw.status = 2;
         },
         nullptr);
 }

@@ -28,7 +28,7 @@ public:
 
     engine::Slider* Progress1 = nullptr;
     engine::Text* ProgressText1 = nullptr;
-    engine::Text* PrizeText = nullptr;  // what the prize is and what it needs
+    engine::Text* PrizeText = nullptr;            // what the prize is and what it needs
     engine::GameObject* RectTransform = nullptr;  // content of the goal list
     engine::GameObject* DayTransform = nullptr;   // content of the day strip
     engine::GameObject* ItemTransform = nullptr;  // parent of the goal rows

@@ -43,8 +43,8 @@ void OnlineProcessItem::BindValue(const PlayerData& player) {
         if (item->Time) item->Time->text = std::to_string(row.min) + "分钟";
         if (item->Num) item->Num->text = std::to_string(row.rewardCount);
         rewards::SetUISprite(item->Icon, row.rewardIcon, false);
-        bool claimed = std::find(sign.OnlineRewardGet.begin(), sign.OnlineRewardGet.end(), row.min) !=
-                       sign.OnlineRewardGet.end();
+        bool claimed = std::find(sign.OnlineRewardGet.begin(), sign.OnlineRewardGet.end(),
+                                 row.min) != sign.OnlineRewardGet.end();
         if (item->Gou) item->Gou->SetActive(claimed);
         claimed ? Extension::SetGary(item->Icon) : Extension::SetNormal(item->Icon);
     }

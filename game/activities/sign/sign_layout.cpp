@@ -17,8 +17,8 @@ constexpr glm::vec2 kDay{130, 160};
 constexpr engine::Color kInk{0.30f, 0.22f, 0.15f, 1.f};
 constexpr float kBarLeft = -250.f, kBarWidth = 500.f, kBarY = -175.f;
 
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
-                       const std::string& sprite = "") {
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
+                       glm::vec2 size, const std::string& sprite = "") {
     auto* image = layout::Image(name, parent, pos, size, sprite);
     image->raycastTarget = false;
     return image;
@@ -42,8 +42,8 @@ SignDayItem* BuildDay(engine::GameObject* window, int day, glm::vec2 pos) {
 engine::Button* BuildStep(engine::GameObject* window, int k, OnlineRewardItem** out) {
     static constexpr float kMarks[] = {0.25f, 0.5f, 0.75f, 1.f};
     float x = kBarLeft + kBarWidth * kMarks[k];
-    auto* button = layout::Button("OnlineBtn" + std::to_string(k + 1), window, {x, -270}, {110, 130},
-                                  "ui_sign_day");
+    auto* button = layout::Button("OnlineBtn" + std::to_string(k + 1), window, {x, -270},
+                                  {110, 130}, "ui_sign_day");
     engine::GameObject* root = button->gameObject();
     auto* item = root->AddComponent<OnlineRewardItem>();
     item->Time = layout::Label("Time", root, {0, 46}, {110, 30}, "", 22, kInk);
@@ -71,13 +71,14 @@ UIBase* BuildSignView(engine::GameObject* parent, const std::string& name) {
                                  : glm::vec2{-150.f + 150.f * static_cast<float>(day - 5), 105.f};
         view->SignDayItemList.push_back(BuildDay(window, day, pos));
     }
-    view->SignButton = layout::Button("SignButton", window, {0, -45}, {300, 80}, "btn_green", "签到");
+    view->SignButton =
+        layout::Button("SignButton", window, {0, -45}, {300, 80}, "btn_green", "签到");
 
     layout::Label("OnlineTitle", window, {0, -125}, {560, 36}, "今日在线时长奖励", 26, kInk);
     auto* online = panel->AddComponent<OnlineProcessItem>();
     Picture("OnlineBar", window, {kBarLeft + kBarWidth / 2, kBarY}, {kBarWidth, 22}, "ui_bar_bg");
-    online->OnlineProcess =
-        Picture("OnlineProcess", window, {kBarLeft + kBarWidth / 2, kBarY}, {kBarWidth, 22}, "ui_bar_fill");
+    online->OnlineProcess = Picture("OnlineProcess", window, {kBarLeft + kBarWidth / 2, kBarY},
+                                    {kBarWidth, 22}, "ui_bar_fill");
     online->OnlineProcess->type = engine::Image::Type::Filled;
     online->OnlineProcess->fillMethod = engine::Image::FillMethod::Horizontal;
     online->OnlineProcess->fillAmount = 0.f;

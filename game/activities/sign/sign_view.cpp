@@ -83,17 +83,19 @@ void SignView::ClickSign() {
     switch (row.rewardType) {
         case SignTbl::RewardType_Money: {
             rewards::Action back = OnView(this, [](SignView& v) { v.ClickSignBack(); });
-            rewards::ShowUI("ui_getmoney", {count, EGetMoneyType::Sign, rewards::Action(), back, back});
+            rewards::ShowUI("ui_getmoney",
+                            {count, EGetMoneyType::Sign, rewards::Action(), back, back});
             break;
         }
         case SignTbl::RewardType_AuditMoney:
-            rewards::ShowUI("ui_reward", {ERewardType::Money, count, false, OnView(this, [count](SignView& v) {
-                                              if (!v._player || !v._player->SignData.CanSignToday()) return;
-                                              v.ClickSignBack();
-                                              v._player->AddMoney(count, EGetMoneyType::Sign);
-                                              rewards::SavePlayer();
-                                              v.BindValue();
-                                          })});
+            rewards::ShowUI("ui_reward",
+                            {ERewardType::Money, count, false, OnView(this, [count](SignView& v) {
+                                 if (!v._player || !v._player->SignData.CanSignToday()) return;
+                                 v.ClickSignBack();
+                                 v._player->AddMoney(count, EGetMoneyType::Sign);
+                                 rewards::SavePlayer();
+                                 v.BindValue();
+                             })});
             break;
         case SignTbl::RewardType_Energy:
         case SignTbl::RewardType_Box: {
@@ -145,12 +147,13 @@ void SignView::ClickOnlineButton(int index) {
         rewards::Action back = OnView(this, [min](SignView& v) { v.CallBack(min); });
         rewards::ShowUI("ui_getmoney", {count, EGetMoneyType::Sign, rewards::Action(), back, back});
     } else if (row.rewardType == SignOnlineRewardTbl::RewardType_AuditMoney) {
-        rewards::ShowUI("ui_reward", {ERewardType::Money, count, false, OnView(this, [min, count](SignView& v) {
-                                          auto& got = v._player->SignData.OnlineRewardGet;
-                                          if (std::find(got.begin(), got.end(), min) != got.end()) return;
-                                          v._player->AddMoney(count, EGetMoneyType::Sign);
-                                          v.CallBack(min);
-                                      })});
+        rewards::ShowUI("ui_reward",
+                        {ERewardType::Money, count, false, OnView(this, [min, count](SignView& v) {
+                             auto& got = v._player->SignData.OnlineRewardGet;
+                             if (std::find(got.begin(), got.end(), min) != got.end()) return;
+                             v._player->AddMoney(count, EGetMoneyType::Sign);
+                             v.CallBack(min);
+                         })});
     }
 }
 

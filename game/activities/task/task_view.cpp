@@ -30,7 +30,8 @@ void TaskView::Init() {
     rewards::Bind(this, CloseBtn, &TaskView::ClickClose);
     void (TaskView::*handlers[])() = {&TaskView::ClickDaily, &TaskView::ClickArchivement,
                                       &TaskView::ClickBonus};
-    for (size_t i = 0; i < Tabs.size() && i < 3; ++i) rewards::Bind(this, Tabs[i].Button, handlers[i]);
+    for (size_t i = 0; i < Tabs.size() && i < 3; ++i)
+        rewards::Bind(this, Tabs[i].Button, handlers[i]);
 }
 
 void TaskView::OnEnter(const UIArgs& args) {
@@ -61,9 +62,10 @@ void TaskView::BindValue() {
 }
 
 void TaskView::SortAllList() {
-    std::stable_sort(_allList.begin(), _allList.end(), [this](const std::string& a, const std::string& b) {
-        return SortOf(Item(a)) > SortOf(Item(b));
-    });
+    std::stable_sort(_allList.begin(), _allList.end(),
+                     [this](const std::string& a, const std::string& b) {
+                         return SortOf(Item(a)) > SortOf(Item(b));
+                     });
 }
 
 void TaskView::SortCurrentList() {
@@ -153,10 +155,18 @@ void TaskView::SelectTab(ETaskTabType tab) {
     BindTab();
 }
 
-void TaskView::ClickDaily() { SelectTab(ETaskTabType::DailyTask); }
-void TaskView::ClickArchivement() { SelectTab(ETaskTabType::Archivement); }
-void TaskView::ClickBonus() { SelectTab(ETaskTabType::Bonus); }
+void TaskView::ClickDaily() {
+    SelectTab(ETaskTabType::DailyTask);
+}
+void TaskView::ClickArchivement() {
+    SelectTab(ETaskTabType::Archivement);
+}
+void TaskView::ClickBonus() {
+    SelectTab(ETaskTabType::Bonus);
+}
 
-void TaskView::ClickClose() { rewards::CloseUI(); }
+void TaskView::ClickClose() {
+    rewards::CloseUI();
+}
 
 }  // namespace game

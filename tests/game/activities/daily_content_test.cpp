@@ -50,7 +50,8 @@ TEST_P(DailyContent, EveryCountedEventHasADailyTaskAndAnAchievementChain) {
         EXPECT_EQ(pre->second->taskType, row.taskType) << row.taskId;
         EXPECT_LT(pre->second->sort, row.sort) << row.taskId << ": a later step sorts higher";
         EXPECT_LT(pre->second->needCount, row.needCount) << row.taskId;
-        if (row.tabType == static_cast<int>(ETaskTabType::Archivement)) chained.insert(row.taskType);
+        if (row.tabType == static_cast<int>(ETaskTabType::Archivement))
+            chained.insert(row.taskType);
     }
     for (int type = 1; type <= 10; ++type) {
         EXPECT_TRUE(daily.count(type)) << "no daily task of type " << type;

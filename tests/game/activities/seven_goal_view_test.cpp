@@ -1,13 +1,14 @@
 // The seven-day goal panel: rows and their order, the day strip, days not
 // begun, the period's end, ad goals, go buttons, claims, and the prize paid
 // through the game server.
+#include "game/activities/seven_goal/seven_goal_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/activities/rewards/get_item_view.h"
 #include "game/activities/seven_goal/seven_goal_item.h"
-#include "game/activities/seven_goal/seven_goal_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/platform/net_work.h"
@@ -59,7 +60,9 @@ protected:
         return nullptr;
     }
     static std::string TipText() { return TipsView::Instance()->TipsText->text; }
-    static std::string Text(const std::string& key) { return LocalizationManager::Instance()->GetString(key); }
+    static std::string Text(const std::string& key) {
+        return LocalizationManager::Instance()->GetString(key);
+    }
 };
 
 TEST_F(SevenGoalViewTest, RowsClaimableFirstThenInProgressThenClaimed) {
@@ -68,7 +71,8 @@ TEST_F(SevenGoalViewTest, RowsClaimableFirstThenInProgressThenClaimed) {
     Goal(SevenGoalType::Compose, 1).Status = 1;
     SevenGoalView* view = Open();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(RowTypes(view), (std::vector<int>{SevenGoalType::Compose, SevenGoalType::Ad, SevenGoalType::Enemy}));
+    EXPECT_EQ(RowTypes(view),
+              (std::vector<int>{SevenGoalType::Compose, SevenGoalType::Ad, SevenGoalType::Enemy}));
     SevenGoalItem* compose = Row(view, SevenGoalType::Compose);
     EXPECT_EQ(compose->Desc->text, "合成5次");
     EXPECT_TRUE(Shown(compose->GetButton));
@@ -97,7 +101,8 @@ TEST_F(SevenGoalViewTest, TheDayStripMovesForTheLastDaysOnly) {
         view->DayTransform->transform().localPosition.x = 0;
         view = Open();
         EXPECT_EQ(view->NowDay(), day);
-        EXPECT_FLOAT_EQ(view->DayTransform->transform().localPosition.x, day >= 5 ? -270.f : 0.f) << day;
+        EXPECT_FLOAT_EQ(view->DayTransform->transform().localPosition.x, day >= 5 ? -270.f : 0.f)
+            << day;
     }
 }
 
@@ -143,12 +148,16 @@ TEST_F(SevenGoalViewTest, GoButtonsLeadToTheGoalsPanelOrTheBoard) {
     const struct {
         int type;
         const char* panel;
-    } cases[] = {{SevenGoalType::Compose, ""}, {SevenGoalType::Enemy, ""}, {SevenGoalType::Roulette, "ui_roulette"},
-                 {SevenGoalType::Sign, "ui_sign"}, {SevenGoalType::DH, "ui_winPhone"}};
+    } cases[] = {{SevenGoalType::Compose, ""},
+                 {SevenGoalType::Enemy, ""},
+                 {SevenGoalType::Roulette, "ui_roulette"},
+                 {SevenGoalType::Sign, "ui_sign"},
+                 {SevenGoalType::DH, "ui_winPhone"}};
     StartedDaysAgo(2);
     for (const auto& c : cases) {
         SevenGoalView* view = Open();
-        view->ShowTaskByDay(c.type == SevenGoalType::Compose || c.type == SevenGoalType::Enemy ? 1 : 3);
+        view->ShowTaskByDay(c.type == SevenGoalType::Compose || c.type == SevenGoalType::Enemy ? 1
+                                                                                               : 3);
         SevenGoalItem* row = Row(view, c.type);
         ASSERT_NE(row, nullptr) << c.type;
         row->Goto();
@@ -204,7 +213,8 @@ TEST_F(SevenPrizeTest, ThePrizeIsDrawnOnlyWhenTheServerAcceptsThePayout) {
     view->GotoDraw();
     ASSERT_TRUE(Settled());
     ASSERT_EQ(refusing.Count(), 1);
-    EXPECT_NE(refusing.Last().body.find(R"("withdrawId":"101")"), std::string::npos) << refusing.Last().body;
+    EXPECT_NE(refusing.Last().body.find(R"("withdrawId":"101")"), std::string::npos)
+        << refusing.Last().body;
     EXPECT_EQ(TipText(), Text("withdraw_fail"));
     EXPECT_NE(Goals().GetWithDrawInfo(1)->Status, 2) << "a refused payout draws nothing";
     EXPECT_EQ(Goals().CurrentProgress, 30);
@@ -235,7 +245,8 @@ TEST_F(SevenPrizeTest, NotEnoughProgressOrNoAccountSendsNothing) {
     world.RunSeconds(1.f);
     EXPECT_FALSE(WeChatUtil::Instance()->WithdrawPending());
     EXPECT_NE(Goals().GetWithDrawInfo(1)->Status, 2);
-    for (const std::string& body : server.Bodies()) EXPECT_EQ(body.find("withdrawId"), std::string::npos);
+    for (const std::string& body : server.Bodies())
+        EXPECT_EQ(body.find("withdrawId"), std::string::npos);
 }
 
 class AuditSevenGoalViewTest : public SevenGoalViewTest {

@@ -11,8 +11,8 @@ namespace {
 class SevenPrizeServerTest : public cashtest::CashPanelTest {};
 
 TEST_F(SevenPrizeServerTest, ThePrizeIsBookedAsASevenDayPrizeAndPaidOnce) {
-    game::TableManager::RefreshTbl("SevenGoalWithDrawItem",
-                                   R"([{"id":2,"maxProgress":40,"amount":1.0,"actualAmount":1.0}])");
+    game::TableManager::RefreshTbl(
+        "SevenGoalWithDrawItem", R"([{"id":2,"maxProgress":40,"amount":1.0,"actualAmount":1.0}])");
     auto& goals = Player().SevenGoalDatas;
     goals.WithDraws = {game::WithDrawInfo(2, 1)};
     goals.CurrentProgress = 40;
@@ -34,7 +34,8 @@ TEST_F(SevenPrizeServerTest, ThePrizeIsBookedAsASevenDayPrizeAndPaidOnce) {
 
     services_.Stop();
     std::string error;
-    auto entries = devservices::ReadLedger((std::filesystem::path(dataDir_.path()) / "services").string(), &error);
+    auto entries = devservices::ReadLedger(
+        (std::filesystem::path(dataDir_.path()) / "services").string(), &error);
     ASSERT_TRUE(entries) << error;
     ASSERT_EQ(entries->size(), 1u);
     EXPECT_EQ(entries->front().row, 2);

@@ -1,5 +1,7 @@
 // The sign-in panel: the seven-day cycle, the sign bookkeeping, a clock set
 // back, the online steps and the bar's fill, and the hub's red point.
+#include "game/activities/sign/sign_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "game/activities/rewards/reward_view.h"
 #include "game/activities/sign/online_process_item.h"
 #include "game/activities/sign/sign_day_item.h"
-#include "game/activities/sign/sign_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/ui/tips_view.h"
@@ -60,7 +61,9 @@ protected:
         return Player().Energy - energy;
     }
     static std::string TipText() { return TipsView::Instance()->TipsText->text; }
-    static std::string Text(const std::string& key) { return LocalizationManager::Instance()->GetString(key); }
+    static std::string Text(const std::string& key) {
+        return LocalizationManager::Instance()->GetString(key);
+    }
 };
 
 TEST_F(SignViewTest, TheRewardFollowsTheCalendarDayAndMissedDaysAreLost) {
@@ -70,7 +73,8 @@ TEST_F(SignViewTest, TheRewardFollowsTheCalendarDayAndMissedDaysAreLost) {
     EXPECT_EQ(SignToday(), 2);
     world.clock().SetLocal(Day(4));
     EXPECT_EQ(SignToday(), 4);
-    EXPECT_EQ(Sign().SignTimeList, (std::vector<std::string>{"2026-01-01", "2026-01-02", "2026-01-04"}));
+    EXPECT_EQ(Sign().SignTimeList,
+              (std::vector<std::string>{"2026-01-01", "2026-01-02", "2026-01-04"}));
 
     SignView* view = Open();
     SignDayItem* missed = view->SignDayItemList[2];
@@ -152,7 +156,8 @@ TEST(OnlineFill, QuarterPerStepAndTheWayToTheNextInProportion) {
     const struct {
         long minutes;
         float fill;
-    } cases[] = {{0, 0.f}, {5, 0.125f}, {10, 0.25f}, {45, 0.625f}, {90, 0.875f}, {120, 1.f}, {500, 1.f}};
+    } cases[] = {{0, 0.f},     {5, 0.125f}, {10, 0.25f}, {45, 0.625f},
+                 {90, 0.875f}, {120, 1.f},  {500, 1.f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(OnlineProcessItem::FillAmount(c.minutes, steps), c.fill) << c.minutes;
 }

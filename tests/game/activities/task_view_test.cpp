@@ -1,5 +1,7 @@
 // The task panel: which rows a tab shows (chains, one row per type), their
 // order, the tab red points, claims by reward type and the go button.
+#include "game/activities/task/task_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "game/activities/rewards/get_item_view.h"
 #include "game/activities/rewards/reward_view.h"
 #include "game/activities/task/task_grid_item.h"
-#include "game/activities/task/task_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/ui/tips_view.h"
@@ -57,13 +58,16 @@ protected:
         return nullptr;
     }
     static std::string TipText() { return TipsView::Instance()->TipsText->text; }
-    static std::string Text(const std::string& key) { return LocalizationManager::Instance()->GetString(key); }
+    static std::string Text(const std::string& key) {
+        return LocalizationManager::Instance()->GetString(key);
+    }
     // Shown within its row, also while a popup hides the panel.
     static bool Set(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
     static bool Set(const engine::GameObject* o) { return o && o->activeSelf(); }
     static int Boxes() {
         int boxes = 0;
-        for (const PackageData& cell : Player().ItemDatas) boxes += cell.itemData.ItemType == ItemType::Box;
+        for (const PackageData& cell : Player().ItemDatas)
+            boxes += cell.itemData.ItemType == ItemType::Box;
         return boxes;
     }
 };
@@ -84,7 +88,8 @@ TEST_F(TaskViewTest, AChainShowsOneStepAtATimeAndOnlyTheHighestOfATypeShows) {
         row->OnClickGetAward();
         EXPECT_TRUE(Task(step).Rewarded);
     }
-    EXPECT_EQ(view->ShownTasks(), (Ids{"k2", "a3"})) << "the last step stays, as a claimed row last";
+    EXPECT_EQ(view->ShownTasks(), (Ids{"k2", "a3"}))
+        << "the last step stays, as a claimed row last";
     TaskGridItem* last = Row(view, "a3");
     EXPECT_TRUE(Set(last->Rewarded));
     EXPECT_FALSE(Set(last->GetBtn));
