@@ -88,12 +88,22 @@ void RewardView::Close() {
     auto back = callSureBack;
     ERewardType type = _type;
     int num = _num;
+    // Read before the popup closes: where its picture is, which counter it goes to.
+    glm::vec3 from = ItemIcon ? ItemIcon->transform().position() : glm::vec3(0.f);
+    std::string sprite = ItemIcon ? ItemIcon->sprite : std::string();
     rewards::CloseUI();
-    if (type == ERewardType::Money)
-        if (auto* hub = MainPage::Instance()) {
-            hub->ShowFlyRed();
-            hub->ShowJumpMoney(num, EGetMoneyType::Board, false);
-        }
+    auto* hub = MainPage::Instance();
+    if (type == ERewardType::Money && hub) {
+        hub->ShowFlyRed();
+        hub->ShowJumpMoney(num, EGetMoneyType::Board, false);
+    }
+    if (hub) {
+        engine::GameObject* counter = type == ERewardType::Money    ? (rewards::InAudit() ? hub->FlyEndPoint : hub->MoneyIcon)
+                                      : type == ERewardType::Gold   ? hub->GoldIcon
+                                      : type == ERewardType::Energy ? hub->EnergyIcon
+                                                                    : nullptr;
+        if (counter && !sprite.empty()) hub->FlyToCounter(sprite, from, counter);
+    }
     if (back) back();
 }
 

@@ -20,6 +20,7 @@
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/jump_money.h"
 #include "game/platform/sdk_manager.h"
+#include "game/ui/layout.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -234,14 +235,64 @@ void MainPage::GenerateFlyRed(glm::vec3 start, std::function<void()> arrival) {
     });
 }
 
+namespace {
+// A counter's icon or number swells and settles once.
+void Bump(engine::GameObject* obj) {
+    if (!obj) return;
+    engine::Transform* t = &obj->transform();
+    engine::Tweens::Run(obj, kBumpSeconds, [t](float k) {
+        float s = 1.f + 0.22f * std::sin(std::numbers::pi_v<float> * k);
+        t->localScale = glm::vec3(s, s, 1.f);
+    });
+}
+}  // namespace
+
 void MainPage::BumpMoney() {
-    for (engine::GameObject* obj : {Money ? Money->gameObject() : nullptr, MoneyIcon}) {
-        if (!obj) continue;
+    Bump(Money ? Money->gameObject() : nullptr);
+    Bump(MoneyIcon);
+}
+
+void MainPage::FlyToCounter(const std::string& sprite, glm::vec3 from, engine::GameObject* counterIcon) {
+    if (!counterIcon || !FlyRedContent) return;
+    engine::Ref<engine::GameObject> target = counterIcon->ref();
+    glm::vec3 to = counterIcon->transform().position();
+    for (int i = 0; i < FlyToCounterPictures; ++i) {
+        engine::Image* picture = nullptr;
+        for (engine::Image* pooled : _counterFlights)
+            if (!pooled->gameObject()->activeSelf()) {
+                picture = pooled;
+                break;
+            }
+        if (!picture) {
+            engine::BuildScope scope;
+            picture = layout::Image("CounterFlight", FlyRedContent, {0, 0}, {48, 48});
+            picture->raycastTarget = false;
+            _counterFlights.push_back(picture);
+        }
+        picture->sprite = sprite;
+        engine::GameObject* obj = picture->gameObject();
         engine::Transform* t = &obj->transform();
-        engine::Tweens::Run(obj, kBumpSeconds, [t](float k) {
-            float s = 1.f + 0.22f * std::sin(std::numbers::pi_v<float> * k);
-            t->localScale = glm::vec3(s, s, 1.f);
-        });
+        // Spread a little around the start, each on its own bend, one after another.
+        float spread = static_cast<float>(i - FlyToCounterPictures / 2);
+        glm::vec3 start = from + glm::vec3(spread * 22.f, std::abs(spread) * -10.f, 0.f);
+        glm::vec3 bend = (start + to) * 0.5f + glm::vec3(120.f + spread * 30.f, 60.f, 0.f);
+        t->SetPosition(start);
+        t->localScale = glm::vec3(1.f);
+        obj->SetActive(true);
+        engine::Tweens::Run(
+            obj, FlyToCounterSeconds,
+            [t, start, bend, to](float k) {
+                float u = 1.f - k;
+                t->SetPosition(start * (u * u) + bend * (2.f * u * k) + to * (k * k));
+                float s = 1.f - 0.35f * k;
+                t->localScale = glm::vec3(s, s, 1.f);
+            },
+            engine::Ease::InOutQuad)
+            .SetDelay(0.06f * static_cast<float>(i))
+            .OnComplete([obj, target] {
+                obj->SetActive(false);
+                Bump(target.get());
+            });
     }
 }
 

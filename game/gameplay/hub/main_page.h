@@ -9,6 +9,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -65,6 +66,8 @@ public:
     game::JumpMoney* JumpMoney = nullptr;
     engine::GameObject* FlyEndPoint = nullptr;
     engine::GameObject* MoneyIcon = nullptr;  // bumps with the counter when a packet lands
+    engine::GameObject* GoldIcon = nullptr;
+    engine::GameObject* EnergyIcon = nullptr;
 
     // Buttons.
     engine::Button* WithdrawBtn = nullptr;
@@ -99,6 +102,11 @@ public:
     void ShowFlyRed();
     // The money counter and its icon bump once.
     void BumpMoney();
+    // A few pictures of a reward fly from a world point to the counter's icon,
+    // which bumps as they land. Only a picture: the reward is already added.
+    void FlyToCounter(const std::string& sprite, glm::vec3 from, engine::GameObject* counterIcon);
+    static constexpr int FlyToCounterPictures = 5;
+    static constexpr float FlyToCounterSeconds = 0.6f;
     // The stage label from the player record's GameLevel.
     void SetStageText();
     // Looks up the next online reward and lets the countdown run again.
@@ -155,6 +163,7 @@ private:
     float _redPointTime = 0;
     bool _showBounds = true;
     std::vector<FlyRed*> _flyReds;
+    std::vector<engine::Image*> _counterFlights;  // pooled pictures of FlyToCounter
 };
 
 }  // namespace game

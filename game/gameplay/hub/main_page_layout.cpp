@@ -94,7 +94,7 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
     page->FlyRed2->SetActive(false);
 
     Picture("GoldBg", hub, {kGoldX, kTopRow}, kGoldCounter, "ui_counter_bg");
-    Picture("GoldIcon", hub, {kGoldX - 58.f, kTopRow}, {40, 40}, "ui_icon_jb");
+    page->GoldIcon = Picture("GoldIcon", hub, {kGoldX - 58.f, kTopRow}, {40, 40}, "ui_icon_jb")->gameObject();
     page->Gold = Caption("Gold", hub, {kGoldX, kTopRow}, {72, 40}, 24);
     page->AddGoldBtn =
         layout::Button("AddGoldBtn", hub, {kGoldX + 58.f, kTopRow}, {40, 40}, "ui_btn_add");
@@ -110,7 +110,7 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
     page->SaveRichRed = RedPoint("SaveRichRed", page->yuanbaoBtn);
 
     Picture("EnergyBg", hub, {kEnergyX, kTopRow}, kEnergyCounter, "ui_counter_bg");
-    Picture("EnergyIcon", hub, kEnergyIcon, {34, 34}, "ui_icon_zhd_1");
+    page->EnergyIcon = Picture("EnergyIcon", hub, kEnergyIcon, {34, 34}, "ui_icon_zhd_1")->gameObject();
     page->LeaveCount = Caption("LeaveCount", hub, {kEnergyX + 19.f, kTopRow}, {104, 40}, 22);
 
     Picture("StageBg", hub, {0, 548}, {260, 44}, "ui_counter_bg");

@@ -13,6 +13,7 @@
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
 #include "game/gameplay/hub/jump_money.h"
+#include "game/gameplay/hub/main_page.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;
@@ -244,4 +245,28 @@ TEST_F(RewardPopupsTest, FreeGoldAndVideoRewardGrantAfterTheirVideos) {
     EXPECT_EQ(Player().Energy, energy + 6);
     ASSERT_EQ(CurrentPanel(), "ui_reward");
     EXPECT_TRUE(Current<RewardView>()->FollowsVideo());
+}
+
+// Closing a gold notice sends pictures of the gold to the gold counter: they
+// leave from the popup's picture, land on the counter's icon one after another,
+// and are gone once there.
+TEST_F(RewardPopupsTest, ClosingANoticeSendsItsRewardFlyingToItsCounter) {
+    ui()->ShowUI("ui_reward", {ERewardType::Gold, 5});
+    glm::vec3 from = world.Find("ui_reward/Window/ItemIcon")->transform().position();
+    PastFeedAdDelay();
+    ASSERT_TRUE(world.Click("ui_reward/Window/SureButton"));
+    auto flying = [] {
+        std::vector<engine::GameObject*> out;
+        for (auto& child : MainPage::Instance()->FlyRedContent->children())
+            if (child->name() == "CounterFlight" && child->activeSelf()) out.push_back(child.get());
+        return out;
+    };
+    ASSERT_EQ(flying().size(), static_cast<size_t>(MainPage::FlyToCounterPictures));
+    EXPECT_LT(glm::distance(flying()[0]->transform().position(), from), 60.f) << "they leave from the popup";
+    world.RunSeconds(MainPage::FlyToCounterSeconds + 0.02f);
+    EXPECT_EQ(flying().size(), static_cast<size_t>(MainPage::FlyToCounterPictures - 1)) << "the first has landed";
+    EXPECT_GT(hub->GoldIcon->transform().localScale.x, 1.f) << "the counter bumps as they land";
+    for (engine::GameObject* f : flying()) EXPECT_GT(glm::distance(f->transform().position(), from), 1.f);
+    world.RunSeconds(0.5f);
+    EXPECT_TRUE(flying().empty());
 }
