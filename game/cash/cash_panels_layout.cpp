@@ -125,12 +125,12 @@ UIBase* BuildWithDrawView(engine::GameObject* parent, const std::string& name) {
     view->RulePage = rules->gameObject();
     Caption("RuleTitle", view->RulePage, {0, 400}, {500, 50}, "提现规则", 34);
     auto* text = LeftLabel("RuleText", view->RulePage, {0, 60}, {600, 600},
-                           "1、提现前需先绑定微信账号，款项将打入绑定的微信账户。\n"
-                           "2、各档位需按顺序提现：完成前一档位的提现次数后，下一档位才会开放。\n"
-                           "3、现金提现需达到档位要求的关卡等级，每天可提现一次。\n"
-                           "4、元宝提现需拥有足够的元宝。\n"
-                           "5、每次提现需观看一段视频，提现申请经服务器确认后才会扣除余额。\n"
-                           "6、1元及以上的提现需人工审核，审核通过后到账。",
+                           "1、提现前需绑定微信，款项打入绑定的微信。\n\n"
+                           "2、档位按顺序开放：前一档提完才能提下一档。\n\n"
+                           "3、现金提现需达到所需关卡，每天限一次。\n\n"
+                           "4、元宝提现需拥有足够的元宝。\n\n"
+                           "5、每次提现需看一段视频，服务器确认后才扣余额。\n\n"
+                           "6、1元及以上的提现需审核，审核通过后到账。",
                            24, kBrown);
     (void)text;
     view->CloseRuleBtn =
