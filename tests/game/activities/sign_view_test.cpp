@@ -208,3 +208,39 @@ TEST_F(SignViewTest, HubRedPointWhileASignInOrAStepCanBeClaimed) {
 }
 
 }  // namespace
+
+namespace {
+
+class AuditSignViewTest : public hubtest::HubFixture {
+protected:
+    AuditSignViewTest() { startInAudit = true; }
+};
+
+TEST_F(AuditSignViewTest, ReviewMoneyIsCreditedWhenTheNoticeCloses) {
+    TableManager::RefreshTbl("Sign", R"([{"day":1,"rewardType":4,"rewardCount":300}])");
+    TableManager::RefreshTbl("SignOnlineReward", R"([{"min":5,"rewardType":4,"rewardCount":50}])");
+    SignData& sign = Player().SignData;
+    sign.StartTime = engine::Clock::Now().ToString("yyyy-MM-dd");
+    sign.SignTimeList.clear();
+    sign.LastSignTime.clear();
+    sign.OnlineTime = 6 * 60;
+    ui()->ReturnHome();
+    ui()->ShowUI("ui_sign");
+    auto* view = Current<SignView>();
+    ASSERT_NE(view, nullptr);
+    int64_t money = Player().Money;
+    view->ClickSign();
+    ASSERT_NE(Current<RewardView>(), nullptr);
+    EXPECT_FALSE(sign.Signed()) << "signed when the notice closes";
+    Current<RewardView>()->Close();
+    EXPECT_TRUE(sign.Signed());
+    EXPECT_EQ(Player().Money, money + 300);
+
+    view->ClickOnline();
+    ASSERT_NE(Current<RewardView>(), nullptr);
+    Current<RewardView>()->Close();
+    EXPECT_EQ(Player().Money, money + 350);
+    EXPECT_EQ(sign.OnlineRewardGet, std::vector<int>{5});
+}
+
+}  // namespace
