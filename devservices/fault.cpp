@@ -35,27 +35,35 @@ bool ApplyPart(std::string_view part, Fault& fault, std::string* error) {
     std::string_view name = part.substr(0, colon);
     std::optional<std::string_view> arg;
     if (colon != std::string_view::npos) arg = part.substr(colon + 1);
-    std::optional<int> number = arg ? ParseInt(*arg) : std::nullopt;
-    if (arg && !number) return Fail(error, "not a number in fault part: " + std::string(part));
+    // A plain int with a flag: GCC 12 reports an optional<int> built from a
+    // conditional as maybe uninitialized in release builds.
+    bool hasNumber = false;
+    int number = 0;
+    if (arg) {
+        std::optional<int> parsed = ParseInt(*arg);
+        if (!parsed) return Fail(error, "not a number in fault part: " + std::string(part));
+        hasNumber = true;
+        number = *parsed;
+    }
 
     if (name == "none" && !arg) return true;
     if (name == "delay") {
-        if (!number || *number < 0) return Fail(error, "delay needs milliseconds: delay:MS");
-        fault.delayMs = *number;
+        if (!hasNumber || number < 0) return Fail(error, "delay needs milliseconds: delay:MS");
+        fault.delayMs = number;
         return true;
     }
     if (fault.kind != Fault::Kind::None)
         return Fail(error, "only one of status, close, refuse, garbage, badjson may be given");
     if (name == "status") {
-        if (!number || *number < 100 || *number > 599)
+        if (!hasNumber || number < 100 || number > 599)
             return Fail(error, "status needs an HTTP status: status:CODE");
         fault.kind = Fault::Kind::HttpStatus;
-        fault.code = *number;
+        fault.code = number;
         return true;
     }
     if (name == "refuse") {
         fault.kind = Fault::Kind::Refuse;
-        fault.code = number.value_or(Fault::DefaultRefusalCode);
+        fault.code = hasNumber ? number : Fault::DefaultRefusalCode;
         return true;
     }
     if (arg) return Fail(error, "fault mode takes no argument: " + std::string(part));

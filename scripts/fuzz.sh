@@ -18,13 +18,21 @@ for target in "$dir"/*_fuzz; do
     string_table_fuzz) seeds=("$root/assets/Text") ;;
   esac
   echo "== $name (${seconds}s)"
-  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-      -artifact_prefix="$corpus_root/$name-" "$corpus" "${seeds[@]}" 2>"$corpus_root/$name.log"; then
-    echo "$name found a fault; see $corpus_root/$name.log and the artifact beside it"
-    tail -n 40 "$corpus_root/$name.log"
+  log="$corpus_root/$name.log"
+  # An input that takes seconds is a fault as much as a crash (a hang on a
+  # downloaded text): libFuzzer only reports slow units, so the log decides.
+  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${FUZZ_TIMEOUT:-10}" \
+      -report_slow_units="${FUZZ_SLOW_SECONDS:-2}" -print_final_stats=1 \
+      -artifact_prefix="$corpus_root/$name-" "$corpus" "${seeds[@]}" 2>"$log"; then
+    echo "$name found a fault; see $log and the artifact beside it"
+    tail -n 40 "$log"
+    status=1
+  elif grep -qE "^Slow unit:|ALARM: working on the last Unit|ERROR: libFuzzer: timeout" "$log"; then
+    echo "$name found a slow input; see $log and the slow-unit artifact beside it"
+    grep -E "^Slow unit:|ALARM|timeout|slow-unit" "$log" | head -n 10
     status=1
   else
-    grep -E "stat::number_of_executed_units|Done" "$corpus_root/$name.log" | tail -n 2
+    grep -E "stat::number_of_executed_units|Done" "$log" | tail -n 2
   fi
 done
 exit $status

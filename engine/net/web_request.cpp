@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/sys/log.h"
 
@@ -18,6 +20,7 @@ struct Registry {
     CURLM* multi = nullptr;
     std::map<CURL*, std::shared_ptr<WebRequest>> active;
     std::string caFile;
+    size_t answerLimit = 16u << 20;
 
     Registry() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -94,10 +97,56 @@ std::string HttpErrorText(const std::string& statusLine, long code) {
     return statusLine;
 }
 
+// Scheme, host and port of an absolute address, or nothing when it does not parse.
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> OriginOf(CURLU* url) {
+    Origin origin;
+    const std::pair<CURLUPart, std::string*> parts[] = {
+        {CURLUPART_SCHEME, &origin.scheme}, {CURLUPART_HOST, &origin.host}, {CURLUPART_PORT, &origin.port}};
+    for (auto [part, out] : parts) {
+        char* text = nullptr;
+        // CURLU_DEFAULT_PORT: "http://a" and "http://a:80" are one origin.
+        if (curl_url_get(url, part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) != CURLUE_OK)
+            return std::nullopt;
+        *out = text;
+        curl_free(text);
+    }
+    for (char& c : origin.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return origin;
+}
+
 }  // namespace
 
 WebRequest::WebRequest(std::string method, std::string url)
-    : method_(std::move(method)), url_(std::move(url)) {}
+    : maxAnswerBytes(State().answerLimit), method_(std::move(method)), url_(std::move(url)) {}
+
+bool WebRequest::RedirectAllowed(std::string_view location) const {
+    CURLU* base = curl_url();
+    CURLU* target = curl_url();
+    std::string current = url_;
+    if (easy_) {
+        char* effective = nullptr;
+        if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+            effective)
+            current = effective;
+    }
+    bool allowed = false;
+    // The location may be relative to the address that answered.
+    if (curl_url_set(base, CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(target, CURLUPART_URL, current.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(target, CURLUPART_URL, std::string(location).c_str(), 0) == CURLUE_OK) {
+        std::optional<Origin> from = OriginOf(base);
+        std::optional<Origin> to = OriginOf(target);
+        allowed = from && to && *from == *to;
+    }
+    curl_url_cleanup(base);
+    curl_url_cleanup(target);
+    return allowed;
+}
 
 WebRequest::~WebRequest() {
     Release();
@@ -137,17 +186,37 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 }
 
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<WebRequest*>(self)->body_.append(data, size * count);
-    return size * count;
+    auto* request = static_cast<WebRequest*>(self);
+    size_t n = size * count;
+    if (request->maxAnswerBytes > 0 && request->body_.size() + n > request->maxAnswerBytes) {
+        request->refusal_ = "answer larger than " + std::to_string(request->maxAnswerBytes) + " bytes";
+        return 0;  // curl ends the transfer with a write error
+    }
+    request->body_.append(data, n);
+    return n;
 }
 
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* request = static_cast<WebRequest*>(self);
     std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+        line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-            line.remove_suffix(1);
         // The last status line wins: redirects and "100 Continue" come first.
-        static_cast<WebRequest*>(self)->statusLine_ = std::string(line);
+        request->statusLine_ = std::string(line);
+        auto space = line.find(' ');
+        request->headerStatus_ = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+        return size * count;
+    }
+    constexpr std::string_view kLocation = "location:";
+    if (request->headerStatus_ >= 300 && request->headerStatus_ < 400 && line.size() > kLocation.size() &&
+        SameName(std::string(line.substr(0, kLocation.size())), std::string(kLocation))) {
+        std::string_view target = line.substr(kLocation.size());
+        while (!target.empty() && (target.front() == ' ' || target.front() == '\t')) target.remove_prefix(1);
+        if (!request->RedirectAllowed(target)) {
+            request->refusal_ = "redirect to another origin refused: " + std::string(target.substr(0, 200));
+            return 0;  // curl ends the transfer before following it
+        }
     }
     return size * count;
 }
@@ -169,7 +238,8 @@ void WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Redirects keep the scheme (the header callback also holds them to the origin).
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url_.starts_with("https:") ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -182,6 +252,8 @@ void WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
+    if (maxAnswerBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
 
     if (method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -226,7 +298,12 @@ void WebRequest::Finish(int curlCode) {
         }
     } else {
         error_ = WebError::Connection;
-        if (code == CURLE_OPERATION_TIMEDOUT) {
+        if (code == CURLE_FILESIZE_EXCEEDED)
+            refusal_ = "answer larger than " + std::to_string(maxAnswerBytes) + " bytes";
+        if (!refusal_.empty()) {
+            errorText_ = refusal_;
+            body_.clear();
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
             timedOut_ = true;
             errorText_ = "Request timeout";
         } else if (!curlError_.empty() && curlError_[0] != '\0') {
@@ -302,6 +379,14 @@ bool WebRequests::WaitAll(double maxSeconds) {
 
 void WebRequests::SetCaFile(std::string path) {
     State().caFile = std::move(path);
+}
+
+void WebRequests::SetAnswerLimit(size_t bytes) {
+    State().answerLimit = bytes;
+}
+
+size_t WebRequests::AnswerLimit() {
+    return State().answerLimit;
 }
 
 int WebRequests::ActiveCount() {

@@ -4,8 +4,10 @@
 // the frame loop calls once per frame, and game code polls isDone(). Nothing
 // here blocks except WebRequests::WaitAll, meant for tools and tests. All
 // calls belong to the game thread.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ public:
 
     // Whole-transfer time-out in seconds; 0 means none.
     int timeout = 0;
+    // The largest answer body taken, in bytes; a longer one ends the transfer
+    // as a Connection error and leaves no body. Starts as WebRequests' limit.
+    size_t maxAnswerBytes;
 
     // Starts the transfer. A request is sent once; later calls are ignored.
     void Send();
@@ -62,6 +67,10 @@ private:
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    // A redirect is followed only to the origin (scheme, host and port) the
+    // request was made for: so it never goes from https to http, and headers
+    // such as a session token never reach another host.
+    bool RedirectAllowed(std::string_view location) const;
     // Called by WebRequests when curl reports the transfer finished.
     void Finish(int curlCode);
     void Release();
@@ -83,6 +92,8 @@ private:
     std::string errorText_;
     bool timedOut_ = false;
     std::string body_;
+    long headerStatus_ = 0;  // status of the response whose headers are arriving
+    std::string refusal_;    // why the transfer was cut (an oversized answer, a redirect)
 };
 
 // The set of running transfers.
@@ -97,6 +108,9 @@ public:
     // Certificate authority file used to verify TLS peers (tests with their own
     // certificate); empty means the system store. Peers are always verified.
     static void SetCaFile(std::string path);
+    // The answer limit of requests created from now on (bytes; 0 means none).
+    static void SetAnswerLimit(size_t bytes);
+    static size_t AnswerLimit();
     static int ActiveCount();
     // Aborts every running transfer (shutdown, tests).
     static void AbortAll();

@@ -1,8 +1,8 @@
 #include "engine/sys/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/sys/date_time.h"
 
@@ -25,17 +25,36 @@ std::string GeneralText(double v, int digits) {
     return mant + "E" + sign + exp;
 }
 
+// The number after a standard format letter ("D8", "F2"), fallback when there is
+// none. Format strings can come from downloaded texts, so the number saturates
+// at kMaxFormatDigits instead of overflowing or asking for megabytes of zeros.
+int SpecNumber(std::string_view spec, int fallback) {
+    if (spec.size() < 2) return fallback;
+    int n = 0;
+    for (char c : spec.substr(1)) {
+        if (c < '0' || c > '9') break;
+        n = std::min(kMaxFormatDigits, n * 10 + (c - '0'));
+    }
+    return n;
+}
+
 std::string IntText(int64_t v, std::string_view spec) {
     if (spec.empty()) return std::to_string(v);
     if (spec[0] == 'D' || spec[0] == 'd') {
-        int width = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 0;
-        std::string digits = std::to_string(v < 0 ? -v : v);
-        while (static_cast<int>(digits.size()) < width) digits.insert(0, "0");
-        return v < 0 ? "-" + digits : digits;
+        size_t width = static_cast<size_t>(SpecNumber(spec, 0));
+        // The magnitude as unsigned, so that the smallest int64 has one too.
+        uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        std::string digits = std::to_string(magnitude);
+        std::string out;
+        out.reserve(std::max(width, digits.size()) + 1);
+        if (v < 0) out += '-';
+        if (digits.size() < width) out.append(width - digits.size(), '0');
+        out += digits;
+        return out;
     }
     if (spec[0] == 'N' || spec[0] == 'F' || spec[0] == 'n' || spec[0] == 'f') {
-        int decimals = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 2;
-        char buf[64];
+        int decimals = SpecNumber(spec, 2);
+        char buf[64 + kMaxFormatDigits];
         std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
         return buf;
     }
@@ -45,7 +64,7 @@ std::string IntText(int64_t v, std::string_view spec) {
 std::string RealText(double v, bool isFloat, std::string_view spec) {
     if (spec.empty()) return isFloat ? FloatText(static_cast<float>(v)) : DoubleText(v);
     if (spec[0] == 'F' || spec[0] == 'f' || spec[0] == 'N' || spec[0] == 'n') {
-        int decimals = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : 2;
+        int decimals = SpecNumber(spec, 2);
         std::string pattern = "0";
         if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
         return NumberText(v, pattern);
@@ -138,11 +157,17 @@ std::string NumberText(double v, std::string_view pattern) {
         if (c == '0') ++minFrac, ++maxFrac;
         else if (c == '#') ++maxFrac;
     }
-    // Round half away from zero on the decimal value, as the platform does.
+    minInt = std::min(minInt, kMaxFormatDigits);
+    minFrac = std::min(minFrac, kMaxFormatDigits);
+    maxFrac = std::min(maxFrac, kMaxFormatDigits);
+    // Round half away from zero on the decimal value, as the platform does. Past
+    // the precision of a double there is nothing left to round.
     double scale = std::pow(10.0, maxFrac);
     double a = std::fabs(v);
-    double r = std::floor(a * scale + 0.5 + 1e-9 * (a * scale)) / scale;
-    char buf[512];
+    double scaled = a * scale;
+    double r = maxFrac <= 15 && std::isfinite(scaled) ? std::floor(scaled + 0.5 + 1e-9 * scaled) / scale : a;
+    // Room for the 309 integer digits of the largest double and the decimals.
+    char buf[320 + kMaxFormatDigits];
     std::snprintf(buf, sizeof buf, "%.*f", maxFrac, r);
     std::string s(buf);
     std::string ip = s, fp;
@@ -152,13 +177,18 @@ std::string NumberText(double v, std::string_view pattern) {
     }
     while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
     if (ip == "0" && minInt == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
-    std::string out = ip;
-    if (!fp.empty()) out += "." + fp;
+    bool zero = ip.find_first_not_of('0') == std::string::npos &&
+                fp.find_first_not_of('0') == std::string::npos;
+    std::string out;
+    out.reserve(ip.size() + fp.size() + static_cast<size_t>(minInt) + 2);
+    if (v < 0 && !zero) out += '-';
+    if (static_cast<int>(ip.size()) < minInt) out.append(static_cast<size_t>(minInt) - ip.size(), '0');
+    out += ip;
+    if (!fp.empty()) {
+        out += '.';
+        out += fp;
+    }
     if (out.empty()) out = "0";
-    bool zero = true;
-    for (char c : out) zero = zero && (c == '0' || c == '.');
-    if (v < 0 && !zero) out.insert(0, "-");
     return out;
 }
 

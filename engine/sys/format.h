@@ -10,6 +10,11 @@ namespace engine {
 
 struct DateTime;
 
+// Widths, precisions and digit counts of a specifier above this are taken as
+// this: a format text can come from a download, and "{0:D20000000}" must not
+// cost megabytes or minutes.
+inline constexpr int kMaxFormatDigits = 100;
+
 // One boxed argument of a composite format.
 class FormatArg {
 public:

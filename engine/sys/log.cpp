@@ -80,6 +80,18 @@ void FileSink::Write(LogLevel level, std::string_view line) {
 }
 
 void Log::Info(std::string_view line) { Emit(LogLevel::Info, line); }
+
+std::string Log::Excerpt(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    size_t cut = limit;
+    // Back to the first byte of a UTF-8 sequence, so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    std::string out(text.substr(0, cut));
+    out += "... (";
+    out += std::to_string(text.size());
+    out += " bytes)";
+    return out;
+}
 void Log::Error(std::string_view line) { Emit(LogLevel::Error, line); }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

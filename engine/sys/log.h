@@ -63,6 +63,10 @@ public:
         Error(Format(format, args...));
     }
 
+    // A text from outside as a log line shows it: up to limit bytes (cut on a
+    // character boundary) and, when cut, "... (N bytes)" with the whole length.
+    static std::string Excerpt(std::string_view text, size_t limit = 200);
+
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     // stderr output on or off (on by default; tests and quiet runs turn it off).

@@ -192,18 +192,15 @@ void StartPage::StepCheckVersion() {
                 return;
             }
             const VersionJson& v = *parsed;
-            // The secret is deciphered before anything of the description is
-            // applied: one that does not decipher makes the whole description
-            // unusable, so the boot goes on exactly as after a failed fetch
-            // (no real-name check that could only be refused for its signature).
+            // A missing or unreadable secret affects only the real-name signing
+            // (requests go out signed with the secret held so far); the audit
+            // verdict, the version and the rest of the description still apply.
             if (auto* id = IdAuthentic::Instance()) {
                 try {
                     id->setAppSecret(v.AppSecret);
                 } catch (const CryptionError& e) {
                     engine::Log::Error(
                         std::string("version description secret does not decipher: ") + e.what());
-                    _state = State::CheckIP;
-                    return;
                 }
             }
             needCheckID = v.CheckIds == 1;

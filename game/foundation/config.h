@@ -43,11 +43,13 @@ public:
         return Get<std::string>(key, std::string(defaultValue));
     }
 
+    // A setting's text converted to T; throws ConfigFormatError when it is not one.
+    template <class T>
+    static T Convert(const std::string& text, std::string_view key);
+
 private:
     static std::optional<std::string> Find(std::string_view key);
     [[noreturn]] static void Missing(std::string_view key);
-    template <class T>
-    static T Convert(const std::string& text, std::string_view key);
 };
 
 template <>

@@ -1,6 +1,7 @@
 #include "game/foundation/game_settings.h"
 
 #include "engine/io/resources.h"
+#include "engine/net/web_request.h"
 #include "engine/sys/log.h"
 
 namespace game {
@@ -42,6 +43,8 @@ bool GameSettings::LoadFromText(std::string_view text) {
 }
 
 void GameSettings::Set(GameSettings settings) {
+    engine::WebRequests::SetAnswerLimit(
+        settings.MaxAnswerBytes > 0 ? static_cast<size_t>(settings.MaxAnswerBytes) : 0);
     Instance().settings = std::move(settings);
     Instance().loaded = true;
 }

@@ -2,6 +2,7 @@
 // Build settings that must not live in code: the save key, the network key, the
 // base addresses of the outside services and their time-outs. Read at start from
 // the resource "settings" (assets/settings.json).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,11 @@ struct GameSettings {
     // check, so outside the local services it is reached over HTTPS.
     std::string IpServiceUrl = "https://ip-api.com";
     int WebRequestTimeout = 5;  // plain GET and form POST downloads
+    // The largest answer of any outside party, in bytes: a longer one fails
+    // like a broken connection instead of filling memory.
+    int64_t MaxAnswerBytes = 16 << 20;
     ENGINE_FIELDS(SaveKey, NetworkKey, GameServerUrl, GameServerTimeout, RealNameUrl,
-                  RealNameTimeout, IpServiceUrl, WebRequestTimeout)
+                  RealNameTimeout, IpServiceUrl, WebRequestTimeout, MaxAnswerBytes)
 
     // The settings in force (loaded on first use when Load was not called).
     static const GameSettings& Current();

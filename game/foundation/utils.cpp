@@ -69,7 +69,7 @@ std::string FormatSpan(int64_t totalSeconds, std::string_view format) {
             out.append(format.substr(i, run));
         } else {
             std::string digits = std::to_string(value);
-            while (digits.size() < run) digits.insert(0, "0");
+            if (digits.size() < run) out.append(run - digits.size(), '0');
             out += digits;
         }
         i += run;

@@ -1,6 +1,7 @@
 #include "game/platform/head_icon.h"
 
 #include "engine/sys/log.h"
+#include "game/foundation/game_settings.h"
 
 namespace game {
 namespace {
@@ -63,6 +64,8 @@ void HeadIcon::Request::Start(Cache& cache) {
         return;
     }
     _request = engine::WebRequest::Get(_url);
+    // A stalled host must not hold up the queue behind it.
+    _request->timeout = GameSettings::Current().WebRequestTimeout;
     _request->Send();
 }
 

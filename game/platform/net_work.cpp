@@ -29,7 +29,7 @@ void HandleDownload(const engine::WebRequest& request, const NetWork::SuccessAct
             if (errorAction) errorAction();
             return;
         }
-        engine::Log::InfoFormat("downloadHandler.text:{0}", request.text());
+        engine::Log::InfoFormat("downloadHandler.text:{0}", engine::Log::Excerpt(request.text()));
         try {
             if (successAction) successAction(request.text());
         } catch (const std::exception& e) {

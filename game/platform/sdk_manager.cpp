@@ -183,16 +183,31 @@ void SDKManager::PlayVideoAd(AdType adType, RewardVideoCallback callback) {
     MaskShow(true);
     _adType = adType;
     _rewardVideoCallback = std::move(callback);
+    _videoPending = true;
     HostBridge::CallVoid("playVideoAd", {static_cast<int>(adType)});
 }
 
 void SDKManager::PlayVideoCallBack(const std::string& data) {
     engine::Time::timeScale = 1.f;
-    if (data.empty() || data == kVideoCancelled) {
+    if (!_videoPending) {
+        // A late, repeated or unasked answer: nothing was played for it.
+        engine::Log::Error("reward video answer with no video pending; ignored");
+        return;
+    }
+    _videoPending = false;
+    std::optional<AAdInfo> info;
+    if (!data.empty() && data != kVideoCancelled) {
+        std::string error;
+        info = engine::json::Read<AAdInfo>(data, &error);
+        if (!info)
+            engine::Log::Error("reward video answer is not a revenue record: " + engine::Log::Excerpt(error));
+    }
+    if (!info) {
+        // A failed or cancelled video, or an answer that is none: no reward.
         engine::Log::Info("reward video fail");
         MaskShow(false);
         // A video closed before its end says so, clear of the popup it was for.
-        if (data.empty())
+        if (data != kVideoCancelled)
             Toast(Localized("rewardadfail"));
         else if (auto* tips = TipsView::Instance())
             tips->ShowClearOfPanel(Localized("rewardadcancel"));
@@ -201,15 +216,12 @@ void SDKManager::PlayVideoCallBack(const std::string& data) {
     }
     engine::Log::Info("reward video success");
     MaskShow(false);
-    std::string error;
-    AAdInfo info = engine::json::Read<AAdInfo>(data, &error).value_or(AAdInfo{});
-    if (!error.empty()) engine::Log::Error("reward video answer is not a revenue record: " + error);
     if (IsWithDrawPlacement(_adType)) {
-        ExeWatchVideo(info, SyncAdType::DailyBenifit);
+        ExeWatchVideo(*info, SyncAdType::DailyBenifit);
     } else {
         if (!_inAudit) SdkHooks::FillOrchardBubble();
         if (auto* dm = DataManager::Instance()) dm->PlayerData().AddAdCount();
-        ExeWatchVideo(info, SyncAdType::Normal);
+        ExeWatchVideo(*info, SyncAdType::Normal);
     }
     if (auto* dm = DataManager::Instance()) dm->ResetADCDTime();
     if (_rewardVideoCallback) {

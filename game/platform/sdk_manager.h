@@ -143,7 +143,7 @@ public:
     void WithDrawCheatCallBack(const std::string& data);
 
     // State for tests and the front end.
-    bool VideoPending() const { return static_cast<bool>(_rewardVideoCallback); }
+    bool VideoPending() const { return _videoPending; }
     AdType PendingAdType() const { return _adType; }
     bool ShowingFeedAd() const { return _showingFeedAd; }
 
@@ -158,6 +158,9 @@ private:
     FullScreenCallback _fullScreenCallback;
     std::function<void(const std::string&)> _wloginCallback;
     AdType _adType = AdType::DoubleMoney;
+    // A video was asked of the host and not yet answered: only then does an
+    // answer count, and only the first.
+    bool _videoPending = false;
     bool _showingFeedAd = false;
     bool _inAudit = false;
 };

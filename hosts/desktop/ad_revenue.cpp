@@ -43,7 +43,7 @@ AdRevenueRecord AdRevenueGenerator::Next(const AdRevenueSettings& settings, int 
     r.a_adNetworkType = 1;
     r.a_networkPlacementId = settings.placementId;
     r.a_ecpmLevel = 1;
-    r.a_segmentId = "0";
+    r.a_segmentId = std::string("0");  // moved in: GCC 12 misreads a one-letter literal (-Wrestrict)
     r.a_scenarioId = adType;
     r.a_scenarioRewardName = "reward";
     r.a_scenarioRewardNumber = 1;

@@ -43,7 +43,7 @@ void GetItemList::OnEnter(const UIArgs& args) {
                                  true);
         if (engine::GameObject* num = row->transform().Find("num"))
             if (auto* text = num->GetComponent<engine::Text>())
-                text->text = "x" + std::to_string(item.num);
+                text->text = std::string("x").append(std::to_string(item.num));
     }
 
     ad = static_cast<int>(rewards::ArgInt(args, 2));

@@ -73,7 +73,8 @@ TEST(Aes, PublishedVectors) {
 }
 
 TEST(Aes, RoundTripsEveryLengthAroundBlocks) {
-    const std::string key16 = "c5d93fa26be1047d";
+    // The SP 800-38A keys: published test keys, never a key the product uses.
+    const std::string key16 = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
     const std::string key32 = "0123456789abcdef0123456789ABCDEF";
     for (const std::string& key : {key16, key32}) {
         for (size_t n = 0; n <= 48; ++n) {
@@ -97,7 +98,7 @@ TEST(Aes, RejectsBadKeyLengths) {
 }
 
 TEST(Aes, RejectsBadCipherText) {
-    const std::string key = "c5d93fa26be1047d";
+    const std::string key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
     auto cipher = crypto::AesEcbEncrypt("a record of some length", key);
     ASSERT_TRUE(cipher);
 

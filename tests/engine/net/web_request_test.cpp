@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 
@@ -46,6 +47,22 @@ protected:
         server_->Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
         });
+        server_->Get("/go", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(seen_.mutex);
+            res.set_redirect(redirectTo_);
+        });
+        server_->Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(5000, 'b'), "text/plain");
+        });
+        // Sized answers are refused from their length, chunked ones while they arrive.
+        server_->Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                std::string part(1000, 'c');
+                for (int i = 0; i < 5; ++i) sink.write(part.data(), part.size());
+                sink.done();
+                return true;
+            });
+        });
         server_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server_.Hold(std::chrono::seconds(10));
             res.set_content("late", "text/plain");
@@ -73,6 +90,7 @@ protected:
 
     LoopbackServer server_;
     Seen seen_;
+    std::string redirectTo_;  // where "/go" sends a request (under seen_.mutex)
     std::string base_;
 };
 
@@ -97,6 +115,73 @@ TEST_F(WebRequestTest, GetOutcomes) {
         EXPECT_EQ(r->bytes(), c.body);
         EXPECT_EQ(r->errorText(), c.errorText);
         EXPECT_FALSE(r->timedOut());
+    }
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
+    // A second party on another port counts what reaches it (a token among it).
+    LoopbackServer other;
+    std::atomic<int> reached{0};
+    other->Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content("elsewhere", "text/plain");
+    });
+    std::string otherBase = other.Start();
+    std::string port = base_.substr(base_.rfind(':') + 1);
+    struct Case {
+        std::string name, location;
+        bool followed;
+    } cases[] = {
+        {"relative path", "/hello", true},
+        {"same origin spelt out", base_ + "/hello", true},
+        {"other port", otherBase + "/hello", false},
+        {"other host name for the same address", "http://localhost:" + port + "/hello", false},
+        {"other scheme", "ftp://127.0.0.1:" + port + "/hello", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(seen_.mutex);
+            redirectTo_ = c.location;
+        }
+        auto request = WebRequest::Get(base_ + "/go");
+        request->SetRequestHeader("token", "session-token");
+        Run(request);
+        if (c.followed) {
+            EXPECT_EQ(request->error(), WebError::None) << request->errorText();
+            EXPECT_EQ(request->text(), "hello world");
+        } else {
+            EXPECT_EQ(request->error(), WebError::Connection);
+            EXPECT_NE(request->errorText().find("redirect to another origin refused"), std::string::npos)
+                << request->errorText();
+            EXPECT_EQ(request->text(), "");
+        }
+    }
+    EXPECT_EQ(reached.load(), 0);
+}
+
+TEST_F(WebRequestTest, AnswersOverTheLimitFailWithoutABody) {
+    struct Case {
+        const char* path;
+        size_t limit;
+        bool taken;
+    } cases[] = {
+        {"/big", 5000, true}, {"/big", 4999, false}, {"/chunked", 5000, true}, {"/chunked", 4999, false},
+        {"/big", 0, true},  // 0: no limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+        auto request = WebRequest::Get(base_ + c.path);
+        request->maxAnswerBytes = c.limit;
+        Run(request);
+        if (c.taken) {
+            EXPECT_EQ(request->error(), WebError::None) << request->errorText();
+            EXPECT_EQ(request->text().size(), 5000u);
+        } else {
+            EXPECT_EQ(request->error(), WebError::Connection);
+            EXPECT_EQ(request->errorText(), "answer larger than 4999 bytes");
+            EXPECT_TRUE(request->text().empty());
+        }
     }
 }
 
@@ -247,6 +332,36 @@ TEST(WebRequestTls, PeerIsVerified) {
         EXPECT_EQ(r->error(), c.want) << r->errorText();
         EXPECT_EQ(r->text(), c.want == WebError::None ? "secure" : "");
     }
+    WebRequests::SetCaFile("");
+}
+
+// A secure request is never redirected to plain HTTP, even on the same host.
+TEST(WebRequestTls, RedirectToPlainHttpIsRefused) {
+    auto dir = std::filesystem::path(TEST_BINARY_DIR) / "web_request_tls";
+    std::filesystem::create_directories(dir);
+    nettest::TestCertificate cert("IP:127.0.0.1");
+    auto caFile = (dir / "ca-redirect.pem").string();
+    ASSERT_TRUE(cert.WritePem(caFile));
+    LoopbackServer plain;
+    std::atomic<int> reached{0};
+    plain->Get("/hello", [&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content("plain", "text/plain");
+    });
+    std::string plainBase = plain.Start();
+    LoopbackServer secure(cert);
+    secure->Get("/go", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plainBase + "/hello");
+    });
+    auto base = secure.Start();
+    WebRequests::SetCaFile(caFile);
+    auto r = WebRequest::Get(base + "/go");
+    r->timeout = 5;
+    r->Send();
+    EXPECT_TRUE(WebRequests::WaitAll(10));
+    EXPECT_EQ(r->error(), WebError::Connection);
+    EXPECT_NE(r->errorText().find("redirect to another origin refused"), std::string::npos) << r->errorText();
+    EXPECT_EQ(reached.load(), 0);
     WebRequests::SetCaFile("");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
 
@@ -29,6 +31,30 @@ TEST(Format, Placeholders) {
         {Format("{0}", -2.5), "-2.5"},
         {Format("{0}", true), "True"},
         {Format("{0:0.00}", -0.001), "0.00"},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Format, WidthsAndPrecisionsAreCappedAndNumbersKeepTheirSign) {
+    // A format text can come from a download: a width of twenty million takes
+    // no more than the cap, and the digits and sign still come out right.
+    const std::string zeros(engine::kMaxFormatDigits - 1, '0');
+    const std::string cappedPattern(20'000'000, '0');
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Format("{0:D20000000}", 7), zeros + "7"},
+        {Format("{0:D99999999999999999999}", -7), "-" + zeros + "7"},
+        {Format("{0:D3}", -7), "-007"},
+        {Format("{0:D2}", INT64_MIN), "-9223372036854775808"},
+        {Format("{0:F20000000}", 1), "1." + std::string(engine::kMaxFormatDigits, '0')},
+        {Format("{0:F20000000}", 0.5), "0.5" + std::string(engine::kMaxFormatDigits - 1, '0')},
+        {Format("{0:N3}", 2.0f), "2.000"},
+        {Format("{0:" + cappedPattern + "}", 12), zeros.substr(1) + "12"},
+        // 301 integer digits, the point and the capped decimals; no overflow.
+        {std::to_string(Format("{0:0." + cappedPattern + "}", 1e300).size()),
+         std::to_string(301 + 1 + engine::kMaxFormatDigits)},
+        {Format("{0:00.00}", -3.14159), "-03.14"},
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

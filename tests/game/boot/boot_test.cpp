@@ -1,6 +1,7 @@
 // The boot from the start button to the main scene: version description, table
 // download, package update, audit verdict, IP check, connection and login verdict.
 #include "boot_fixture.h"
+#include "tests/game/platform/capture_server.h"
 #include "devservices/fault.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/table_manager.h"
@@ -311,22 +312,32 @@ TEST_P(VersionFaultTest, GoesOnWithTheIpCheckAsAtStart) {
 INSTANTIATE_TEST_SUITE_P(Faults, VersionFaultTest,
                          ::testing::Values("badjson", "garbage", "status:503", "refuse", "close"));
 
-TEST_F(BootTest, VersionWithAnUndecipherableSecretTakesTheErrorPath) {
-    // Services under another network key: the secret in their description does
-    // not decipher, and nothing of that description may be applied.
-    StartServices("0123456789abcdef");
-    version.Audit = 1;
-    services.SetVersion(version);
-    Launch();
-    PressStart();
-    // The IP check ran without the real-name check; then the game server, which
-    // speaks another key, cannot be reached.
-    ASSERT_TRUE(AwaitTip());
-    EXPECT_EQ(TipText(), Localized("connect_fail"));
-    EXPECT_FALSE(world.log().Contains("sendQuery"));
-    EXPECT_FALSE(InAudit());
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(game::DataManager::InAuditKey));
-    EXPECT_TRUE(world.log().Contains("regionName"));
+TEST_F(BootTest, VersionWithoutAUsableSecretStillAppliesTheReviewVerdict) {
+    // Only the real-name signing depends on the secret: a description without a
+    // usable one still puts a build under review into audit mode.
+    struct Case {
+        const char* name;
+        const char* secretMember;  // the member as it stands in the description
+    } cases[] = {
+        {"absent", ""},
+        {"empty", R"(,"AppSecret":"")"},
+        {"not Base64", R"(,"AppSecret":"%%%")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformtest::CaptureServer description(std::string(R"({"Version":1,"UpdateType":1,"Audit":1,"CheckIds":1)") +
+                                                c.secretMember + "}");
+        hostSettings.versionUrl = description.Url() + "version";
+        engine::PlayerPrefs::DeleteKey(game::DataManager::InAuditKey);
+        Relaunch();
+        PressStart();
+        ASSERT_TRUE(AwaitMainScene());
+        EXPECT_TRUE(world.log().ContainsError("version description secret does not decipher"));
+        EXPECT_TRUE(InAudit());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(game::DataManager::InAuditKey, -1), 1);
+        EXPECT_EQ(ShopIcon(), kAuditIcon);
+        EXPECT_EQ(host->CallCount("getLoginCheatStatus"), 0);
+    }
 }
 
 // ---------------------------------------------------------------- connection and login

@@ -21,7 +21,9 @@ public:
         // One request per connection, so no kept-alive socket delays the stop.
         server_.set_keep_alive_max_count(1);
         server_.set_keep_alive_timeout(0);
-        server_.set_read_timeout(0, 200000);
+        // A loaded machine may take a while between connecting and sending; the
+        // single request per connection keeps a long read time-out from delaying the stop.
+        server_.set_read_timeout(5, 0);
         server_.Post(R"(/(.*))", record);
         server_.Get(R"(/(.*))", record);
         // Bound and listening from here on; connections wait until the thread accepts.

@@ -187,7 +187,14 @@ TEST_F(NetWorkTest, AfterConnectBodiesGoUnderTheSessionKeyWhileEarlierAnswersKee
     ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
     EXPECT_EQ(capture.Last().get_header_value("token"), net->Token());
     EXPECT_FALSE(engine::json::Parse(capture.Last().body));
-    EXPECT_THROW(game::AES::Decrypt(capture.Last().body), game::CryptionError);
+    // Under a wrong key the padding check passes now and then, so what decides is
+    // whether the sent text comes back, never whether deciphering throws.
+    std::string underNetworkKey;
+    try {
+        underNetworkKey = game::AES::Decrypt(capture.Last().body);
+    } catch (const game::CryptionError&) {
+    }
+    EXPECT_NE(underNetworkKey, R"({"adType":1,"aAdInfo":{}})");
 
     net->Url = server;
     Calls later;
@@ -276,7 +283,35 @@ TEST_F(DownloadTest, AnswerOf200WithABodyIsHandedOnAsItIs) {
     EXPECT_EQ(outcome.success, 1);
     EXPECT_EQ(outcome.error, 0);
     EXPECT_NE(outcome.body.find("\"AppSecret\""), std::string::npos);
-    EXPECT_TRUE(world.log().Contains("downloadHandler.text:" + outcome.body));
+    EXPECT_TRUE(world.log().Contains("downloadHandler.text:" + engine::Log::Excerpt(outcome.body)));
+}
+
+TEST_F(DownloadTest, AnswersPastTheLimitFailAndLoggedBodiesAreCut) {
+    // The limit is a setting; a long answer is logged as a prefix with its length.
+    game::GameSettings settings = game::GameSettings::Current();
+    settings.MaxAnswerBytes = 4096;
+    game::GameSettings::Set(settings);
+    struct Case {
+        size_t size;
+        bool handedOn;
+    } cases[] = {{100, true}, {4096, true}, {4097, false}, {1u << 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        world.log().Clear();
+        CaptureServer server(std::string(c.size, 'a'));
+        Outcome outcome = Get(server.Url() + "big");
+        EXPECT_EQ(outcome.success, c.handedOn ? 1 : 0);
+        EXPECT_EQ(outcome.error, c.handedOn ? 0 : 1);
+        if (c.handedOn) {
+            EXPECT_EQ(outcome.body.size(), c.size);
+            std::string logged = c.size > 200 ? std::string(200, 'a') + "... (" + std::to_string(c.size) + " bytes)"
+                                               : std::string(c.size, 'a');
+            EXPECT_TRUE(world.log().Contains("downloadHandler.text:" + logged + ""));
+            EXPECT_FALSE(world.log().Contains(std::string(201, 'a')));
+        } else {
+            EXPECT_TRUE(world.log().ContainsError("answer larger than 4096 bytes"));
+        }
+    }
 }
 
 TEST_F(DownloadTest, HttpErrorAndUnreachableServerRunTheErrorActionWithTheirLogLines) {
