@@ -167,6 +167,8 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     game->SetSevenPrizes(std::move(prizes));
     realName =
         std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
+    game->SetAdReportInterval(settings.AdReportSeconds);
+    realName->SetSignatureWindow(settings.SignatureWindowSeconds);
     if (!game->CreateSchema() || !realName->CreateSchema())
         return Fail(error, "cannot set up the store " + path);
     return true;

@@ -235,6 +235,14 @@ GameServer::Outcome GameServer::AddAdCount(const Exchange& exchange, const Sessi
         counted = 0;
     else
         return Refusal(GameError::BadRequest, "unknown adType");
+    // No player watches videos faster than the game's cool-down lets them: a
+    // quicker report is a forged one.
+    auto last = db_.QueryRow("SELECT at FROM ad_reports WHERE player_id = ? ORDER BY at DESC LIMIT 1",
+                             {session.playerId});
+    if (last && Now() - last->Int(0) < adReportInterval_) {
+        engine::Log::Info("devservices: video report sooner than the ad cool-down refused");
+        return Refusal(GameError::TooSoon, "video reported too soon after the last");
+    }
     bool stored = db_.Transaction([&] {
         return db_.Run("INSERT INTO ad_reports (player_id, ad_type, info, at) VALUES (?, ?, ?, ?)",
                        {session.playerId, int64_t{req->adType}, engine::json::Write(req->aAdInfo),

@@ -43,6 +43,7 @@ enum class GameError {
     UnknownToken = 3,  // no session has this token
     UnknownPath = 4,
     StoreFailure = 5,
+    TooSoon = 6,  // a video report sooner after the last one than a video and its cool-down take
 };
 
 // The type text of a daily-benefit withdrawal.
@@ -69,6 +70,9 @@ public:
     // The seven-day prizes the server pays under kSevenGoalType; without them such
     // a withdrawal is booked as LedgerKind::Other.
     void SetSevenPrizes(std::vector<SevenGoalWithDrawItemConfig> prizes) { prizes_ = std::move(prizes); }
+    // The shortest time between two accepted video reports of one player, in
+    // seconds; a report sooner than that after the last is refused (TooSoon).
+    void SetAdReportInterval(int seconds) { adReportInterval_ = seconds; }
 
     // Answers one request. A fault of kind Refuse, Garbage or BadJson replaces the
     // answer (the request is then not carried out); other kinds are the caller's.
@@ -151,6 +155,7 @@ private:
     std::vector<WithDrawVideoConfig> benefits_;
     std::vector<SevenGoalWithDrawItemConfig> prizes_;
     std::shared_ptr<engine::ClockSource> clock_;
+    int adReportInterval_ = 2;
 };
 
 }  // namespace devservices

@@ -1,5 +1,6 @@
 #include "devservices/real_name_service.h"
 
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -137,6 +138,16 @@ CheckIDResp RealNameService::Answer(std::string_view path, std::string_view body
     if (playerId.empty() || playerId.size() > kMaxIdLength || !IsDecimal(members["app_id"]) ||
         !IsDecimal(members["sub_app_id"]) || (members.count("time") && !IsDecimal(members["time"])))
         return Failure(RealNameCode::BadRequest, "bad member value");
+    if (members.count("time")) {
+        const std::string& text = members["time"];
+        int64_t time = 0;
+        auto parsed = std::from_chars(text.data(), text.data() + text.size(), time);
+        int64_t age = Now() - time;
+        if (parsed.ec != std::errc() || age > signatureWindow_ || age < -signatureWindow_) {
+            engine::Log::Info("devservices: real-name request with a stale time refused");
+            return Failure(RealNameCode::Stale, "request time outside the signature window");
+        }
+    }
 
     if (path == "api/open/realNameAuth")
         return Verify(playerId, members["real_name"], members["id_card"]);
@@ -181,7 +192,11 @@ CheckIDResp RealNameService::Query(const std::string& playerId) {
         identity->status = 1;
         db_.Run("UPDATE identities SET status = 1 WHERE player_id = ?", {playerId});
     }
-    resp.data = Info(*identity);
+    // The verdict alone: anyone who knows a player id can ask.
+    IDInfo full = Info(*identity);
+    resp.data.status = full.status;
+    resp.data.age = full.age >= 18 ? 18 : 0;
+    resp.data.pi = full.pi;
     resp.msg = "ok";
     return resp;
 }

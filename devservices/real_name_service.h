@@ -10,7 +10,12 @@
 //   "api/open/loginReport"    app_id, pi, player_id, sub_app_id, time
 // "sign" is the lower-case hex MD5 of the query q followed by ":" and the app
 // secret, where q is the other members, decoded, written "key=value" in
-// alphabetical order of the keys and joined by "&" (the text the game signs).
+// alphabetical order of the keys and joined by "&" (the text the game signs;
+// the game sends values as text, which decoding leaves as they are). A "time"
+// more than the signature window away from the service's clock is refused.
+// A verification answers the whole record; a query only what the game needs
+// to let a player in: `status`, an age verdict (`age` 18 for an adult, 0 for a
+// minor) and `pi` (which login reports quote back), never the name or number.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +34,7 @@ enum class RealNameCode {
     BadRequest = 1,    // unknown path, members missing, doubled or unexpected, bad encoding
     BadSignature = 2,  // "sign" does not match the app secret
     NotVerified = 3,   // a login report for a player without a verified identity
+    Stale = 4,         // "time" further from the service's clock than the signature window
 };
 
 class RealNameService {
@@ -37,6 +43,9 @@ public:
                     std::shared_ptr<engine::ClockSource> clock);
 
     bool CreateSchema();
+    // How far, in seconds, the "time" of a query or login report may lie from
+    // the service's clock, either way: a signed request is not good forever.
+    void SetSignatureWindow(int seconds) { signatureWindow_ = seconds; }
 
     // Answers one form post. A fault of kind Refuse, Garbage or BadJson replaces
     // the answer (the request is then not carried out).
@@ -67,6 +76,7 @@ private:
     std::string appSecret_;
     bool pendingVerifications_;
     std::shared_ptr<engine::ClockSource> clock_;
+    int signatureWindow_ = 300;
 };
 
 }  // namespace devservices

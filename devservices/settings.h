@@ -60,8 +60,13 @@ struct DevServicesSettings {
     std::vector<WithDrawConfig> WithDrawTiers;  // empty = DefaultWithDrawTiers()
     bool PendingVerifications = false;
     std::map<std::string, std::string> Faults;
+    // The shortest time between two video reports of a player: the game's ad
+    // cool-down (3 s) less a second for the network.
+    int AdReportSeconds = 2;
+    // How far the signed "time" of a real-name request may lie from the clock.
+    int SignatureWindowSeconds = 300;
     ENGINE_FIELDS(AppSecret, Version, Ip, BundleFolder, BundleTables, WithDrawTiers,
-                  PendingVerifications, Faults)
+                  PendingVerifications, Faults, AdReportSeconds, SignatureWindowSeconds)
 };
 
 // Two cash tiers (0.3 yuan once for free; 1 yuan twice for 10 then 20 ad coins),

@@ -26,6 +26,7 @@
 #include "engine/sys/random.h"
 #include "engine/ui/event_system.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/startup_check.h"
 #include "game/scenes/scripted_ad.h"
 #include "hosts/desktop/desktop_host.h"
 
@@ -70,6 +71,12 @@ GameApp::~GameApp() {
 }
 
 int GameApp::Run() {
+    // Damaged content stops the program before a save is opened, with one line
+    // that names the file and the problem.
+    if (auto fault = game::StartupCheck::Run(options_.assetsDir, options_.settingsFile)) {
+        std::fprintf(stderr, "game: error: %s\n", fault->c_str());
+        return game::StartupCheck::kExitStatus;
+    }
     if (!Prepare()) return prepareStatus_;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -102,6 +109,8 @@ int GameApp::Run() {
 
 bool GameApp::Prepare() {
     if (!PrepareEngine() || !PrepareHost()) return false;
+    // The display first: a headless run's clock is the one the services keep too.
+    OpenDisplay();
     PrepareServices();
     game::LaunchOptions launch;
     launch.dataDir = options_.dataDir;
@@ -109,7 +118,6 @@ bool GameApp::Prepare() {
     launch.serverUrl = options_.serverUrl;
     launch.settingsFile = options_.settingsFile;
     launch.seed = options_.seed;
-    OpenDisplay();
     launch.headless = !windowed_;
     game::SetLaunchOptions(std::move(launch));
 
@@ -206,6 +214,9 @@ void GameApp::PrepareServices() {
         opts.gameSettingsFile =
             options_.settingsFile.empty() ? options_.assetsDir + "/settings.json" : options_.settingsFile;
         opts.withdrawTableFile = options_.assetsDir + "/Config/WithDraw.json";
+        // In-process services share the game's time (fixed steps when headless),
+        // so that video intervals and request times agree with the game's.
+        opts.clock = clock_;
         services_ = std::make_unique<devservices::DevServices>();
         std::string error;
         auto started = services_->Start(opts, &error);

@@ -1,5 +1,6 @@
 #pragma once
 // Wall-clock time, injectable: game code asks Clock, tests install a FakeClock.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -22,18 +23,20 @@ public:
 };
 
 // A clock that moves only when told to. Its local offset is fixed (default +8 h).
+// It may be read from other threads (loopback services sharing the game's time)
+// while the game thread moves it.
 class FakeClock : public ClockSource {
 public:
     explicit FakeClock(DateTime local = DateTime::FromParts(2026, 1, 1, 9, 0, 0),
                        TimeSpan offset = {8 * TimeSpan::TicksPerHour})
-        : utc_(local - offset), offset_(offset) {}
-    DateTime UtcNow() override { return utc_; }
+        : utcTicks_((local - offset).Ticks), offset_(offset) {}
+    DateTime UtcNow() override { return DateTime{utcTicks_.load()}; }
     TimeSpan LocalOffset(DateTime) override { return offset_; }
-    void SetLocal(DateTime local) { utc_ = local - offset_; }
-    void Advance(double seconds) { utc_ = utc_.AddSeconds(seconds); }
+    void SetLocal(DateTime local) { utcTicks_.store((local - offset_).Ticks); }
+    void Advance(double seconds) { utcTicks_.store(UtcNow().AddSeconds(seconds).Ticks); }
 
 private:
-    DateTime utc_;
+    std::atomic<int64_t> utcTicks_;
     TimeSpan offset_;
 };
 

@@ -65,8 +65,8 @@ std::string RealText(double v, bool isFloat, std::string_view spec) {
     if (spec.empty()) return isFloat ? FloatText(static_cast<float>(v)) : DoubleText(v);
     if (spec[0] == 'F' || spec[0] == 'f' || spec[0] == 'N' || spec[0] == 'n') {
         int decimals = SpecNumber(spec, 2);
-        std::string pattern = "0";
-        if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+        std::string pattern(1, '0');
+        if (decimals > 0) pattern.append(1, '.').append(static_cast<size_t>(decimals), '0');
         return NumberText(v, pattern);
     }
     if (spec[0] == 'D' || spec[0] == 'd') return IntText(static_cast<int64_t>(v), spec);
@@ -188,7 +188,7 @@ std::string NumberText(double v, std::string_view pattern) {
         out += '.';
         out += fp;
     }
-    if (out.empty()) out = "0";
+    if (out.empty()) out.push_back('0');
     return out;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Form bodies (application/x-www-form-urlencoded) of the plain form POST and the
-// real-name requests. Values are percent-encoded, so that a name holding "&" or
-// "=" reaches the service as the player typed it; a signature is computed over
-// the query with its values as they are (see QueryText).
+// Form bodies (application/x-www-form-urlencoded). The plain form POST escapes
+// its values (FormEncode); the real-name requests send their query text as it
+// is signed (QueryText), with values the form check keeps plain.
 #include <map>
 #include <string>
 #include <string_view>

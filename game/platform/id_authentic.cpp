@@ -9,6 +9,7 @@
 #include "game/data/live_player.h"
 #include "game/foundation/game_settings.h"
 #include "game/platform/form_text.h"
+#include "game/platform/id_form_check.h"
 #include "game/platform/sdk_manager.h"
 
 namespace game {
@@ -119,6 +120,11 @@ std::shared_ptr<IDRequest> IdAuthentic::sendCheckID(const std::string& checkName
                                                     IDRequest::CallbackHandler callbackHandler,
                                                     IDRequest::ErrorHandler errorHandler) {
     engine::Log::Info("sendCheckID");
+    // The form lets only these through; values go on the wire as they stand.
+    if (!IdFormCheck::IsName(checkName) || !IdFormCheck::IsIdCard(checkId)) {
+        engine::Log::Error("sendCheckID: not a name and card number; nothing sent");
+        return nullptr;
+    }
     std::map<std::string, std::string> pairs = HostPairs();
     pairs["id_card"] = checkId;
     pairs["real_name"] = checkName;
@@ -145,10 +151,9 @@ std::shared_ptr<IDRequest> IdAuthentic::SendSigned(const std::string& path,
                                                    const std::map<std::string, std::string>& pairs,
                                                    IDRequest::CallbackHandler callbackHandler,
                                                    IDRequest::ErrorHandler errorHandler) {
-    // The signature covers the values as they are; the body carries them escaped.
-    std::string signature = GetMD5WithString(QueryText(pairs) + ":" + AppSecret);
-    std::string body = FormEncode(pairs) + "&sign=" + signature;
-    return Send(Url + path, body, std::move(callbackHandler), std::move(errorHandler));
+    // The body is the signed query itself: the signature covers exactly the text sent.
+    return Send(Url + path, GetSendStr(QueryText(pairs), AppSecret), std::move(callbackHandler),
+                std::move(errorHandler));
 }
 
 std::shared_ptr<IDRequest> IdAuthentic::Send(const std::string& url, const std::string& data,

@@ -84,6 +84,7 @@ public:
     // and leaves the stored text as it was.
     void setIDInfo(const IDInfo& data);
 
+    // Sends nothing (nullptr) for a name or card number the form would refuse.
     std::shared_ptr<IDRequest> sendCheckID(const std::string& checkName, const std::string& checkId,
                                            IDRequest::CallbackHandler callbackHandler,
                                            IDRequest::ErrorHandler errorHandler);
@@ -111,8 +112,8 @@ protected:
     void OnSingletonAwake() override;
 
 private:
-    // Posts the pairs, values percent-encoded, with the signature of their
-    // unescaped query text.
+    // Posts the query text of the pairs as it is signed (values as text, which
+    // the form check keeps free of anything that needs escaping).
     std::shared_ptr<IDRequest> SendSigned(const std::string& path,
                                           const std::map<std::string, std::string>& pairs,
                                           IDRequest::CallbackHandler callbackHandler,

@@ -2,6 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/sys/log.h"
+#include "game/platform/id_form_check.h"
+#include "game/platform/request.h"
 #include "game/ui/layout.h"
 
 namespace game {
@@ -23,11 +25,22 @@ void IdPage::onOpen(IdCheckSender* page) {
     startPage = page;
     if (txtName) txtName->SetText("");
     if (txtId) txtId->SetText("");
+    if (txtError) txtError->text.clear();
 }
 
 void IdPage::clickSure() {
     if (!txtName || !txtId || txtName->text().empty() || txtId->text().empty()) return;
-    if (startPage) startPage->sendCheckID(txtName->text(), txtId->text());
+    std::string name = IdFormCheck::TrimName(txtName->text());
+    std::string card = IdFormCheck::NormalizeIdCard(txtId->text());
+    const char* refusal = !IdFormCheck::IsName(name)   ? "IdAuthentic_nameInvalid"
+                          : !IdFormCheck::IsIdCard(card) ? "IdAuthentic_idInvalid"
+                                                         : nullptr;
+    if (refusal) {
+        if (txtError) txtError->text = LocalizedText(refusal);
+        return;
+    }
+    if (txtError) txtError->text.clear();
+    if (startPage) startPage->sendCheckID(name, card);
 }
 
 void IdPage::OpenTip() {
@@ -56,6 +69,7 @@ IdPage* BuildIdPanel(engine::GameObject* parent) {
     page->txtId->contentType = engine::InputField::ContentType::Alphanumeric;
     for (auto* field : {page->txtName, page->txtId})
         field->gameObject()->GetComponent<engine::Image>()->sprite = "input_bg";
+    page->txtError = ly::Label("txtError", window, {0, -40}, {560, 60}, "", 22, engine::Color{0.85f, 0.1f, 0.1f, 1});
     page->btnSure = ly::Button("btnSure", window, {0, -120}, {300, 90}, "btn_green", "提交");
     page->btnXieyi = ly::Button("btnXieyi", window, {0, -240}, {420, 50}, "btn_blue", "实名认证说明");
 

@@ -25,6 +25,9 @@ public:
     engine::InputField* txtName = nullptr;
     engine::InputField* txtId = nullptr;
     engine::GameObject* tipObj = nullptr;
+    // Why the form refused a submission (a name or card number that cannot be
+    // one); empty otherwise.
+    engine::Text* txtError = nullptr;
     // The boot controller that opened the form (set by onOpen).
     IdCheckSender* startPage = nullptr;
 
@@ -33,7 +36,9 @@ public:
 
     // Shows nothing by itself: the caller shows the form. Empties both fields.
     void onOpen(IdCheckSender* page);
-    // Hands the two texts to startPage; nothing when either field is empty.
+    // Hands the two texts to startPage; nothing when either field is empty, and
+    // a message in txtError instead when the name is not in Chinese characters
+    // or the card number is not 17 digits and a fitting check character.
     void clickSure();
     void OpenTip();
     void CloseTip();
@@ -41,7 +46,7 @@ public:
 
 // Builds the form "idPanel" under parent (hidden; the boot shows it): the
 // fields txtName and txtId, the buttons btnSure, btnXieyi and btnClose, and
-// the notice tipObj (hidden).
+// the notice tipObj (hidden) and the message line txtError.
 IdPage* BuildIdPanel(engine::GameObject* parent);
 
 }  // namespace game

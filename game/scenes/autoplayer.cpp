@@ -19,6 +19,7 @@
 #include "game/gameplay/grid/package_grid.h"
 #include "game/gameplay/grid/package_item.h"
 #include "game/gameplay/grid/package_item_container.h"
+#include "game/platform/id_form_check.h"
 #include "game/platform/id_page.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
@@ -123,11 +124,7 @@ AutoplayPlayer::AutoplayPlayer(double minutes) : _minutes(minutes) {
 }
 
 std::string AutoplayPlayer::WithCheckCharacter(const std::string& first17) {
-    static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    static constexpr char kCheck[] = "10X98765432";
-    int sum = 0;
-    for (size_t i = 0; i < 17 && i < first17.size(); ++i) sum += (first17[i] - '0') * kWeights[i];
-    return first17 + kCheck[sum % 11];
+    return first17 + IdFormCheck::CheckCharacter(first17);
 }
 
 void AutoplayPlayer::Update() {

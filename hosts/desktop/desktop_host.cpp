@@ -145,6 +145,8 @@ std::vector<std::string> DesktopHost::MethodNames() {
     return names;
 }
 
+DesktopHost::DesktopHost() : DesktopHost(DesktopHostSettings{}) {}
+
 DesktopHost::DesktopHost(DesktopHostSettings settings)
     : settings_(std::move(settings)), revenue_(settings_.revenue) {}
 

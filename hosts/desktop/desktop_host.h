@@ -36,7 +36,10 @@ public:
     // end (a failed video answers empty text, a finished one its revenue record).
     static constexpr const char* kVideoCancelledAnswer = "cancel";
 
-    explicit DesktopHost(DesktopHostSettings settings = {});
+    // The default settings. Built in the source file: GCC 12 reports the strings
+    // of a defaulted settings argument as maybe uninitialized at every caller.
+    DesktopHost();
+    explicit DesktopHost(DesktopHostSettings settings);
 
     engine::HostValue Call(const std::string& method,
                            const std::vector<engine::HostValue>& args) override;

@@ -44,6 +44,7 @@ TEST_F(GameServerTest, ConnectIssuesTokenAndSessionKeyForLaterBodies) {
 
     // A daily-benefit video is recorded but, as in the game, not counted.
     video.adType = static_cast<int>(SyncAdType::DailyBenifit);
+    clock_->Advance(devtest::kVideoSeconds);
     EXPECT_EQ(Call("addadcount", video, session).Answer<SyncAdCountResp>().adCoin, 1);
 
     // A request without body goes to the bare base address with its path in "url".
@@ -295,3 +296,36 @@ TEST_F(GameServerTest, StateSurvivesARestartOnTheSameDataDirectory) {
 }
 
 }  // namespace
+
+TEST_F(GameServerTest, VideoReportsQuickerThanTheAdCoolDownAreRefused) {
+    // Each report some seconds after the one before; only those a video and its
+    // cool-down apart from the last accepted one count.
+    Session session = Connect("player-1");
+    struct Case {
+        double after;
+        bool accepted;
+    } cases[] = {{0, true}, {0, false}, {1, false}, {2, true}, {3, true}, {1.5, false}, {60, true}};
+    int coins = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        clock_->Advance(c.after);
+        AddAdCountReq video;
+        video.adType = static_cast<int>(SyncAdType::Normal);
+        GameReply reply = Call("addadcount", video, session);
+        if (c.accepted) {
+            ASSERT_TRUE(reply.Succeeded()) << reply.body;
+            EXPECT_EQ(reply.Answer<SyncAdCountResp>().adCoin, ++coins);
+        } else {
+            EXPECT_EQ(reply.Error().errorCode, static_cast<int>(GameError::TooSoon));
+        }
+    }
+    // Sixty forged reports at once give one coin at most.
+    clock_->Advance(60);
+    for (int i = 0; i < 60; ++i) {
+        AddAdCountReq video;
+        video.adType = static_cast<int>(SyncAdType::Normal);
+        Call("addadcount", video, session);
+    }
+    GameReply sync = CallGame("syncadcount", "", session.key, session.token);
+    EXPECT_EQ(sync.Answer<SyncAdCountResp>().adCoin, coins + 1);
+}

@@ -77,9 +77,17 @@ TEST_F(RealNameTest, VerifiesAPlausibleIdentityAndAnswersItsRecord) {
     EXPECT_EQ(resp.data.ids.md5_id_card, engine::crypto::Md5Hex(kAdult));
     EXPECT_EQ(resp.data.pi.size(), 32u);
 
+    // Anyone who knows a player id can ask: the answer is the verdict alone.
     CheckIDResp query = Query("player-1");
     EXPECT_EQ(query.code, 0);
-    EXPECT_EQ(engine::json::Write(query.data), engine::json::Write(resp.data));
+    EXPECT_EQ(query.data.status, 1);
+    EXPECT_EQ(query.data.age, 18) << "adult";
+    EXPECT_EQ(query.data.pi, resp.data.pi);
+    EXPECT_EQ(query.data.real_name, "");
+    EXPECT_EQ(query.data.id_card, "");
+    EXPECT_EQ(query.data.ids.md5_id_card, "");
+    Verify("player-2", "李四", kSeventeen);
+    EXPECT_EQ(Query("player-2").data.age, 0) << "minor";
 
     EXPECT_EQ(Login("player-1", resp.data.pi).code, 0);
     EXPECT_EQ(Login("player-1", "another-pi").code, static_cast<int>(RealNameCode::NotVerified));
@@ -121,8 +129,46 @@ TEST_F(RealNameTest, EncodedValuesArriveIntactAndAreSignedUnescaped) {
     CheckIDResp resp = Verify("player-1", name, kAdult);
     EXPECT_EQ(resp.code, 0);
     EXPECT_EQ(resp.data.real_name, name);
-    EXPECT_EQ(Query("player-1").data.real_name, name);
+    EXPECT_EQ(Query("player-1").data.status, 1);
     EXPECT_EQ(Query("evil").data.status, 0);
+}
+
+TEST_F(RealNameTest, ATextBodyAsTheGameSendsItIsReadAsSigned) {
+    std::string query = "app_id=7&id_card=" + std::string(kAdult) +
+                        "&player_id=player-1&real_name=阿依古丽·买买提&sub_app_id=9";
+    CheckIDResp resp =
+        Post(kAuth, query + "&sign=" + engine::crypto::Md5Hex(query + ":" + std::string(kAppSecret)));
+    EXPECT_EQ(resp.code, 0);
+    EXPECT_EQ(resp.data.status, 1);
+    EXPECT_EQ(resp.data.real_name, "阿依古丽·买买提");
+}
+
+TEST_F(RealNameTest, SignedTimesOutsideTheWindowAreRefused) {
+    // The test clock stands at 1767229200; the window is five minutes either way.
+    struct Case {
+        std::string time;
+        RealNameCode code;
+    } cases[] = {
+        {"1767229200", RealNameCode::Ok},      {"1767228900", RealNameCode::Ok},
+        {"1767229500", RealNameCode::Ok},      {"1767228899", RealNameCode::Stale},
+        {"1767229501", RealNameCode::Stale},   {"0", RealNameCode::Stale},
+        {"99999999999999999999", RealNameCode::Stale},
+    };
+    CheckIDResp verified = Verify("player-1", "张三", kAdult);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        CheckIDResp query = Post(kQuery, Signed({{"app_id", "7"},
+                                                 {"player_id", "player-1"},
+                                                 {"sub_app_id", "9"},
+                                                 {"time", c.time}}));
+        EXPECT_EQ(query.code, static_cast<int>(c.code));
+        CheckIDResp login = Post(kLogin, Signed({{"app_id", "7"},
+                                                 {"pi", verified.data.pi},
+                                                 {"player_id", "player-1"},
+                                                 {"sub_app_id", "9"},
+                                                 {"time", c.time}}));
+        EXPECT_EQ(login.code, static_cast<int>(c.code));
+    }
 }
 
 TEST_F(RealNameTest, RefusesBadSignaturesAndMalformedForms) {

@@ -20,6 +20,8 @@
 namespace devtest {
 
 inline const std::string kNetworkKey = "k3y-for-tests-16";
+// What one rewarded video takes at the least: the services refuse reports quicker than that.
+inline constexpr double kVideoSeconds = 3;
 inline const std::string kAppSecret = "secret-of-the-tests";
 
 // What came back from one game-server call.
@@ -127,6 +129,7 @@ protected:
 
     void WatchVideos(const Session& session, int count, int adType = 1) const {
         for (int i = 0; i < count; ++i) {
+            clock_->Advance(kVideoSeconds);  // a video and its cool-down
             devservices::AddAdCountReq req;
             req.adType = adType;
             req.aAdInfo.a_showId = "show-" + std::to_string(i);

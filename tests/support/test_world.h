@@ -35,6 +35,8 @@ public:
     bool Drag(const std::string& fromPath, const std::string& toPath);
 
     engine::FakeClock& clock() { return *clock_; }
+    // The same clock, for loopback services that keep the game's time.
+    std::shared_ptr<engine::FakeClock> sharedClock() const { return clock_; }
     engine::CaptureSink& log() { return *log_; }
     const std::string& dataDir() const { return dataDir_; }
 

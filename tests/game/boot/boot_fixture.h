@@ -60,6 +60,8 @@ protected:
         devservices::DevServicesOptions options;
         options.dataDir = (std::filesystem::path(servicesDir_.path()) / "services").string();
         options.settings.AppSecret = kAppSecret;
+        // The services keep the game's time: request times and video intervals agree.
+        options.clock = world.sharedClock();
         options.networkKey = networkKey;
         std::string error;
         auto urls = services.Start(options, &error);

@@ -21,6 +21,12 @@ game::IDInfo Identity(int age, int status) {
     return info;
 }
 
+// A number the form takes (its check character fits) that the service cannot
+// verify: a birth date still to come.
+std::string Unverifiable() {
+    return Card(2090, 1, 1);
+}
+
 game::IdAuthentic& Id() {
     return *game::IdAuthentic::Instance();
 }
@@ -120,7 +126,7 @@ TEST_F(BootTest, ThirdFailedVerificationEndsTheProgramAndTheCountRestartsAtTheNe
     PressStart();
     ASSERT_TRUE(AwaitForm());
     // Not verified, then a service error, then a refusal: each counts once.
-    SubmitForm("张三", "123456");
+    SubmitForm("张三", Unverifiable());
     ASSERT_TRUE(AwaitTip());
     EXPECT_EQ(TipText(), Localized("IdAuthentic_fail"));
     EXPECT_FALSE(Shown("idPanel"));
@@ -149,7 +155,7 @@ TEST_F(BootTest, ThirdFailedVerificationEndsTheProgramAndTheCountRestartsAtTheNe
     Relaunch();
     PressStart();
     ASSERT_TRUE(AwaitForm());
-    SubmitForm("张三", "123456");
+    SubmitForm("张三", Unverifiable());
     ASSERT_TRUE(AwaitTip());
     EXPECT_EQ(TipText(), Localized("IdAuthentic_fail"));
     EXPECT_EQ(page->checkIDCount, 1);
@@ -159,7 +165,7 @@ TEST_F(BootTest, SecondTapWhileTheVerificationIsUnderwaySendsNothing) {
     Launch();
     PressStart();
     ASSERT_TRUE(AwaitForm());
-    SubmitForm("张三", "123456");
+    SubmitForm("张三", Unverifiable());
     ASSERT_TRUE(world.Click("btnSure"));  // a double tap: the answer is not in yet
     ASSERT_TRUE(AwaitTip());
     ASSERT_TRUE(Await([] { return engine::WebRequests::ActiveCount() == 0; }));

@@ -206,8 +206,9 @@ TEST(GameProgram, BoundedRunsAndBadOptions) {
     }
     Outcome missing = RunGame("--headless --frames 1 --data-dir " + dir.path() + " --settings " +
                               dir.path() + "/none.json");
-    EXPECT_EQ(missing.status, 2) << missing.output;
-    EXPECT_NE(missing.output.find("cannot read the settings file"), std::string::npos)
+    EXPECT_EQ(missing.status, 4) << missing.output;
+    EXPECT_NE(missing.output.find("game: error: " + dir.path() + "/none.json: missing or unreadable"),
+              std::string::npos)
         << missing.output;
 }
 

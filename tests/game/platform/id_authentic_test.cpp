@@ -90,7 +90,7 @@ TEST_F(IdAuthenticTest, VerificationIsSignedOverTheFilledQueryAsMd5sumComputesIt
     ASSERT_EQ(digest.size(), 32u);
     EXPECT_EQ(IdAuthentic::GetSendStr(query, kAppSecret), query + "&sign=" + digest);
 
-    // What goes out: the same pairs with the name percent-encoded, and that signature.
+    // What goes out is that signed text itself, the name as text.
     CaptureServer capture;
     std::string service = id->Url;
     id->Url = capture.Url();
@@ -98,9 +98,7 @@ TEST_F(IdAuthenticTest, VerificationIsSignedOverTheFilledQueryAsMd5sumComputesIt
     ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
     EXPECT_EQ(capture.Last().path, "/api/open/realNameAuth");
     EXPECT_EQ(capture.Last().get_header_value("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(capture.Last().body, "app_id=7&id_card=" + adult + "&player_id=" + Player().GUID +
-                                       "&real_name=" + game::FormEscape(name) +
-                                       "&sub_app_id=9&sign=" + digest);
+    EXPECT_EQ(capture.Last().body, query + "&sign=" + digest);
     EXPECT_TRUE(world.log().Contains("sendCheckID"));
 
     // The service checks it the same way.
@@ -112,12 +110,34 @@ TEST_F(IdAuthenticTest, VerificationIsSignedOverTheFilledQueryAsMd5sumComputesIt
     EXPECT_GE(o.info.age, 30);
 }
 
-TEST_F(IdAuthenticTest, NameWithFormCharactersArrivesIntactAndTheQueryFindsIt) {
-    const std::string name = "张&三=四 +";
-    Outcome o = Check(name, adult);
+TEST_F(IdAuthenticTest, OnlyANameAndACardNumberTheFormTakesGoOut) {
+    // Nothing that would need escaping in a form body can reach the wire.
+    struct Case {
+        std::string name, card;
+    } cases[] = {
+        {"张&三", adult},           {"张三=四", adult},       {"张 三", adult},
+        {"Zhang San", adult},       {"张三", adult + "&x=1"}, {"张三", "110105199003071234"},
+        {"张三", "11010519900307123"}, {"", adult}, {"张三\xff", adult},
+        {std::string(21, 'x'), adult},
+    };
+    // Twenty-one characters: one more than a name may have.
+    cases[std::size(cases) - 1].name.clear();
+    for (int i = 0; i < 21; ++i) cases[std::size(cases) - 1].name += "王";
+    CaptureServer capture;
+    id->Url = capture.Url();
+    for (const Case& c : cases) {
+        EXPECT_EQ(id->sendCheckID(c.name, c.card, nullptr, nullptr), nullptr) << c.name << " " << c.card;
+    }
+    EXPECT_EQ(id->PendingRequests(), 0u);
+    ASSERT_NE(id->sendCheckID("阿依古丽·买买提", adult, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
+    EXPECT_NE(capture.Last().body.find("&real_name=阿依古丽·买买提&"), std::string::npos) << capture.Last().body;
+}
+
+TEST_F(IdAuthenticTest, AQueryAnswersTheVerdictWithoutTheNameOrCardNumber) {
+    Outcome o = Check("阿依古丽·买买提", adult);
     ASSERT_EQ(o.success, 1);
-    EXPECT_EQ(o.info.real_name, name);
-    EXPECT_EQ(o.info.id_card, adult);
+    EXPECT_EQ(o.info.real_name, "阿依古丽·买买提");
     EXPECT_FALSE(o.info.pi.empty());
 
     Outcome query;
@@ -125,8 +145,12 @@ TEST_F(IdAuthenticTest, NameWithFormCharactersArrivesIntactAndTheQueryFindsIt) {
     id->sendQuery(ok, fail);
     ASSERT_TRUE(Await([&] { return query.Done(); }));
     ASSERT_EQ(query.success, 1);
-    EXPECT_EQ(query.info.real_name, name);
-    EXPECT_EQ(query.info.pi, o.info.pi);
+    EXPECT_EQ(query.info.status, 1);
+    EXPECT_GE(query.info.age, 18);
+    EXPECT_EQ(query.info.pi, o.info.pi) << "login reports quote it back";
+    EXPECT_EQ(query.info.real_name, "");
+    EXPECT_EQ(query.info.id_card, "");
+    EXPECT_EQ(query.info.ids.md5_id_card, "");
     EXPECT_TRUE(world.log().Contains("sendQuery"));
 }
 
@@ -140,7 +164,7 @@ TEST_F(IdAuthenticTest, AnswersReachTheirHandlers) {
         int status;   // of the record, on success
     } cases[] = {
         {"verified", [] {}, adult, 1, 0, 1},
-        {"not a valid number", [] {}, "110105199003071234", 1, 0, 0},
+        {"no real birth date", [] {}, Card(1990, 2, 30), 1, 0, 0},
         {"refused", [this] { services_.SetFault("api/open/realNameAuth", Fault::Refuse(5)); },
          adult, 0, 5, 0},
         {"bad signature", [this] { id->AppSecret = "another secret"; }, adult, 0, 2, 0},

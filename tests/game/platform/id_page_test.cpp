@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "game/platform/request.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -43,6 +44,42 @@ TEST_F(IdPageTest, OpenEmptiesTheFieldsAndSubmitHandsBothTextsToTheOpener) {
     ASSERT_EQ(sender.sent.size(), 1u);
     EXPECT_EQ(sender.sent[0].first, "王小明");
     EXPECT_EQ(sender.sent[0].second, "11010519491231002X");
+}
+
+TEST_F(IdPageTest, OnlyAChineseNameAndACardNumberWithItsCheckCharacterAreSent) {
+    // Keys of the message the form shows; "" = handed on (as sent).
+    struct Case {
+        std::string name, card, message, sentName, sentCard;
+    } cases[] = {
+        {"王小明", "11010519491231002X", "", "王小明", "11010519491231002X"},
+        {" 王小明 ", "11010519491231002x ", "", "王小明", "11010519491231002X"},
+        {"阿依古丽·买买提", "110105199003071239", "", "阿依古丽·买买提", "110105199003071239"},
+        {"王", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"Wang Xiaoming", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"王&小明", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"·王小明", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"王小明·", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"王··小明", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
+        {"王小明", "110105194912310021", "IdAuthentic_idInvalid", "", ""},
+        {"王小明", "11010519491231002", "IdAuthentic_idInvalid", "", ""},
+        {"王小明", "1101051949123100X2", "IdAuthentic_idInvalid", "", ""},
+    };
+    page->onOpen(&sender);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " / " + c.card);
+        sender.sent.clear();
+        page->txtName->SetText(c.name);
+        page->txtId->SetText(c.card);
+        page->clickSure();
+        if (c.message.empty()) {
+            ASSERT_EQ(sender.sent.size(), 1u);
+            EXPECT_EQ(sender.sent[0], std::make_pair(c.sentName, c.sentCard));
+            EXPECT_EQ(page->txtError->text, "");
+        } else {
+            EXPECT_TRUE(sender.sent.empty());
+            EXPECT_EQ(page->txtError->text, game::LocalizedText(c.message));
+        }
+    }
 }
 
 TEST_F(IdPageTest, NoticeOpensAndCloses) {

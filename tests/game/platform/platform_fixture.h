@@ -38,6 +38,8 @@ protected:
         devservices::DevServicesOptions options;
         options.dataDir = (std::filesystem::path(dataDir_.path()) / "services").string();
         options.settings.AppSecret = kAppSecret;
+        // The services keep the game's time: request times and video intervals agree.
+        options.clock = world.sharedClock();
         options.settings.WithDrawTiers = ServerTiers();
         options.withdrawTableFile = (std::filesystem::path(dataDir_.path()) / "none.json").string();
         std::string error;
@@ -134,9 +136,14 @@ protected:
     }
 
     // Reports n completed normal videos, each worth one ad coin on the server.
+    // Reports n watched videos, each a video and a cool-down after the last, as
+    // the services accept them.
     void WatchVideos(int n) {
-        for (int i = 0; i < n; ++i) sdk->ExeWatchVideo(game::AAdInfo{}, game::SyncAdType::Normal);
-        Await([&] { return net->PendingRequests() == 0; });
+        for (int i = 0; i < n; ++i) {
+            world.clock().Advance(3);
+            sdk->ExeWatchVideo(game::AAdInfo{}, game::SyncAdType::Normal);
+            Await([&] { return net->PendingRequests() == 0; });
+        }
     }
 
     testsupport::TestWorld world;
