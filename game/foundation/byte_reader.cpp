@@ -1,5 +1,7 @@
 #include "game/foundation/byte_reader.h"
 
+#include "engine/sys/log.h"
+
 namespace game {
 namespace {
 
@@ -50,7 +52,7 @@ ByteReader::ByteReader(std::string_view bytes) : mBuffer(bytes) {
     if (StartsWith(mBuffer, "\xEF\xBB\xBF")) mOffset = 3;
 }
 
-std::optional<std::string> ByteReader::ReadLine(bool skipEmptyLines) {
+std::optional<std::string_view> ByteReader::NextLine(bool skipEmptyLines) {
     if (skipEmptyLines) {
         while (mOffset < mBuffer.size() && static_cast<unsigned char>(mBuffer[mOffset]) < 0x20)
             ++mOffset;
@@ -58,23 +60,35 @@ std::optional<std::string> ByteReader::ReadLine(bool skipEmptyLines) {
     if (mOffset >= mBuffer.size()) return std::nullopt;
     size_t end = mBuffer.find_first_of("\n\r", mOffset);
     if (end == std::string::npos) end = mBuffer.size();
-    std::string line = mBuffer.substr(mOffset, end - mOffset);
+    std::string_view line = std::string_view(mBuffer).substr(mOffset, end - mOffset);
     mOffset = end + 1;
     return line;
+}
+
+std::optional<std::string> ByteReader::ReadLine(bool skipEmptyLines) {
+    std::optional<std::string_view> line = NextLine(skipEmptyLines);
+    if (!line) return std::nullopt;
+    return std::string(*line);
 }
 
 std::unordered_map<std::string, std::string> ByteReader::ReadDictionary() {
     std::unordered_map<std::string, std::string> dic;
     while (canRead()) {
-        std::optional<std::string> line = ReadLine(true);
+        size_t at = mOffset;
+        std::optional<std::string_view> line = NextLine(true);
         if (!line) break;
+        if (line->size() > kMaxLineBytes) {
+            engine::Log::ErrorFormat("string table: the line at byte {0} is {1} bytes, more than the {2} a line may hold; skipped",
+                                     at, line->size(), kMaxLineBytes);
+            continue;
+        }
         if (StartsWith(*line, "//")) continue;
         size_t eq = line->find('=');
         if (eq == std::string::npos || eq == 0) continue;
         size_t valueStart = line->find_first_not_of('=', eq);
         if (valueStart == std::string::npos) continue;
-        std::string key = Trim(std::string_view(*line).substr(0, eq));
-        std::string value = UnescapeNewlines(Trim(std::string_view(*line).substr(valueStart)));
+        std::string key = Trim(line->substr(0, eq));
+        std::string value = UnescapeNewlines(Trim(line->substr(valueStart)));
         dic[key] = std::move(value);
     }
     return dic;

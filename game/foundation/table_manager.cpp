@@ -109,7 +109,7 @@ void TableManager::AddTable(const std::string& name, const std::string& text) {
 }
 
 void TableManager::RefreshTbl(const std::string& tblName, const std::string& tblValue) {
-    std::shared_ptr<TableBase> table = Parse(tblName, tblValue, tblValue);
+    std::shared_ptr<TableBase> table = Parse(tblName, tblValue, engine::Log::Excerpt(tblValue));
     if (!table) return;
     AllDics()[GetTblClassName(tblName)] = std::move(table);
     if (tblName == "Level" || tblName == "Hero" || tblName == "Enemy") CheckLevelReferences();
@@ -117,6 +117,13 @@ void TableManager::RefreshTbl(const std::string& tblName, const std::string& tbl
 
 void TableManager::ApplyDownload(const TableJson& bundle) {
     for (const TableItem& item : bundle.TableList) {
+        if (item.TableValue.size() > kMaxDownloadedTableBytes) {
+            // Neither stored nor applied: the shipped or earlier copy stays in force.
+            engine::Log::ErrorFormat("downloaded table {0} is {1} bytes, more than the {2} a table may hold; skipped",
+                                     engine::Log::Excerpt(item.TableName, 64), item.TableValue.size(),
+                                     kMaxDownloadedTableBytes);
+            continue;
+        }
         engine::PlayerPrefs::SetString(item.TableName, item.TableValue);
         if (item.TableName == LocalizationManager::TextName) {
             // Without a live string table the stored copy is read at its next Init.

@@ -31,6 +31,9 @@ public:
     // Applies a downloaded (already deciphered) bundle: each item is stored in the
     // preference store under its name, then the string table or the table is refreshed.
     static void ApplyDownload(const TableJson& bundle);
+    // The largest table text a download may bring (the shipped ones are some
+    // tens of kilobytes); a larger item is skipped with an error line.
+    static constexpr size_t kMaxDownloadedTableBytes = 1024 * 1024;
     // Parses deciphered bundle text and applies it; false (logged, nothing applied)
     // when the text is not a bundle.
     static bool ApplyDownloadText(std::string_view bundleJson);

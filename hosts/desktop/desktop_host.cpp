@@ -145,7 +145,17 @@ std::vector<std::string> DesktopHost::MethodNames() {
     return names;
 }
 
+// GCC 12 false positive (its bug 105562, std::string moved out of a value-
+// initialised temporary): every member of the settings has an initialiser, yet
+// the optimiser reports the revenue currency string as maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 DesktopHost::DesktopHost() : DesktopHost(DesktopHostSettings{}) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 DesktopHost::DesktopHost(DesktopHostSettings settings)
     : settings_(std::move(settings)), revenue_(settings_.revenue) {}

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "engine/sys/log.h"
+
 using game::ByteReader;
 
 namespace {
@@ -42,6 +44,25 @@ TEST(ByteReader, ReadLineKeepsTheLfOfCrLfAsAnEmptyLine) {
     EXPECT_EQ(reader.ReadLine(false), "b");
     EXPECT_FALSE(reader.canRead());
     EXPECT_EQ(reader.ReadLine(), std::nullopt);
+}
+
+TEST(ByteReader, LinesPastTheLimitAreSkippedWithAnErrorAndTheRestIsRead) {
+    engine::ScopedLogCapture log;
+    struct Case {
+        size_t valueBytes;
+        bool kept;
+    } cases[] = {{10, true}, {ByteReader::kMaxLineBytes - 4, true}, {ByteReader::kMaxLineBytes - 3, false},
+                 {8 * ByteReader::kMaxLineBytes, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valueBytes);
+        log->Clear();
+        // "k = " and the value: exactly the limit for the second case.
+        auto dic = Read("a = 1\nk = " + std::string(c.valueBytes, 'v') + "\nb = 2\n");
+        EXPECT_EQ(dic.count("k"), c.kept ? 1u : 0u);
+        EXPECT_EQ(dic["a"], "1");
+        EXPECT_EQ(dic["b"], "2");
+        EXPECT_EQ(log->ContainsError("more than the 65536 a line may hold; skipped"), !c.kept);
+    }
 }
 
 }  // namespace

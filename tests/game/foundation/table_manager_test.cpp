@@ -184,6 +184,35 @@ TEST_F(TableManagerTest, DownloadOfAnUnknownTableIsStoredAndLogged) {
     EXPECT_TRUE(TableManager::HasTable("HeroTbl"));
 }
 
+TEST_F(TableManagerTest, DownloadedTablesPastTheSizeLimitAreNeitherStoredNorApplied) {
+    WriteAsset("Config/Hero.json", kHero);
+    TableManager::Init();
+    // A valid table padded with white space to the size asked for.
+    auto padded = [](size_t size) {
+        std::string table = R"([{"Level":1,"Name":"big"}])";
+        return table + std::string(size - table.size(), ' ');
+    };
+    struct Case {
+        size_t size;
+        bool applied;
+    } cases[] = {{TableManager::kMaxDownloadedTableBytes, true}, {TableManager::kMaxDownloadedTableBytes + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        engine::PlayerPrefs::DeleteKey("Hero");
+        TableManager::Init();
+        game::TableJson bundle;
+        bundle.TableList.push_back({"Hero", padded(c.size)});
+        bundle.TableList.push_back({"Config", R"([{"key":"MaxEnergy","value":"9"}])"});
+        TableManager::ApplyDownload(bundle);
+        EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.size(), c.applied ? 1u : 2u);
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("Hero"), c.applied);
+        EXPECT_EQ(world_.log().ContainsError("downloaded table Hero is " + std::to_string(c.size) +
+                                             " bytes, more than the 1048576 a table may hold; skipped"),
+                  !c.applied);
+        EXPECT_TRUE(TableManager::HasTable("ConfigTbl")) << "the rest of the bundle applies";
+    }
+}
+
 TEST_F(TableManagerTest, RefreshWithBadTextKeepsTheOldTable) {
     WriteAsset("Config/Hero.json", kHero);
     TableManager::Init();

@@ -78,7 +78,7 @@ TEST_F(FlowTest, ABagTapOpensTheCashPopupAndAVideoClaimPaysAndShowsTheNotice) {
     ASSERT_TRUE(world.Click("ui_reward/Window/SureButton"));
     EXPECT_EQ(CurrentPanel(), "");
     EXPECT_TRUE(Shown(hub->JumpMoney));
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+" + std::to_string(amount));
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, std::string("+").append(std::to_string(amount)));
     world.RunSeconds(1.2f);
     EXPECT_EQ(Player().Money, money + amount) << "the notice's money effect adds nothing";
 }
