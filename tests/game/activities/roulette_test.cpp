@@ -198,7 +198,9 @@ TEST_F(RouletteTest, EachSegmentKindHandsItsRewardToThePopups) {
             EXPECT_EQ(Player().Gold, gold + 7) << "a gold segment grants gold";
             EXPECT_EQ(Current<RewardView>()->Type(), ERewardType::Gold);
         }
-        if (c.type == 4 && c.ad == 1) EXPECT_EQ(Player().Gold, gold) << "not before the video";
+        if (c.type == 4 && c.ad == 1) {
+            EXPECT_EQ(Player().Gold, gold) << "not before the video";
+        }
         ui()->ReturnHome();
     }
 }
