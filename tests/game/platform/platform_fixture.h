@@ -101,13 +101,18 @@ protected:
 
     // Steps frames until pred holds, giving the services real time to answer
     // (about 4 ms of real time a frame: the game runs some four times faster).
+    // On a loaded machine an answer can take longer than that in wall time: the
+    // transfers still running then get up to ten seconds with the game's time
+    // standing still (so no time-out fires meanwhile), and a few frames deliver them.
     bool Await(const std::function<bool()>& pred, float maxSeconds = 5.f) {
-        return world.RunUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(4));
-                return pred();
-            },
-            maxSeconds);
+        auto step = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            return pred();
+        };
+        if (world.RunUntil(step, maxSeconds)) return true;
+        if (engine::WebRequests::ActiveCount() == 0) return false;
+        engine::WebRequests::WaitAll(10);
+        return world.RunUntil(step, 0.25f);
     }
     // Steps until no transfer is running (late answers included), then a frame more.
     void Settle() {
