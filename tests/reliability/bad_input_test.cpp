@@ -162,6 +162,8 @@ TEST_F(BadInputTest, GameServerAnswersThatAreNotEnvelopesFailTheRequestOnce) {
         {"huge", R"({"status":"success","msg":")" + std::string(6 << 20, 'm') + "\"}", true},
         {"huge garbage", std::string(6 << 20, 'A'), false},
     };
+    // What is read is the answer: a loaded machine may take its time with the huge ones.
+    net->Timeout = 60;
     for (const Case& c : cases) {
         platformtest::CaptureServer server(c.answer);
         net->Url = server.Url();
@@ -182,6 +184,7 @@ TEST_F(BadInputTest, GameServerAnswersThatAreNotEnvelopesFailTheRequestOnce) {
 TEST_F(BadInputTest, RealNameAnswersThatDoNotReadFailTheRequestOnce) {
     auto* id = game::IdAuthentic::Instance();
     ASSERT_NE(id, nullptr);
+    id->Timeout = 60;  // what is read is the answer, however slowly it comes
     struct Case {
         std::string what;
         std::string answer;

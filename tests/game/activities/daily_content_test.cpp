@@ -70,7 +70,9 @@ TEST_P(DailyContent, OnlineStepsAndSignDaysPayAndGoalsCanBeGranted) {
                                          : SignOnlineRewardTbl::RewardType_Money)
             << "only cash steps pay";
         EXPECT_GT(step.rewardCount, 0);
-        if (i > 0) EXPECT_GT(step.min, steps->list[i - 1].min);
+        if (i > 0) {
+            EXPECT_GT(step.min, steps->list[i - 1].min);
+        }
     }
     auto signs = TableManager::GetTable<SignTbl>();
     ASSERT_TRUE(signs);
@@ -80,8 +82,12 @@ TEST_P(DailyContent, OnlineStepsAndSignDaysPayAndGoalsCanBeGranted) {
     for (const SevenGoalConfig& row : goals->list) {
         EXPECT_TRUE(row.day >= 1 && row.day <= 7) << row.desc;
         // Outside review mode every goal pays cash, so its amount is one.
-        if (!audit) EXPECT_GE(row.money, 100) << row.desc;
-        if (audit) EXPECT_TRUE(row.rewardtype >= 2 && row.rewardtype <= 4) << row.desc;
+        if (!audit) {
+            EXPECT_GE(row.money, 100) << row.desc;
+        }
+        if (audit) {
+            EXPECT_TRUE(row.rewardtype >= 2 && row.rewardtype <= 4) << row.desc;
+        }
     }
 }
 
