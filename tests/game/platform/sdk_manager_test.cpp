@@ -117,6 +117,42 @@ TEST_F(SdkTest, FailedOrCancelledVideoGrantsNothingAndSaysWhich) {
     }
 }
 
+TEST_F(SdkTest, AVideoAnswerCountsOnlyWhileAVideoIsPendingAndOnce) {
+    // Answers sent ahead of the host's own, which then finds nothing pending.
+    struct Case {
+        const char* what;
+        bool pending;
+        std::string answer;
+        bool counted;
+    } cases[] = {
+        {"no video asked for", false, "{}", false},
+        {"a revenue record", true, R"({"a_ecpm":"12.5"})", true},
+        {"an empty record", true, "{}", true},
+        {"not JSON", true, "reward!", false},
+        {"not a record", true, "[1,2]", false},
+        {"a member of the wrong type", true, R"({"a_ecpm":12.5})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataManager::Instance()->SetADCDTimes(0);
+        int granted = 0;
+        int videos = Player().videoNum;
+        int total = Player().TotalADCount;
+        size_t reports = Reports().size();
+        if (c.pending) sdk->PlayVideoAd(AdType::DoubleMoney, [&] { ++granted; });
+        host->SendAnswer("PlayVideoCallBack", c.answer);
+        host->SendAnswer("PlayVideoCallBack", c.answer);  // a duplicate
+        world.RunSeconds(1.5f);  // and the host's own answer
+        EXPECT_EQ(granted, c.counted ? 1 : 0);
+        EXPECT_EQ(Player().videoNum, videos + (c.counted ? 1 : 0));
+        EXPECT_EQ(Player().TotalADCount, total + (c.counted ? 1 : 0));
+        EXPECT_EQ(Reports().size(), reports + (c.counted ? 1 : 0));
+        EXPECT_FALSE(sdk->VideoPending());
+        EXPECT_FALSE(Mask::Instance()->Showing());
+        EXPECT_TRUE(world.log().ContainsError("reward video answer with no video pending; ignored"));
+    }
+}
+
 TEST_F(SdkTest, ASecondRequestReplacesTheFirstCallback) {
     int first = 0, second = 0;
     sdk->PlayVideoAd(AdType::DoubleMoney, [&] { ++first; });
