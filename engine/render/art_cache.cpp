@@ -51,6 +51,21 @@ void MakeGrey(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
+bool IsOpaque(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 std::optional<RgbaImage> RasteriseSvgFile(const std::string& path, int width, int height) {
@@ -76,7 +91,50 @@ std::optional<RgbaImage> RasteriseSvgFile(const std::string& path, int width, in
 }
 
 ArtCache::~ArtCache() {
+    for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
     for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
+}
+
+const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirrored) {
+    degrees = ((degrees % 360) + 360) % 360;
+    auto key = std::make_tuple(art.texture, degrees, mirrored);
+    if (auto it = turned_.find(key); it != turned_.end()) return &it->second;
+    double a = degrees * 3.14159265358979323846 / 180.0;
+    double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    int w = static_cast<int>(std::ceil(art.width * c + art.height * s)) + 2;
+    int h = static_cast<int>(std::ceil(art.width * s + art.height * c)) + 2;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    Uint8 r, g, b, alpha;
+    SDL_BlendMode mode;
+    SDL_GetTextureColorMod(art.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(art.texture, &alpha);
+    SDL_GetTextureBlendMode(art.texture, &mode);
+    SDL_SetTextureColorMod(art.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(art.texture, 255);
+    SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{(w - art.width) / 2, (h - art.height) / 2, art.width, art.height};
+    SDL_RenderCopyEx(renderer_, art.texture, nullptr, &dst, degrees, nullptr,
+                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(art.texture, r, g, b);
+    SDL_SetTextureAlphaMod(art.texture, alpha);
+    SDL_SetTextureBlendMode(art.texture, mode);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    return &turned_.emplace(key, ArtTexture{target, w, h, false}).first->second;
 }
 
 std::string ArtCache::Sized(const std::string& svg, int width, int height) {
@@ -191,12 +249,13 @@ const ArtTexture* ArtCache::Make(const std::string& id, const std::string& art, 
         return nullptr;
     }
     if (gray) MakeGrey(surface);
+    bool opaque = IsOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height}});
+    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque}});
     index_[id] = entries_.begin();
     bytes_ += static_cast<size_t>(width) * height * 4;
     asked_.erase(id);
@@ -224,6 +283,14 @@ void ArtCache::Evict() {
     while (entries_.size() > 1 && bytes_ > kMaxBytes) {
         Entry& last = entries_.back();
         bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4;
+        for (auto it = turned_.begin(); it != turned_.end();) {
+            if (std::get<0>(it->first) == last.value.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                it = turned_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         SDL_DestroyTexture(last.value.texture);
         index_.erase(last.id);
         entries_.pop_back();

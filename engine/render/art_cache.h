@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/render/svg_image.h"
@@ -23,6 +24,7 @@ struct ArtTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel fully opaque: copied without blending when not faded
 };
 
 class ArtCache {
@@ -39,6 +41,12 @@ public:
     const ArtTexture* Get(const std::string& path, int width, int height, bool gray);
     // Rasterises the picture now, whatever was asked before (tests, the contact sheet).
     const ArtTexture* GetExact(const std::string& path, int width, int height, bool gray);
+
+    // The picture turned by degrees (a multiple of kTurnStep) and mirrored
+    // when asked, on a texture of its bounding box, made once; nullptr when
+    // the renderer cannot draw into a texture.
+    const ArtTexture* Turned(const ArtTexture& art, int degrees, bool mirrored);
+    static constexpr int kTurnStep = 5;
 
     // The SVG text with its root's width and height set to the given pixels.
     static std::string Sized(const std::string& svg, int width, int height);
@@ -70,6 +78,7 @@ private:
     std::list<Entry> entries_;                                   // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::unordered_map<std::string, long> asked_;  // size id -> frame it was last served scaled
+    std::map<std::tuple<SDL_Texture*, int, bool>, ArtTexture> turned_;  // turned copies of cached pictures
     size_t bytes_ = 0;
 };
 

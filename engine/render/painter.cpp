@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/anim/afterimage.h"
@@ -157,7 +158,7 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
         }
     }
     if (!art) {
-        PaintLook(drawn, look, color, area);
+        PaintLook(drawn, look, color, area, !cut);
         return;
     }
     PaintArt(drawn, *art, color, cut ? &area : nullptr);
@@ -188,29 +189,72 @@ void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, c
         SDL_SetTextureColorMod(art.texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(art.texture, col.a);
         double angle = glm::degrees(std::atan2(along.y, along.x));
-        SDL_RenderCopyExF(r_, art.texture, nullptr, &dst, angle, nullptr,
-                          mirroredX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        // An opaque picture (a background) is copied without blending unless it fades.
+        bool straight = std::abs(angle) < 1e-3;
+        SDL_SetTextureBlendMode(art.texture,
+                                art.opaque && col.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // The software renderer turns or mirrors a copy through a scratch picture
+        // each time: a turned picture is made once per step of turn and copied.
+        const ArtTexture* drawn = &art;
+        if (!straight || mirroredX) {
+            int step = ArtCache::kTurnStep;
+            int degrees = static_cast<int>(std::lround(angle / step)) * step;
+            if (const ArtTexture* turned = art_.Turned(art, degrees, mirroredX)) {
+                drawn = turned;
+                float kx = px.x / static_cast<float>(art.width), ky = px.y / static_cast<float>(art.height);
+                dst = SDL_FRect{c.x - turned->width * kx * 0.5f, c.y - turned->height * ky * 0.5f,
+                                turned->width * kx, turned->height * ky};
+            } else {
+                SDL_RenderCopyExF(r_, art.texture, nullptr, &dst, angle, nullptr,
+                                  mirroredX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                return;
+            }
+        }
+        if (drawn != &art) {
+            SDL_SetTextureColorMod(drawn->texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(drawn->texture, col.a);
+        }
+        SDL_RenderCopyF(r_, drawn->texture, nullptr, &dst);
         return;
     }
+    SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_BLEND);
     shapes::FillTextured(r_, m, *area, art.texture, box.min, box.max, color);
 }
 
-void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area, bool whole) {
     if (const ArtTexture* art = ArtOf(box, look, false)) {
         PaintArt(box, *art, color, nullptr);
         PaintCaption(box, look, color.a);
         return;
     }
-    glm::vec2 size = box.extent();
-    float shortSide = std::min(size.x, size.y);
     ++stats_.shapes;
     if (!look.label.empty()) stats_.shapeLabels.push_back(look.label);
-    if (look.shape == SpriteLook::Shape::Icon) {
-        PaintString(box, look.label, shortSide * 0.75f, color, TTF_WRAPPED_ALIGN_CENTER, true, false);
+    glm::vec2 size = box.extent();
+    if (look.shape == SpriteLook::Shape::Icon) {  // text alone: the text cache has it
+        PaintString(box, look.label, std::min(size.x, size.y) * 0.75f, color, TTF_WRAPPED_ALIGN_CENTER, true, false);
         return;
     }
-    shapes::FillConvex(r_, box.map, area, color);
+    // A rectangle is one plain fill; a cut shape changes from frame to frame.
+    bool plain = look.shape == SpriteLook::Shape::Rect;
+    if (cacheLooks_ && whole && !plain && PaintCachedShape(box, look, color, area)) return;
+    DrawShape(box, look, color, area);
+}
+
+void Painter::DrawShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+    FillShape(box, look, color, area);
+    DrawLabel(box, look, color);
+}
+
+void Painter::FillShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+    // A rectangle square to the screen is a plain fill, far cheaper than triangles.
+    if (look.shape != SpriteLook::Shape::Rect || !shapes::FillAlignedRect(r_, box.map, area, color))
+        shapes::FillConvex(r_, box.map, area, color);
+}
+
+void Painter::DrawLabel(const Box& box, const SpriteLook& look, glm::vec4 color) {
     if (look.label.empty()) return;
+    glm::vec2 size = box.extent();
+    float shortSide = std::min(size.x, size.y);
     glm::vec4 ink = Luminance(color) > 0.55f ? glm::vec4(0.12f, 0.12f, 0.14f, color.a) : glm::vec4(1, 1, 1, color.a);
     float k = CodePoints(look.label) <= 2 ? 0.5f : 0.3f;
     Box inner = box;
@@ -221,6 +265,65 @@ void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color,
         size.x * 0.85f / static_cast<float>(std::clamp<size_t>(CodePoints(look.label), 1, 2));
     PaintString(inner, look.label, std::min({shortSide * k, 64.f, fit}), ink,
                 TTF_WRAPPED_ALIGN_CENTER, true, true);
+}
+
+bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
+    const PixelMap& m = box.map;
+    if (std::abs(m.ax.y) > 1e-4f || std::abs(m.ay.x) > 1e-4f || m.ax.x <= 0.f || m.ay.y >= 0.f) return false;
+    // The texture keeps the shape's place within a pixel (in eighths), so that a
+    // copy covers the same pixels as filling it there would.
+    glm::vec2 topLeft = m({box.min.x, box.max.y});
+    glm::vec2 px = box.extent() * glm::vec2(m.ax.x, -m.ay.y);
+    glm::vec2 whole = glm::floor(topLeft), frac = glm::round((topLeft - whole) * 8.f) / 8.f;
+    int w = static_cast<int>(std::ceil(frac.x + px.x)) + 1, h = static_cast<int>(std::ceil(frac.y + px.y)) + 1;
+    if (w < 1 || h < 1 || w > 2048 || h > 2048) return false;
+    SDL_Color c = shapes::ToSdl(color);
+    char head[96];
+    std::snprintf(head, sizeof head, "%d|%d|%d|%.3f|%.3f|%.2f|%.2f|%02x%02x%02x%02x", static_cast<int>(look.shape),
+                  w, h, px.x, px.y, frac.x, frac.y, c.r, c.g, c.b, c.a);
+    std::string id = head;
+
+    SDL_Texture* texture = nullptr;
+    if (auto it = shapeIndex_.find(id); it != shapeIndex_.end()) {
+        shapes_.splice(shapes_.begin(), shapes_, it->second);
+        texture = it->second->texture;
+        ++stats_.shapesFromCache;
+    } else {
+        texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture || SDL_SetRenderTarget(r_, texture) != 0) {
+            if (texture) SDL_DestroyTexture(texture);
+            return false;
+        }
+        // The shape's own pixels, alpha and all, on a clear picture; blended when copied.
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        Box inside = box;
+        inside.map.origin -= whole;
+        FillShape(inside, look, color, area);
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (!clips_.empty()) SDL_RenderSetClipRect(r_, &clips_.back());
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        shapes_.push_front(CachedShape{id, texture, w, h});
+        shapeIndex_[id] = shapes_.begin();
+        shapeBytes_ += static_cast<size_t>(w) * h * 4;
+        while (shapes_.size() > 1 && shapeBytes_ > kMaxShapeBytes) {
+            CachedShape& last = shapes_.back();
+            shapeBytes_ -= static_cast<size_t>(last.width) * last.height * 4;
+            SDL_DestroyTexture(last.texture);
+            shapeIndex_.erase(last.id);
+            shapes_.pop_back();
+        }
+    }
+    SDL_Rect dst{static_cast<int>(whole.x), static_cast<int>(whole.y), w, h};
+    SDL_RenderCopy(r_, texture, nullptr, &dst);
+    DrawLabel(box, look, color);  // from the text cache, as when filled directly
+    return true;
+}
+
+Painter::~Painter() {
+    for (auto& s : shapes_) SDL_DestroyTexture(s.texture);
 }
 
 void Painter::PaintCaption(const Box& box, const SpriteLook& look, float alpha) {
@@ -269,7 +372,9 @@ float Painter::PaintString(const Box& box, const std::string& s, float size, glm
     int px = static_cast<int>(std::lround(size * sy));
     if (px < 3 || sx <= 0.f) return 0.f;
     float boxW = (box.max.x - box.min.x) * sx;
-    TextKey key{s, px, bold, wrap && boxW >= static_cast<float>(px) ? static_cast<int>(boxW) : 0, align};
+    SDL_Color col = shapes::ToSdl(color);
+    TextKey key{s, px, bold, wrap && boxW >= static_cast<float>(px) ? static_cast<int>(boxW) : 0, align,
+                static_cast<uint32_t>(col.r) << 16 | static_cast<uint32_t>(col.g) << 8 | col.b};
     const TextTexture* t = text_.Get(key);
     if (!t) return 0.f;
 
@@ -287,11 +392,10 @@ float Painter::PaintString(const Box& box, const std::string& s, float size, glm
     }
     glm::vec2 c = m(box.centre()) + along * off;
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_Color col = shapes::ToSdl(color);
-    SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(t->texture, col.a);
     double angle = glm::degrees(std::atan2(along.y, along.x));
-    SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (std::abs(angle) < 1e-3) SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
+    else SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
     return std::min(w, boxW > 0.f ? boxW : w) / sx;
 }
 

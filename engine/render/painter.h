@@ -5,7 +5,9 @@
 // centred on the origin with y up, letterboxed into the target.
 #include <SDL.h>
 
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -25,8 +27,15 @@ public:
     Painter(SDL_Renderer* renderer, TextCache& text, ArtCache& art, const SpriteResolver& sprites)
         : r_(renderer), text_(text), art_(art), sprites_(sprites) {}
 
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
     // Clears the target and draws every root.
     void PaintFrame(int width, int height);
+    // Shapes drawn once into a texture and copied after, their labels from the
+    // text cache (on), or filled again every frame (off, for comparison).
+    void SetLookCache(bool on) { cacheLooks_ = on; }
     const FrameStats& stats() const { return stats_; }
 
     // What the subtree below an object inherits.
@@ -57,8 +66,13 @@ private:
     void PaintWidgets(const GameObject& obj, const Box& box, const Inherited& in);
     void PaintAnimations(const GameObject& obj, const Box& box, const Inherited& in);
 
-    // A sprite's look filling the polygon (clipped by fill), with its label.
-    void PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
+    // A sprite's look filling the polygon (clipped by fill: not whole), with its label.
+    void PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area, bool whole = true);
+    void DrawShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
+    void FillShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
+    void DrawLabel(const Box& box, const SpriteLook& look, glm::vec4 color);
+    // The look from its texture, made on first use; false when the box is turned or mirrored.
+    bool PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
     // The sprite's SVG picture at the box's pixel size, or nullptr (then the shape is drawn).
     const ArtTexture* ArtOf(const Box& box, const SpriteLook& look, bool gray);
     // The picture over the box, cut to area (a polygon of the box, fanned from its first point).
@@ -82,6 +96,18 @@ private:
     glm::vec2 centre_{0.f};     // pixel of the world origin
     std::vector<SDL_Rect> clips_;
     FrameStats stats_;
+
+    // Shape looks drawn into textures, least recently used out past a byte bound.
+    struct CachedShape {
+        std::string id;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    bool cacheLooks_ = true;
+    std::list<CachedShape> shapes_;  // most recently used first
+    std::unordered_map<std::string, std::list<CachedShape>::iterator> shapeIndex_;
+    size_t shapeBytes_ = 0;
+    static constexpr size_t kMaxShapeBytes = 32u << 20;
 };
 
 }  // namespace engine

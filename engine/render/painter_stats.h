@@ -9,6 +9,7 @@ namespace engine {
 struct FrameStats {
     size_t pictures = 0;                   // SVG pictures copied
     size_t shapes = 0;                     // shape-and-label looks drawn (sprites without a picture)
+    size_t shapesFromCache = 0;            // of those, copied from a texture made before
     std::vector<std::string> shapeLabels;  // the labels those shapes carried, in drawing order
 };
 

@@ -135,8 +135,15 @@ bool Renderer::isWindow() const { return main_ && main_->window; }
 
 void Renderer::SetSpriteResolver(SpriteResolver resolver) { sprites_ = std::move(resolver); }
 
+void Renderer::SetLookCache(bool on) {
+    lookCache_ = on;
+    for (Canvas* c : {main_.get(), capture_.get()})
+        if (c && c->painter) c->painter->SetLookCache(on);
+}
+
 void Renderer::Draw() {
     if (!main_) return;
+    main_->painter->SetLookCache(lookCache_);
     main_->Paint();
     last_ = main_->painter->stats();
     if (main_->window) SDL_RenderPresent(main_->renderer);
@@ -151,6 +158,7 @@ RgbaImage Renderer::Capture() {
         target = capture_.get();
     }
     if (!target) return {};
+    target->painter->SetLookCache(lookCache_);
     target->Paint();
     last_ = target->painter->stats();
     return target->Read();

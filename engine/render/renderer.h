@@ -30,6 +30,9 @@ public:
     bool isOpen() const;
     bool isWindow() const;
 
+    // Shape looks (sprites without a picture) drawn once into textures and
+    // copied after (the default), or filled anew every frame.
+    void SetLookCache(bool on);
     // Where images find their look; without one every image is a plain rectangle.
     void SetSpriteResolver(SpriteResolver resolver);
 
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<Canvas> capture_;  // off-screen canvas for Capture() while a window is open
     SpriteResolver sprites_;
     FrameStats last_;
+    bool lookCache_ = true;
     std::unique_ptr<class InputBridge> input_;
     bool videoStarted_ = false;
 };

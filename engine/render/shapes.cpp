@@ -134,6 +134,33 @@ std::vector<int> FanIndices(size_t n) {
 
 }  // namespace
 
+bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
+    if (poly.size() != 4 || std::abs(map.ax.y) > 1e-4f || std::abs(map.ay.x) > 1e-4f) return false;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (glm::vec2 p : poly) {
+        glm::vec2 px = map(p);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    // The corners must be the rectangle's own (a cut rectangle stays one).
+    for (glm::vec2 p : poly) {
+        glm::vec2 px = map(p);
+        bool corner = (std::abs(px.x - lo.x) < 1e-3f || std::abs(px.x - hi.x) < 1e-3f) &&
+                      (std::abs(px.y - lo.y) < 1e-3f || std::abs(px.y - hi.y) < 1e-3f);
+        if (!corner) return false;
+    }
+    if (color.a <= 0.f) return true;
+    // The pixels whose centres lie inside, as the triangles would cover them.
+    int x0 = static_cast<int>(std::ceil(lo.x - 0.5f)), x1 = static_cast<int>(std::ceil(hi.x - 0.5f));
+    int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)), y1 = static_cast<int>(std::ceil(hi.y - 0.5f));
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(r, &rect);
+    return true;
+}
+
 void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
     if (poly.size() < 3) return;
     Draw(r, map, poly, FanIndices(poly.size()), color);

@@ -33,6 +33,9 @@ Polygon ClipBelow(const Polygon& poly, int axis, float limit);
 // centre, by the fraction (0..1) of a full turn: a pie, as a fan from centre.
 Polygon RadialFan(const Polygon& poly, glm::vec2 centre, float fraction);
 
+// Fills a four-cornered polygon as one rectangle when it maps to a rectangle
+// square to the pixels (no turn); false (nothing drawn) otherwise.
+bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
 // Fills a convex polygon (fan from its first point).
 void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
 // Fills a fan: point 0 is the hub, the rest the rim in order.

@@ -9,7 +9,7 @@ namespace {
 
 std::string IdOf(const TextKey& k) {
     return std::to_string(k.pixelSize) + '|' + (k.bold ? 'b' : 'r') + '|' + std::to_string(k.wrapWidth) + '|' +
-           std::to_string(k.align) + '|' + k.text;
+           std::to_string(k.align) + '|' + std::to_string(k.rgb) + '|' + k.text;
 }
 
 }  // namespace
@@ -48,7 +48,8 @@ const TextTexture* TextCache::Get(const TextKey& key) {
     TTF_SetFontSize(font_, std::clamp(key.pixelSize, 4, 400));
     TTF_SetFontStyle(font_, key.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(font_, key.align);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, key.text.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Color ink{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, key.text.c_str(), ink,
                                                           static_cast<Uint32>(std::max(0, key.wrapWidth)));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -1,12 +1,13 @@
 #pragma once
-// Rendered text, cached: each (text, pixel size, style, wrap width, alignment)
-// is drawn once in white with SDL2_ttf and kept as a texture; colour and alpha
-// are applied as texture modulation, so one texture serves every colour. The
-// cache is bounded by entry count and by pixel bytes, least recently used out.
+// Rendered text, cached: each (text, pixel size, style, wrap width, alignment,
+// ink) is drawn once with SDL2_ttf and kept as a texture; alpha is applied as
+// texture modulation. The cache is bounded by entry count and by pixel bytes,
+// least recently used out.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@ struct TextKey {
     bool bold = false;
     int wrapWidth = 0;  // pixels; 0 wraps only at line breaks
     int align = 0;      // TTF_WRAPPED_ALIGN_LEFT / CENTER / RIGHT
+    uint32_t rgb = 0xFFFFFF;  // the ink, 0xRRGGBB: a text in its colour blends faster than a tinted one
 };
 
 struct TextTexture {
@@ -35,12 +37,12 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     bool ready() const { return font_ != nullptr; }
-    // The white texture of the text, nullptr for empty text or without a font.
+    // The texture of the text in its ink, nullptr for empty text or without a font.
     const TextTexture* Get(const TextKey& key);
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 
-    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxEntries = 1024;
     static constexpr size_t kMaxBytes = 64u << 20;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/anim/particle_effect.h"
@@ -94,6 +95,39 @@ TEST_F(RendererTest, SpriteLooksShapeAndTintImages) {
     EXPECT_TRUE(IsColor(At(img, -198, 48), kBackground));  // a circle leaves the corners out
     EXPECT_TRUE(IsColor(At(img, 150, 0), Rgb(0, 0, 128)));  // image colour multiplies
     EXPECT_TRUE(IsColor(At(img, -48, 348), Rgb(255, 128, 0)));  // unknown: the plain rectangle
+}
+
+TEST_F(RendererTest, AFrameFromCachedShapesIsTheFrameFilledDirectly) {
+    renderer.SetSpriteResolver([](const std::string& name) -> std::optional<engine::SpriteLook> {
+        static const std::map<std::string, engine::SpriteLook> looks = {
+            {"ball", {{0.2f, 0.4f, 1, 1}, Shape::Circle, "", {100, 100}, "", ""}},
+            {"tag", {{1, 0.9f, 0.3f, 1}, Shape::RoundRect, "金币", {200, 100}, "", ""}},
+            {"gem", {{0.3f, 0.8f, 0.5f, 1}, Shape::Diamond, "7", {80, 80}, "", ""}},
+            {"plate", {{0.6f, 0.2f, 0.2f, 1}, Shape::Rect, "出售", {140, 60}, "", ""}},
+        };
+        auto it = looks.find(name);
+        return it == looks.end() ? std::nullopt : std::optional(it->second);
+    });
+    Quad("Ball", {-200, 300}, {100, 100}, {1, 1, 1, 1}, nullptr, "ball");
+    Quad("SmallBall", {-60, 330}, {37, 37}, {1, 1, 1, 1}, nullptr, "ball");
+    Quad("Tag", {120, 300}, {200, 100}, {1, 1, 1, 1}, nullptr, "tag");
+    Quad("Gem", {-200, 0}, {80, 80}, {1, 1, 1, 1}, nullptr, "gem")->GetComponent<engine::Image>()->gray = true;
+    Quad("Plate", {100, 0}, {140, 60}, {0.5f, 0.5f, 0.5f, 1}, nullptr, "plate");
+    auto* off = Quad("Off", {0, -300}, {200, 100}, {1, 1, 1, 1}, nullptr, "tag");
+    off->AddComponent<engine::Button>()->interactable = false;  // dimmed
+    Quad("Turned", {-150, -300}, {80, 80}, {1, 1, 1, 1}, nullptr, "gem")->transform().localEulerAngles = {0, 0, 30};
+
+    renderer.Capture();  // the first frame makes the textures
+    RgbaImage cached = renderer.Capture();
+    EXPECT_EQ(renderer.LastFrame().shapesFromCache, 5u) << "every shape but the turned one and the rectangle";
+    renderer.SetLookCache(false);
+    RgbaImage direct = renderer.Capture();
+    EXPECT_EQ(renderer.LastFrame().shapesFromCache, 0u);
+    ASSERT_EQ(cached.pixels.size(), direct.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < cached.pixels.size(); ++i) differ += cached.pixels[i] != direct.pixels[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_TRUE(IsColor(At(cached, -200, 300), Rgb(51, 102, 255)));
 }
 
 TEST_F(RendererTest, GreyImagesAreDrawnInGreyscale) {

@@ -1,0 +1,90 @@
+// The window path: one frame of the main scene under heavy play, the game step
+// and the drawing, drawn off-screen at 720 x 1280 in SDL's software renderer
+// (the slowest renderer a player's machine falls back to), as a share of the
+// 16.67 ms budget of a frame at 60 frames a second. The drawing alone is
+// measured beside it.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "bench/support/bench_game.h"
+#include "bench/support/figures.h"
+#include "bench/support/heavy_play.h"
+#include "engine/render/renderer.h"
+#include "game/app_entry.h"
+
+namespace {
+
+constexpr double kBudgetUs = 1e6 / 60.0;
+constexpr double kGoal = 0.25;
+
+bench::BenchGame* gGame = nullptr;
+std::unique_ptr<bench::HeavyPlay> gPlay;
+engine::Renderer* gRenderer = nullptr;
+std::vector<double> gFrames, gDraws;  // microseconds
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+void BM_DrawnHeavyFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        gPlay->Direct();
+        auto t0 = std::chrono::steady_clock::now();
+        gGame->Step();
+        auto t1 = std::chrono::steady_clock::now();
+        gRenderer->Draw();
+        auto t2 = std::chrono::steady_clock::now();
+        double us = std::chrono::duration<double, std::micro>(t2 - t0).count();
+        state.SetIterationTime(us * 1e-6);
+        gFrames.push_back(us);
+        gDraws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        gPlay->Count();
+    }
+    state.counters["median_us"] = Percentile(gFrames, 0.5);
+}
+
+// A minute of game time, one drawn frame an iteration.
+BENCHMARK(BM_DrawnHeavyFrame)->UseManualTime()->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchGame game;
+    gGame = &game;
+    gPlay = std::make_unique<bench::HeavyPlay>(game, bench::HeavyPlayLoad{});
+    engine::Renderer renderer;
+    renderer.SetSpriteResolver(game::LookUpSprite);
+    if (!renderer.OpenOffscreen()) {
+        std::fprintf(stderr, "draw_bench: no off-screen picture\n");
+        return 1;
+    }
+    gRenderer = &renderer;
+    int status = bench::RunBenchmarks(argc, argv, [&](const bench::Figures&) {
+        const engine::FrameStats& last = renderer.LastFrame();
+        std::printf("last frame drew %zu pictures and %zu shapes\n", last.pictures, last.shapes);
+        double median = Percentile(gFrames, 0.5);
+        bench::PrintFigure("drawn frame (step + software drawing), median", median, "us");
+        bench::PrintFigure("drawn frame, mean", Mean(gFrames), "us");
+        bench::PrintFigure("drawn frame, 99th percentile", Percentile(gFrames, 0.99), "us");
+        bench::PrintFigure("drawing alone, median", Percentile(gDraws, 0.5), "us");
+        double share = median / kBudgetUs;
+        std::printf("drawn frame median / 16.67 ms budget: %.1f %% (goal at most %.0f %%): %s\n", share * 100,
+                    kGoal * 100, median > 0 && share <= kGoal ? "met" : "NOT met");
+        std::printf("drawn frame 99th percentile / budget: %.1f %%\n", Percentile(gFrames, 0.99) / kBudgetUs * 100);
+        if (game.Errors() > 0)
+            std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
+    });
+    gPlay.reset();
+    return status;
+}
