@@ -36,17 +36,21 @@ void Painter::PaintFrame(int width, int height) {
     centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     art_.BeginFrame();
     stats_ = FrameStats{};
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_Color lb = shapes::ToSdl(kLetterbox);
-    SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, lb.a);
-    SDL_RenderClear(r_);
-
     glm::vec2 half(Screen::referenceWidth * 0.5f, Screen::referenceHeight * 0.5f);
     SDL_Rect stage = PixelRect({-half, half});
+    // Plain fills, no blending: the letterbox (only where the stage leaves a
+    // border) and the stage's own background.
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    if (stage.x > 0 || stage.y > 0 || stage.x + stage.w < width || stage.y + stage.h < height) {
+        SDL_Color lb = shapes::ToSdl(kLetterbox);
+        SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, lb.a);
+        SDL_RenderClear(r_);
+    }
     SDL_Color bg = shapes::ToSdl(kBackground);
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderFillRect(r_, &stage);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 
     clips_.clear();
     clips_.push_back(stage);

@@ -157,7 +157,12 @@ bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, 
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    // An opaque fill needs no blending (the software renderer blends pixel by pixel).
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &mode);
+    if (c.a == 255 && mode == SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(r, &rect);
+    SDL_SetRenderDrawBlendMode(r, mode);
     return true;
 }
 
