@@ -19,10 +19,11 @@ public:
             res.set_content(answer_, "text/plain");
         };
         // One request per connection, so no kept-alive socket delays the stop.
+        // The wait for that request is not cut short: with no wait, a client
+        // whose request comes a moment after its connection (a loaded machine)
+        // got an empty reply.
         server_.set_keep_alive_max_count(1);
-        server_.set_keep_alive_timeout(0);
-        // A loaded machine may take a while between connecting and sending; the
-        // single request per connection keeps a long read time-out from delaying the stop.
+        server_.set_keep_alive_timeout(5);
         server_.set_read_timeout(5, 0);
         server_.Post(R"(/(.*))", record);
         server_.Get(R"(/(.*))", record);
