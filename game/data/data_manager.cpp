@@ -174,11 +174,14 @@ void DataManager::LoadPlayerData() {
     if (LoadRecord(*_rijndaelManaged, PlayerKey, "get error while load playerdata : {0} \n {1} ",
                    kAtLoadPlayer, _playerData, newPlayer)) {
         _playerData.IsNewPlayer = false;
-        _playerData.InGuide = false;  // the guide never resumes after a restart
+        // The guide never resumes after a restart; the boot's second load of a
+        // record made in this run keeps it, or a new player would never see it.
+        if (!_recordMadeThisRun) _playerData.InGuide = false;
         AddOfflineEnergy();
     } else {
         _playerData = game::PlayerData::CreatePlayerData();
         _playerData.playerinit();
+        _recordMadeThisRun = true;
     }
     _initialized = true;  // the record is live: saves from here on write it
     _playerData.DailyRefresh();

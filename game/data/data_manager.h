@@ -85,6 +85,7 @@ private:
     float adCDTimes = 0;
     game::PlayerData _playerData;
     game::PublicData _publicData;
+    bool _recordMadeThisRun = false;  // the player record was created by this process
     std::unique_ptr<ICryption> _rijndaelManaged;
     bool _initialized = false;
     bool _toldSaveFailing = false;

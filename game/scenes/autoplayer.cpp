@@ -1,3 +1,4 @@
+#include "game/guide/guide_manager.h"
 #include "game/scenes/autoplayer.h"
 
 #include <algorithm>
@@ -232,7 +233,35 @@ bool AutoplayPlayer::Play() {
     UIBase* current = ui ? ui->CurrentUI() : nullptr;
     if (current && Shown(current->gameObject())) return HandlePanel(*current);
     _panel = nullptr;
+    if (PlayTheGuide()) return true;
     return WorkTheGrid();
+}
+
+// A new player's guide, step by step as its dialog asks: buy twice, merge the
+// two heroes, tap the withdrawal button.
+bool AutoplayPlayer::PlayTheGuide() {
+    GuideManager* guide = GuideManager::Instance();
+    if (!guide || !guide->Running() || !guide->Guide || !Shown(guide->Guide)) return false;
+    switch (guide->Step()) {
+        case 1:
+        case 2:
+            if (!Pressable(guide->BuyButton)) return false;
+            Tap(guide->BuyButton->gameObject());
+            break;
+        case 3:
+            if (!guide->MergeItem1 || !guide->MergeItem2 || !Shown(guide->MergeItem1->gameObject()) ||
+                !Shown(guide->MergeItem2->gameObject()))
+                return false;
+            DragTo(guide->MergeItem1->gameObject(), guide->MergeItem2->gameObject());
+            break;
+        case 4:
+            if (!Pressable(guide->DrawButton)) return false;
+            Tap(guide->DrawButton->gameObject());
+            _guideFinished = true;
+            break;
+        default: return false;
+    }
+    return true;
 }
 
 bool AutoplayPlayer::HandlePanel(UIBase& panel) {
@@ -362,10 +391,10 @@ std::string AutoplayPlayer::Summary() const {
     Counts now = ReadCounts(*player);
     return engine::Format(
         "{0} min: game level {1}, player level {2}, highest hero level {3}, money {4}, ingots {5}, "
-        "videos watched {6}, merges {7}, kills {8}",
+        "videos watched {6}, merges {7}, kills {8}{9}",
         engine::DoubleText(_minutes), player->GameLevel, player->PlayerLevel, player->Level,
         player->Money, player->Yuanbao, now.videos - _start.videos, now.merges - _start.merges,
-        now.kills - _start.kills);
+        now.kills - _start.kills, _guideFinished ? ", guide finished" : "");
 }
 
 }  // namespace game

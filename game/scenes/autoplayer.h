@@ -51,6 +51,7 @@ private:
     bool TypeInto(engine::InputField* field, const std::string& text);
     bool Play();
     bool HandlePanel(UIBase& panel);
+    bool PlayTheGuide();
     bool WorkTheGrid();
     bool MergeAPair();
     bool TapABag();
@@ -81,6 +82,7 @@ private:
     const UIBase* _panel = nullptr;
     int _videoPresses = 0;
 
+    bool _guideFinished = false;  // it tapped the guide's last button
     bool _counted = false;  // the record's counters were read on entering the main scene
     Counts _start;
 };

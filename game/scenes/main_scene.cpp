@@ -3,6 +3,7 @@
 #include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/hub/main_page_layout.h"
 #include "game/gameplay/grid/package_grid_layout.h"
+#include "game/guide/guide_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
 #include "game/ui/tips_view.h"
@@ -48,8 +49,9 @@ void BuildMainScene() {
     auto* root = layout::Node("MainCanvas", nullptr, {0, 0}, layout::kScreen);
     layout::Image("Background", root, {0, 0}, layout::kScreen, "bg_main")->raycastTarget = false;
     BuildBattleField(root);
-    BuildPackageGrid(root);
+    PackageGrid* grid = BuildPackageGrid(root);
     BuildMainPage(root);
+    BuildGuide(root, grid);
     BuildPanels(root);
     BuildTips(root);
     BuildMask(root);

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "game/app_entry.h"
 #include "game/scenes/scripted_ad.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,7 @@ constexpr Verb kVerbs[] = {
     {"expect-scene", "expect-scene NAME", 1, 1, false},
     {"wait-for", "wait-for NAME [SECONDS]", 1, 2, false},
     {"clock", "clock +SECONDS|yyyy-MM-dd HH:mm:ss", 1, 1, true},
+    {"close-panels", "close-panels [SECONDS]", 0, 1, false},
     {"quit", "quit", 0, 0, false},
 };
 
@@ -92,6 +94,8 @@ std::string CheckValues(const ScriptCommand& c) {
             if (!ParseNumber(a, v)) return "tap needs two numbers (world x and y)";
     if (verb == "wait-for" && c.args.size() == 2 && (!ParseNumber(c.args[1], v) || v <= 0))
         return "wait-for needs seconds > 0";
+    if (verb == "close-panels" && c.args.size() == 1 && (!ParseNumber(c.args[0], v) || v <= 0))
+        return "close-panels needs seconds > 0";
     if (verb == "ad" && !ScriptedAdOutcome::Parse(c.args[0])) return "ad takes complete, fail or cancel";
     if (verb == "clock" && !ParseClock(c.args[0]))
         return "clock takes +SECONDS or a local time yyyy-MM-dd HH:mm:ss";
@@ -192,10 +196,43 @@ bool ScriptRunner::StillWaiting(float dt) {
             if (waitSeconds_ > 1e-4) return true;
             Fail(*waitCommand_, "no active object \"" + waitName_ + "\" appeared in time");
             return true;
+        case Wait::Panels:
+            if (!CloseTopPanel()) break;
+            waitSeconds_ -= dt;
+            if (waitSeconds_ > 1e-4) return true;
+            Fail(*waitCommand_, "a panel stayed open: " + OpenPanelName());
+            return true;
         case Wait::None: break;
     }
     wait_ = Wait::None;
     return false;
+}
+
+std::string ScriptRunner::OpenPanelName() {
+    auto* ui = UIManager::Instance();
+    UIBase* current = ui ? ui->CurrentUI() : nullptr;
+    return current ? current->gameObject()->name() : std::string();
+}
+
+// The close of the panel on top, as a finger would press it once it can be
+// pressed; false when no panel is open.
+bool ScriptRunner::CloseTopPanel() {
+    auto* ui = UIManager::Instance();
+    UIBase* current = ui ? ui->CurrentUI() : nullptr;
+    if (!current) return false;
+    for (engine::Button* button : current->gameObject()->GetComponentsInChildren<engine::Button>()) {
+        const std::string& name = button->gameObject()->name();
+        if (name != "CloseBtn" && name != "closeBtn" && name != "CloseButton" && name != "SmallGetBtn")
+            continue;
+        if (!button->gameObject()->activeInHierarchy() || !button->IsInteractable()) continue;
+        glm::vec2 at = button->transform().WorldRect().center();
+        for (engine::GameObject* o = engine::EventSystem::Raycast(at); o; o = o->parent())
+            if (o == button->gameObject()) {
+                engine::EventSystem::Click(at);
+                return true;
+            }
+    }
+    return true;
 }
 
 void ScriptRunner::Update(float dt) {
@@ -281,6 +318,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         waitSeconds_ = a.size() > 1 ? Number(a[1]) : kDefaultWaitFor;
         waitCommand_ = &c;
         if (!engine::GameObject::Find(waitName_)) wait_ = Wait::Object;
+    } else if (v == "close-panels") {
+        waitSeconds_ = a.empty() ? kDefaultWaitFor : Number(a[0]);
+        waitCommand_ = &c;
+        if (CloseTopPanel()) wait_ = Wait::Panels;
     } else if (v == "quit") {
         quit_ = true;
     }

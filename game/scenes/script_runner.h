@@ -19,6 +19,8 @@
 //   dump FILE               the player record as JSON
 //   expect-scene NAME       the active scene must be NAME
 //   wait-for NAME [SECONDS] until an active object of that name exists (30 s)
+//   close-panels [SECONDS]  presses the close button of each open panel, top
+//                           first, once it can be pressed, until none is open (30 s)
 //   quit                    end the run
 //
 // The whole script is checked before it runs; a bad line, a missing object
@@ -85,12 +87,14 @@ public:
 
 private:
     enum class State { Idle, Running, Waiting, Finished, Failed };
-    enum class Wait { None, Seconds, Frames, Object };
+    enum class Wait { None, Seconds, Frames, Object, Panels };
 
     // Runs one command; false when it failed.
     bool Execute(const ScriptCommand& c);
     bool Fail(const ScriptCommand& c, const std::string& reason);
     bool StillWaiting(float dt);
+    static bool CloseTopPanel();
+    static std::string OpenPanelName();
 
     std::string name_;
     std::vector<ScriptCommand> commands_;

@@ -26,17 +26,25 @@ engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm:
 }
 
 PackageItem* BuildCell(engine::GameObject* grid, int index) {
-    int column = index % kColumns, row = index / kColumns;
-    glm::vec2 pos = kGridCentre + glm::vec2((column - (kColumns - 1) / 2.f) * kCell,
-                                            ((kRows - 1) / 2.f - row) * kCell);
     // The cell's own image is what the pointer hits.
-    auto* back =
-        layout::Image(std::to_string(index), grid, pos, {kCell - 6, kCell - 6}, "ui_grid_cell");
+    auto* back = layout::Image(std::to_string(index), grid, CellPosition(index), {kCell - 6, kCell - 6},
+                               "ui_grid_cell");
     engine::GameObject* obj = back->gameObject();
-    obj->tag = "cell";
     auto* cell = obj->AddComponent<PackageItem>();
     cell->Index = index;
+    BuildCellParts(obj, cell);
+    return cell;
+}
 
+}  // namespace
+
+glm::vec2 CellPosition(int index) {
+    int column = index % kColumns, row = index / kColumns;
+    return kGridCentre + glm::vec2((column - (kColumns - 1) / 2.f) * kCell, ((kRows - 1) / 2.f - row) * kCell);
+}
+
+void BuildCellParts(engine::GameObject* obj, PackageItem* cell) {
+    obj->tag = "cell";
     cell->OutLine =
         Picture("OutLine", obj, {0, 0}, {kCell, kCell}, "ui_cell_outline")->gameObject();
     cell->OutLine->SetActive(false);
@@ -64,10 +72,7 @@ PackageItem* BuildCell(engine::GameObject* grid, int index) {
     cell->LevelObj->SetActive(false);
     cell->LibaoImage->gameObject()->SetActive(false);
     cell->TopImage->gameObject()->SetActive(false);
-    return cell;
 }
-
-}  // namespace
 
 PackageGrid* BuildPackageGrid(engine::GameObject* parent) {
     auto* obj = layout::Node("PackageGrid", parent, {0, 0}, layout::kScreen);
@@ -76,7 +81,7 @@ PackageGrid* BuildPackageGrid(engine::GameObject* parent) {
     std::vector<PackageItem*> cells;
     for (int i = 0; i < kColumns * kRows; ++i) cells.push_back(BuildCell(obj, i));
 
-    auto* buy = layout::Button("BuyBtn", obj, {0, -520}, {260, 100}, "ui_btn_buy");
+    auto* buy = layout::Button("BuyBtn", obj, kBuyButtonPosition, {260, 100}, "ui_btn_buy");
     auto* icon = Picture("ItemIcon", buy->gameObject(), {-85, 0}, {76, 76});
     auto* label = layout::Label("BuyItemLabel", buy->gameObject(), {35, 0}, {170, 80}, "", 30,
                                 engine::colors::white);

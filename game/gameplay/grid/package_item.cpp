@@ -61,6 +61,7 @@ void PackageItem::HideItemTrans() {
     SetShown(TopImage, false);
     SetShown(LibaoImage, false);
     SetTopImageTaps(false);
+    if (!OnBattleField()) return;
     if (auto* battle = BattleManager::Instance()) battle->HideHero(Index);
 }
 
@@ -136,7 +137,8 @@ engine::Routine PackageItem::MergeRise(std::function<void()> onFinished) {
     co_await engine::WaitSeconds(MergeEffSeconds);
     SetShown(MergeEff, false);
     Level += 1;
-    if (auto* battle = BattleManager::Instance()) battle->LevelUpHero(Index);
+    if (OnBattleField())
+        if (auto* battle = BattleManager::Instance()) battle->LevelUpHero(Index);
     if (LevelLabel) LevelLabel->text = std::to_string(Level);
     grid::SetHeroSprite(HeroImage, Level);
     if (LevelObj) {

@@ -50,7 +50,7 @@ public:
     // A hero: shown in the cell and placed on the battle field.
     virtual void ShowItemTrans();
     // Nothing shown; the cell's hero leaves the battle field.
-    void HideItemTrans();
+    virtual void HideItemTrans();
     void BindRedBagValue(int subType);
     void BindBoxValue(int subType);
     void ShowOutLine();
@@ -77,6 +77,10 @@ public:
     bool CanClickBag() const { return _clickBag; }
 
     void Update() override;
+
+protected:
+    // Whether the cell stands for a battle-field slot (the guide's cells do not).
+    virtual bool OnBattleField() const { return true; }
 
 private:
     engine::Routine MergeRise(std::function<void()> onFinished);

@@ -138,11 +138,13 @@ void MainPage::Update() {
     bool audit = rewards::InAudit();
     auto* ui = UIManager::Instance();
 
-    if (_showBounds && !audit) {
+    // The panels of an entry wait until the new player's guide has finished.
+    bool guiding = _player->InGuide;
+    if (_showBounds && !audit && !guiding && !(ui && ui->CurrentUI())) {
         _showBounds = false;
         rewards::ShowUI("ui_bonus");
     }
-    if (!_player->IsNewPlayer && ui && ui->Inited() && !ui->CurrentUI() &&
+    if (!guiding && !_player->IsNewPlayer && ui && ui->Inited() && !ui->CurrentUI() &&
         !_player->SignData.Signed() && _showSign) {
         _showSign = false;
         rewards::ShowUI("ui_sign");

@@ -48,12 +48,20 @@ TEST_F(SaveStore, FirstLaunchCreatesInitialisesAndSavesBothRecords) {
     EXPECT_EQ(data.PublicData().BonusRandomSeed, 2020);
     EXPECT_EQ(world.log().ErrorCount(), 0u);
 
-    // The next launch loads the same player, no longer new and out of the guide.
+    // The boot's second load in the same run keeps the new player's guide.
     std::string id = p.Id;
     data.Init();
     EXPECT_EQ(data.PlayerData().Id, id);
     EXPECT_FALSE(data.PlayerData().IsNewPlayer);
-    EXPECT_FALSE(data.PlayerData().InGuide);
+    EXPECT_TRUE(data.PlayerData().InGuide);
+
+    // The next launch (a new data manager) loads the same player, out of the guide.
+    engine::GameObject* next = engine::GameObject::Create("NextLaunch");
+    auto* relaunched = next->AddComponent<DataManager>();
+    relaunched->Init();
+    EXPECT_EQ(relaunched->PlayerData().Id, id);
+    EXPECT_FALSE(relaunched->PlayerData().IsNewPlayer);
+    EXPECT_FALSE(relaunched->PlayerData().InGuide);
 }
 
 TEST_F(SaveStore, ShippedIngotScheduleCoversTheScheduledVideos) {

@@ -17,8 +17,8 @@ using frontend::Outcome;
 using frontend::RunGame;
 using frontend::WriteScript;
 
-// One run for the suite: the start scene, the boot, two buys and a merge of the
-// two bought heroes.
+// One run for the suite: the start scene, the boot with the guide (which leaves a
+// level-2 hero in cell 1), two buys (cells 0 and 2) and a merge of the two bought heroes.
 class BootAndMerge : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -31,7 +31,7 @@ protected:
                                    "screenshot " +
                                    d +
                                    "/grid.png\n"
-                                   "drag PackageGrid/0 PackageGrid/1\nwait 1\n"
+                                   "drag PackageGrid/0 PackageGrid/2\nwait 1\n"
                                    "dump " +
                                    d + "/record.json\n");
         run_ = new Outcome(RunGame("--headless --seed 7 --data-dir " + d + "/data --script " +
@@ -70,7 +70,7 @@ TEST_F(BootAndMerge, TheDumpedRecordHoldsTheMergedHero) {
     ASSERT_FALSE(record.is_discarded()) << frontend::ReadText(Path("record.json"));
     EXPECT_FALSE(record.at("GUID").get<std::string>().empty());
     EXPECT_EQ(record.at("Level"), 2);
-    EXPECT_EQ(Heroes(record), (std::map<int, int>{{1, 2}}));
+    EXPECT_EQ(Heroes(record), (std::map<int, int>{{1, 2}, {2, 2}}));
 }
 
 TEST_F(BootAndMerge, TheSaveToolShowsTheSameGrid) {
@@ -82,7 +82,7 @@ TEST_F(BootAndMerge, TheSaveToolShowsTheSameGrid) {
         if (key.rfind("Player", 0) == 0) player = &value;
     ASSERT_TRUE(player) << show_->output;
     EXPECT_EQ(player->at("Level"), 2);
-    EXPECT_EQ(Heroes(*player), (std::map<int, int>{{1, 2}}));
+    EXPECT_EQ(Heroes(*player), (std::map<int, int>{{1, 2}, {2, 2}}));
 }
 
 TEST_F(BootAndMerge, ScreenshotsOfBothScenesAreDrawn) {
@@ -113,8 +113,8 @@ TEST_F(BootAndMerge, TheMainSceneShowsTheGridWithTheBoughtHeroes) {
     for (int i = 0; i < 12; ++i) {
         glm::vec2 at = CellCentre(i);
         engine::RgbaImage::Pixel centre = AtWorld(*grid, at.x, at.y - 22);  // a hero's body
-        // Cells 0 and 1 hold the bought heroes; the others are empty cells.
-        if (i < 2)
+        // Cells 0 and 2 hold the bought heroes and cell 1 the guide's; the others are empty.
+        if (i < 3)
             EXPECT_FALSE(Near(centre, cell)) << "cell " << i << " " << Hex(centre);
         else
             EXPECT_TRUE(Near(centre, cell)) << "cell " << i << " " << Hex(centre);
@@ -173,8 +173,9 @@ TEST(GameProgram, RewardedVideosShowOverTheGameAndCanBeCancelled) {
     auto record = engine::json::Json::parse(frontend::ReadText(dump), nullptr, false);
     ASSERT_FALSE(record.is_discarded()) << run.output;
     EXPECT_EQ(record.at("Gold"), game::PlayerData{}.Gold);
+    // The only hero is the guide's level-2 hero in cell 1.
     for (const auto& cell : record.at("ItemDatas"))
-        EXPECT_EQ(cell.at("itemData").at("ItemType"), 0) << cell;
+        if (cell.at("index") != 1) EXPECT_EQ(cell.at("itemData").at("ItemType"), 0) << cell;
 
     auto png = engine::ReadPng(shot);
     ASSERT_TRUE(png);

@@ -111,12 +111,24 @@ inline const char* kBootScript =
     "wait-for UIManager 15\n"
     "expect-scene main\n";
 
-// A new player's first entry offers the bonus and then the sign-in panel; both are closed.
+// A new player's first entry is the guide (two buys, a merge that leaves a
+// level-2 hero in cell 1, the withdrawal button), then the bonus and the
+// sign-in panel, and any popup the battle opened meanwhile; each is closed.
 inline const char* kCloseEntryPanels =
-    "wait-for ui_bonus/Window/CloseBtn 5\n"
-    "click ui_bonus/Window/CloseBtn\n"
-    "wait-for ui_sign/Window/CloseBtn 5\n"
-    "click ui_sign/Window/CloseBtn\n"
+    "wait-for GuideBuyBtn 5\n"
+    "click GuideBuyBtn\n"
+    "wait 0.3\n"
+    "click GuideBuyBtn\n"
+    "wait 0.3\n"
+    "drag MergeItem1 MergeItem2\n"
+    "wait 0.6\n"
+    "click DrawButton\n"
+    // The withdrawal panel, then the bonus and the sign-in panels as each follows.
+    "close-panels 10\n"
+    "wait 0.5\n"
+    "close-panels 10\n"
+    "wait 0.5\n"
+    "close-panels 10\n"
     "wait 0.5\n";
 
 }  // namespace frontend

@@ -46,7 +46,7 @@ protected:
             row.GetIntAdPro = 0;
         }
         SetConfig("FreeEnergy", "-1");
-        Player().InGuide = false;
+        Player().InGuide = startInGuide;
         {
             engine::BuildScope scope;
             game::BuildMainScene();
@@ -106,6 +106,7 @@ protected:
     game::MainPage* hub = nullptr;
     std::string firstPanel;     // the panel shown after the first frame
     bool startInAudit = false;  // set before SetUp: audit mode from the start
+    bool startInGuide = false;  // set before SetUp: a new player's guide runs
 };
 
 }  // namespace hubtest
