@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
         std::printf("frame median / 16.67 ms budget: %.3f %% (goal < 1 %%): %s\n",
                     median / kBudgetUs * 100,
                     median > 0 && median / kBudgetUs < 0.01 ? "met" : "NOT met");
+        // Saves reach the disk on the store's writer thread; the frame only queues them.
+        double p99 = Percentile(gFrames, 0.99);
+        std::printf("frame 99th percentile / 16.67 ms budget, saves on the disk: %.3f %% (goal <= 3 %%): %s\n",
+                    p99 / kBudgetUs * 100, p99 > 0 && p99 / kBudgetUs <= 0.03 ? "met" : "NOT met");
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(),
                         game.FirstError().c_str());

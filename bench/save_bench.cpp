@@ -1,7 +1,10 @@
 // The cost of one save of a late-game player record against its floor: the
 // same JSON bytes enciphered with AES-256-ECB, written as Base64 and stored
 // with one SQLite upsert in a store of the same kind (WAL journal, full sync),
-// with nothing else done.
+// with nothing else done. The preference store commits on its writer thread,
+// so a save is measured twice: what the frame pays (the record written,
+// enciphered and queued) and the whole way to the disk (the same, then
+// waiting until the writer has committed and synced it).
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -15,6 +18,7 @@
 #include "bench/support/bench_game.h"
 #include "bench/support/figures.h"
 #include "engine/io/json.h"
+#include "engine/io/prefs.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/game_settings.h"
 
@@ -55,9 +59,15 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
 };
 
+// The whole way to the disk: the save, then the writer's commit and sync.
+void SaveToDisk(game::DataManager* data) {
+    data->SavePlayerData();
+    engine::PlayerPrefs::Flush();
+}
+
 void BM_SavePlayerData(benchmark::State& state) {
     auto* data = game::DataManager::Instance();
-    for (auto _ : state) data->SavePlayerData();
+    for (auto _ : state) SaveToDisk(data);
     state.counters["json_bytes"] =
         static_cast<double>(engine::json::Write(data->PlayerData()).size());
 }
@@ -108,20 +118,25 @@ double Median(std::vector<double> v) {
 }
 
 // Saves and floors in turn, so that both meet the same load of the disk; the
-// medians of each go into counters (microseconds).
+// medians of each go into counters (microseconds): the save on the frame, the
+// wait for its commit after it, and the floor.
 void BM_SaveAndFloorInTurn(benchmark::State& state) {
     auto* data = game::DataManager::Instance();
     Floor floor;
-    std::vector<double> saves, floors;
+    std::vector<double> frames, saves, floors;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         data->SavePlayerData();
         auto t1 = std::chrono::steady_clock::now();
-        floor.Save();
+        engine::PlayerPrefs::Flush();
         auto t2 = std::chrono::steady_clock::now();
-        saves.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        floors.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        floor.Save();
+        auto t3 = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        saves.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+        floors.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
     }
+    state.counters["frame_us"] = Median(frames);
     state.counters["save_us"] = Median(saves);
     state.counters["floor_us"] = Median(floors);
 }
@@ -152,17 +167,22 @@ int main(int argc, char** argv) {
     bench::FillLateGameRecord(game.Player());
     game::DataManager::Instance()->SavePlayerData();
     return bench::RunBenchmarks(argc, argv, [&](const bench::Figures& f) {
+        double onFrame = f.Counter("BM_SaveAndFloorInTurn", "frame_us");
         double save = f.Counter("BM_SaveAndFloorInTurn", "save_us");
         double floor = f.Counter("BM_SaveAndFloorInTurn", "floor_us");
         bench::PrintFigure("record JSON", f.Counter("BM_SavePlayerData", "json_bytes"), "bytes");
+        bench::PrintFigure("save on the frame (SavePlayerData: written, enciphered, queued)", onFrame, "us");
         bench::PrintFigure(
-            "save (SavePlayerData, late-game record), median taken in turn with the floor", save,
-            "us");
+            "save to the disk (SavePlayerData, then the writer's commit and sync), median taken in turn "
+            "with the floor",
+            save, "us");
         bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, WAL, full sync)",
                            floor, "us");
-        bench::PrintRatio("save / floor", floor > 0 ? save / floor : 0, 2.0);
-        // The store's sync to disk dominates both; processor time shows the
-        // work that is the save's own.
+        bench::PrintRatio("save to the disk / floor", floor > 0 ? save / floor : 0, 2.0);
+        bench::PrintRatio("save on the frame / floor", floor > 0 ? onFrame / floor : 0, 2.0);
+        // The store's sync to disk dominates both; processor time (of the
+        // frame's thread: the writer's commit is not in it) shows the work
+        // that is the save's own.
         double saveCpu = f.CpuSeconds("BM_SavePlayerData") * 1e6;
         double floorCpu = f.CpuSeconds("BM_SaveFloor") * 1e6;
         bench::PrintFigure("save, processor time", saveCpu, "us");

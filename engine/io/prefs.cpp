@@ -128,9 +128,14 @@ Connection ConnectWritable(const std::string& path, Values& values) {
     }
     sqlite3_busy_timeout(c.db, 5000);
     // WAL with full sync: each commit is on the disk before the next begins. The
-    // log is merged back past 16 pages (64 KiB) and cut back to that size.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                            "PRAGMA wal_autocheckpoint=16", "PRAGMA journal_size_limit=65536", kSchema}) {
+    // log is merged back once it passes the limit, and a log that grew past
+    // twice the limit is cut back to that (a smaller one is reused in place,
+    // which costs no change of the file's size on every merge).
+    const std::string checkpoint =
+        "PRAGMA wal_autocheckpoint=" + std::to_string(PlayerPrefs::kWalLimitBytes / 4096);
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(2 * PlayerPrefs::kWalLimitBytes);
+    for (const char* sql : {"PRAGMA page_size=4096", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            checkpoint.c_str(), sizeLimit.c_str(), kSchema}) {
         rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return c.Fail(rc);
     }

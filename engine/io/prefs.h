@@ -10,9 +10,9 @@
 // the last frame or two. A set that cannot be committed (a full disk) stays
 // queued and is tried again until it is stored; Status() says so meanwhile.
 //
-// The write-ahead log is merged back into the file whenever it passes 64 KiB
-// and is cut back to that size, so a commit needs little more free space than
-// the values it writes.
+// The write-ahead log is merged back into the file whenever it passes 128 KiB
+// and is never left larger than 256 KiB, so a commit needs little more free
+// space than the values it writes.
 //
 // Opening:
 // - a damaged file is moved aside as "prefs.db.damaged-yyyyMMdd-HHmmss" (with
@@ -83,8 +83,9 @@ public:
     // Nothing to do: the writer commits every set on its own.
     static void Save() {}
 
-    // The size past which the write-ahead log is merged back and cut.
-    static constexpr int64_t kWalLimitBytes = 64 * 1024;
+    // The size past which the write-ahead log is merged back; it is cut back
+    // to twice this when it grew past that.
+    static constexpr int64_t kWalLimitBytes = 128 * 1024;
 };
 
 }  // namespace engine

@@ -295,8 +295,8 @@ TEST_F(PrefsTest, TheWriteAheadLogStaysSmall) {
         std::error_code ec;
         largest = std::max<int64_t>(largest, static_cast<int64_t>(fs::file_size(dir_ / "prefs.db-wal", ec)));
     }
-    // The log of one commit of this record is about 24 KiB; the default log would reach 4 MiB.
-    EXPECT_LE(largest, PlayerPrefs::kWalLimitBytes + 2 * static_cast<int64_t>(record.size()) + 16 * 4096);
+    // One commit of this record logs about 24 KiB; the default log would reach 4 MiB.
+    EXPECT_LE(largest, 2 * PlayerPrefs::kWalLimitBytes + 2 * static_cast<int64_t>(record.size()));
     EXPECT_LE(static_cast<int64_t>(fs::file_size(dir_ / "prefs.db")), 256 * 1024);
 }
 
