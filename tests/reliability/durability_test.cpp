@@ -1,6 +1,10 @@
 // The game killed with SIGKILL at random moments while it plays, fifty times
 // over the same data folder: after each kill the stored record loads, and no
-// progress that had been stored before the kill is gone.
+// progress that had been stored before the kill is gone. The store commits on
+// its writer thread, so a kill may lose the saves made since the writer's last
+// finished commit (the frame or two of one sync), never one that reached the
+// disk: what a look at the disk saw during play is there after the kill, and a
+// record read back is always a whole one of some moment of play.
 #include <gtest/gtest.h>
 
 #include <chrono>
