@@ -19,8 +19,9 @@ void UpgradeView::Init() {
     engine::Ref<UpgradeView> self = ref<UpgradeView>();
     for (auto [button, step] : {std::pair{Left, -1}, std::pair{Right, 1}})
         if (button)
-            button->onClick.AddListener([self, step] {
-                if (UpgradeView* view = self.get()) view->ClickTurn(step);
+            // Copied by name: clang does not capture a structured binding.
+            button->onClick.AddListener([self, turn = step] {
+                if (UpgradeView* view = self.get()) view->ClickTurn(turn);
             });
 }
 
