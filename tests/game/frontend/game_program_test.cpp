@@ -175,7 +175,9 @@ TEST(GameProgram, RewardedVideosShowOverTheGameAndCanBeCancelled) {
     EXPECT_EQ(record.at("Gold"), game::PlayerData{}.Gold);
     // The only hero is the guide's level-2 hero in cell 1.
     for (const auto& cell : record.at("ItemDatas"))
-        if (cell.at("index") != 1) EXPECT_EQ(cell.at("itemData").at("ItemType"), 0) << cell;
+        if (cell.at("index") != 1) {
+            EXPECT_EQ(cell.at("itemData").at("ItemType"), 0) << cell;
+        }
 
     auto png = engine::ReadPng(shot);
     ASSERT_TRUE(png);
