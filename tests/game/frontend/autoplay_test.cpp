@@ -1,7 +1,8 @@
 // The autoplay player through the game program, and the headless demo of `make run`.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cstdio>
 
 #include "game/app_entry.h"
 #include "game/scenes/autoplayer.h"
@@ -16,12 +17,18 @@ using frontend::RunGame;
 // Error lines of a run, except the request trace the game server client logs
 // at error level for every request it sends ("id:connect", "id:addadcount").
 std::vector<std::string> UnexpectedErrors(const std::string& output) {
-    static const std::regex kTrace(R"(\[error\] id:[a-z]+)");
+    // No <regex> here: GCC 12 reports its std::function internals as maybe
+    // uninitialized in the sanitizer build.
+    auto isTrace = [](const std::string& line) {
+        const std::string prefix = "[error] id:";
+        return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0 &&
+               std::all_of(line.begin() + static_cast<std::ptrdiff_t>(prefix.size()), line.end(),
+                           [](char c) { return c >= 'a' && c <= 'z'; });
+    };
     std::vector<std::string> errors;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (line.find("[error]") != std::string::npos && !std::regex_match(line, kTrace))
-            errors.push_back(line);
+        if (line.find("[error]") != std::string::npos && !isTrace(line)) errors.push_back(line);
     return errors;
 }
 
@@ -37,20 +44,15 @@ struct Summary {
 };
 
 std::optional<Summary> ParseSummary(const std::string& output) {
-    static const std::regex kLine(
-        R"(autoplay: [0-9.]+ min: game level (\d+), player level (\d+), highest hero level (\d+), money (\d+), )"
-        R"(ingots (\d+), videos watched (\d+), merges (\d+), kills (\d+))");
-    std::smatch m;
-    if (!std::regex_search(output, m, kLine)) return std::nullopt;
+    auto at = output.find("autoplay: ");
+    if (at == std::string::npos) return std::nullopt;
     Summary s;
-    s.gameLevel = std::stoi(m[1]);
-    s.playerLevel = std::stoi(m[2]);
-    s.heroLevel = std::stoi(m[3]);
-    s.money = std::stoll(m[4]);
-    s.ingots = std::stoll(m[5]);
-    s.videos = std::stoi(m[6]);
-    s.merges = std::stoi(m[7]);
-    s.kills = std::stoi(m[8]);
+    int read = std::sscanf(output.c_str() + at,
+                           "autoplay: %*f min: game level %d, player level %d, highest hero level %d, "
+                           "money %lld, ingots %lld, videos watched %d, merges %d, kills %d",
+                           &s.gameLevel, &s.playerLevel, &s.heroLevel, &s.money, &s.ingots, &s.videos,
+                           &s.merges, &s.kills);
+    if (read != 8) return std::nullopt;
     return s;
 }
 
@@ -112,12 +114,13 @@ TEST(Autoplay, TheHeadlessDemoPrintsTheSummaryAndTheScreenshotPath) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("running the headless demo"), std::string::npos) << run.output;
     EXPECT_TRUE(ParseSummary(run.output)) << run.output;
-    std::smatch m;
-    ASSERT_TRUE(
-        std::regex_search(run.output, m, std::regex("run: screenshot of the final frame: (\\S+)")))
-        << run.output;
-    auto png = engine::ReadPng(m[1]);
-    ASSERT_TRUE(png) << m[1];
+    const std::string marker = "run: screenshot of the final frame: ";
+    auto at = run.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    std::string shot = run.output.substr(at + marker.size());
+    shot = shot.substr(0, shot.find_first_of(" \t\r\n"));
+    auto png = engine::ReadPng(shot);
+    ASSERT_TRUE(png) << shot;
     EXPECT_GT(frontend::Colors(*png), 20u);
 }
 
