@@ -3,6 +3,7 @@
 #include "apps/game/game_app.h"
 #include "apps/game/options.h"
 #include "apps/game/sprite_sheet.h"
+#include "apps/game/tables_command.h"
 #include "game/data/save_tool.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     if (game::SaveTool::Handles(argc, argv)) return game::SaveTool::Run(argc, argv);
     // The designers' contact sheet of every sprite.
     if (app::SpriteSheet::Handles(argc, argv)) return app::SpriteSheet::Run(argc, argv);
+    // The designers' check of the tables and string tables.
+    if (app::TablesCommand::Handles(argc, argv)) return app::TablesCommand::Run(argc, argv);
 
     app::GameOptions options;
     std::string error;

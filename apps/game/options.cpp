@@ -39,7 +39,8 @@ std::string Usage() {
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
            "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n"
-           "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n";
+           "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n"
+           "  tables check [--assets DIR]              every problem of the tables and string tables\n";
 }
 
 std::string DefaultDataDir() {

@@ -1,0 +1,133 @@
+// The table check over the shipped content and over copies of it with one
+// fault a designer could make.
+#include "game/foundation/table_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "game/ui/panel_catalogue.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::set<std::string> Panels() {
+    std::set<std::string> panels;
+    for (const game::PanelEntry& entry : game::PanelCatalogue()) panels.insert(entry.name);
+    return panels;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(TableCheckTest, ShippedContentHasNoProblems) {
+    std::vector<std::string> problems = game::TableCheck::Run(PROJECT_ASSETS_DIR, Panels());
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// One fault written into a copy of the content: the first match of pattern
+// (every match when all) in file becomes replacement.
+struct Damage {
+    const char* name;
+    const char* file;
+    const char* pattern;
+    const char* replacement;
+    bool all;
+    const char* expected;  // the start of the line the check must print
+};
+
+const Damage kDamages[] = {
+    {"wrong type", "Config/Hero.json", R"("Attack": 10,)", R"("Attack": "ten",)", false,
+     "Config/Hero.json:1: column Attack has the wrong type"},
+    {"missing column", "Config/Hero.json", R"("Critical": 5, )", "", false,
+     "Config/Hero.json:1: column Critical is missing"},
+    {"out of range", "Config/Level.json", R"("num": 4,)", R"("num": -4,)", false,
+     "Config/Level.json:1: num is -4, less than 1"},
+    {"chance above 100", "Config_Audit/Hero.json", R"("MergeRedPocketPro": \d+)", R"("MergeRedPocketPro": 140)",
+     false, "Config_Audit/Hero.json:1: MergeRedPocketPro is 140, outside 0..100"},
+    {"unknown hero level", "Config/Level.json", R"("level": 1,)", R"("level": 99,)", false,
+     "Config/Level.json:1: hero level 99 is not in the hero table"},
+    {"hero level gap", "Config/Hero.json", R"("Level": 72,)", R"("Level": 74,)", false,
+     "Config/Hero.json: hero level 72 is missing"},
+    {"unknown enemy kind", "Config_Audit/Level.json", R"("type": 1,)", R"("type": 77,)", false,
+     "Config_Audit/Level.json:1: enemy type 77 is not in the enemy table"},
+    {"unknown sprite", "Config/Hero.json", R"("ImageName": "hero_1")", R"("ImageName": "hero_none")", false,
+     "Config/Hero.json:1: ImageName names the sprite \"hero_none\""},
+    {"unknown panel", "Config/Task.json", R"("window": "ui_getFreeEnergy")", R"("window": "ui_nowhere")", false,
+     "Config/Task.json:1: window names the panel \"ui_nowhere\""},
+    {"string key missing", "Text/zhhans_audit.txt", R"(common_ok = [^\n]*\n)", "", false,
+     "Text/zhhans_audit.txt: lacks the key common_ok of Text/zhhans.txt"},
+    {"string arguments differ", "Text/zhhans_audit.txt", R"(money_rule1 = [^\n]*)", "money_rule1 = {1}", false,
+     "Text/zhhans_audit.txt:178: the text of money_rule1 takes other {N} arguments"},
+    {"not a key = value line", "Text/zhhans.txt", R"(common_ok = )", "common_ok ", false,
+     "Text/zhhans.txt:5: not a \"key = value\" line"},
+    {"weights all zero", "Config/Roulette.json", R"("weight": \d+)", R"("weight": 0)", true,
+     "Config/Roulette.json: the weights of the wheel are all zero or negative"},
+    {"negative weight", "Config/ZhanBu.json", R"("weight": \d+)", R"("weight": -3)", false,
+     "Config/ZhanBu.json:1: weight is negative"},
+    {"withdrawal costs short of its count", "Config/WithDraw.json", R"("costAdCoin": "10,20")",
+     R"("costAdCoin": "10")", false, "Config/WithDraw.json:3: costAdCoin lists 1 costs for a maxCount of 2"},
+    {"withdrawal cost not a number", "Config_Audit/WithDraw.json", R"("costAdCoin": "5")",
+     R"("costAdCoin": "five")", false, "Config_Audit/WithDraw.json:2: costAdCoin must be a comma list"},
+    {"sets disagree in columns", "Config_Audit/Sign.json", R"("rewardIcon")", R"("rewardPicture")", true,
+     "Config_Audit/Sign.json: lacks the column rewardIcon of Config/Sign.json"},
+    {"not JSON", "Config/Shop.json", R"(\]\s*$)", "", false, "Config/Shop.json: not JSON"},
+};
+
+class TableCheckDamageTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(TableCheckDamageTest, FindsTheFaultWithItsFileAndRow) {
+    const Damage& d = GetParam();
+    testsupport::TempDir dir;
+    fs::path root(dir.path());
+    for (const char* folder : {"Config", "Config_Audit", "Text", "Atlas"})
+        fs::copy(fs::path(PROJECT_ASSETS_DIR) / folder, root / folder, fs::copy_options::recursive);
+    fs::copy_file(fs::path(PROJECT_ASSETS_DIR) / "settings.json", root / "settings.json");
+
+    fs::path file = root / d.file;
+    std::string before = Read(file);
+    std::string after = std::regex_replace(before, std::regex(d.pattern), d.replacement,
+                                           d.all ? std::regex_constants::format_default
+                                                 : std::regex_constants::format_first_only);
+    ASSERT_NE(before, after) << "the damage did not apply";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
+
+    std::vector<std::string> problems = game::TableCheck::Run(root.string(), Panels());
+    bool found = false;
+    for (const std::string& line : problems) found = found || line.starts_with(d.expected);
+    EXPECT_TRUE(found) << "expected a line starting \"" << d.expected << "\", got:\n" << Joined(problems);
+    // Nothing else of the content is blamed for the fault.
+    for (const std::string& line : problems) EXPECT_TRUE(line.starts_with(d.file)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TableCheckDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(TableCheckTest, AMissingFolderIsOneProblem) {
+    testsupport::TempDir dir;
+    std::vector<std::string> problems = game::TableCheck::Run(dir.path() + "/none", Panels());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("the assets folder is missing"), std::string::npos);
+}
+
+}  // namespace
