@@ -990,6 +990,41 @@ def tree_stage(stage):
     return s
 
 
+def wheel_table():
+    s = Svg(460, 460)
+    circle(s, 230, 236, 222, INK, 'fill-opacity="0.3"')
+    circle(s, 230, 230, 222, s.lin(*GOLD), st(4))
+    circle(s, 230, 230, 196, s.rad([(0, "#FFFDF4", 1), (0.75, "#FFE9BF", 1), (1, "#F2C98A", 1)]), st(3, "#C98B4A"))
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        circle(s, 230 + 209 * math.cos(a), 230 + 209 * math.sin(a), 6,
+               WHITE if i % 2 == 0 else "#FFB300", st(1.5))
+    return s
+
+
+def wheel_hub():
+    s = Svg(90, 90)
+    circle(s, 45, 47, 40, INK, 'fill-opacity="0.3"')
+    circle(s, 45, 45, 40, s.lin("#FF8A5A", "#D8401A"), st(3))
+    circle(s, 45, 45, 26, s.lin(*GOLD), st(2.5))
+    ellipse(s, 38, 34, 12, 6, WHITE, 'fill-opacity="0.5"')
+    return s
+
+
+def wheel_pointer():
+    s = Svg(44, 56)
+    path(s, "M22 54 L4 18 Q4 4 22 4 Q40 4 40 18 Z", s.lin("#FF6A5A", "#C8202A"), st(3))
+    circle(s, 22, 18, 6, s.lin(*GOLD), st(2))
+    return s
+
+
+def video_badge():
+    s = Svg(52, 40)
+    rect(s, 3, 3, 46, 34, 9, s.lin("#B39DDB", "#5E35B1"), st(2.5))
+    poly(s, [(20, 12), (34, 20), (20, 28)], WHITE, st(1.5))
+    return s
+
+
 # ---------------------------------------------------------------- the catalogue of files
 
 def pictures():
@@ -1098,6 +1133,11 @@ def pictures():
     for name, (colour, icon) in bottom.items():
         b = button(pair(colour), 110, 60, icon)
         out[ui + name] = b
+
+    out[ui + "ui_roulette_table"] = wheel_table()
+    out[ui + "ui_roulette_hub"] = wheel_hub()
+    out[ui + "ui_roulette_pointer"] = wheel_pointer()
+    out[ui + "ui_icon_video"] = video_badge()
 
     for stage in (1, 2, 3):
         out[audit + "ui_bg_fh_%d" % stage] = tree_stage(stage)
