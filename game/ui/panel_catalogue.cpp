@@ -16,6 +16,7 @@
 #include "game/activities/shop/shop_layout.h"
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_panels_layout.h"
+#include "game/activities/win_phone/win_phone_layout.h"
 #include "game/cash/cash_popups_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
 #include "game/ui/layout.h"
@@ -35,7 +36,7 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_sevengoal", BuildSevenGoalView},
         {"ui_sign", BuildSignView},
         {"ui_roulette", BuildRouletteView},
-        {"ui_winPhone", nullptr},
+        {"ui_winPhone", BuildWinPhoneView},
         {"ui_zhanbu", nullptr},
         {"ui_research", BuildResearchView},
         {"ui_technology", BuildTechnologyView},

@@ -156,7 +156,7 @@ bool WinPhoneTurntableRewardsTbl::ChipIsFull(const WinPhoneTurntableRewardsConfi
            settings.huaWeiChipMax;
 }
 
-const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::RandomTurntableReward(
+std::map<int, const WinPhoneTurntableRewardsConfig*> WinPhoneTurntableRewardsTbl::TurntableRewardKeys(
     const WinPhoneData& data) {
     // Rows laid end to end by weight: each key is the running total up to its row.
     // A row whose key is already taken (weight 0) takes the place of the one there.
@@ -168,9 +168,15 @@ const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::RandomTurntab
         int key = (byKey.empty() ? 0 : byKey.rbegin()->first) + row->weight;
         byKey[key] = row;
     }
+    return byKey;
+}
+
+const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::RandomTurntableReward(
+    const WinPhoneData& data) {
+    auto byKey = TurntableRewardKeys(data);
     if (byKey.empty()) return nullptr;
-    int roll = RandomRange(0, byKey.rbegin()->first);
-    auto it = byKey.lower_bound(roll);
+    // The roll includes both ends, so the first row's share is one larger than its weight.
+    auto it = byKey.lower_bound(RandomRange(0, byKey.rbegin()->first));
     return it == byKey.end() ? nullptr : it->second;
 }
 

@@ -34,6 +34,9 @@ public:
     // Whether the row's chips would reach their cap (MONEY: RMBChipMax; the other
     // chips: huaWeiChipMax, less the chips of the sign-ins made).
     static bool ChipIsFull(const WinPhoneTurntableRewardsConfig& row, const WinPhoneData& data);
+    // The current round's rows neither full nor used up, each under the running
+    // total of the weights up to it (the draw takes the first key >= its roll).
+    std::map<int, const WinPhoneTurntableRewardsConfig*> TurntableRewardKeys(const WinPhoneData& data);
     // One prize of the current round by weight among the rows neither full nor
     // used up; nullptr when there is none.
     const WinPhoneTurntableRewardsConfig* RandomTurntableReward(const WinPhoneData& data);
