@@ -4,6 +4,7 @@
 #include "game/gameplay/hub/main_page_layout.h"
 #include "game/gameplay/grid/package_grid_layout.h"
 #include "game/guide/guide_layout.h"
+#include "game/platform/sdk_manager.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
 #include "game/ui/tips_view.h"
@@ -16,8 +17,10 @@ namespace {
 void BuildPanels(engine::GameObject* root) {
     auto* managerObj = layout::Node("UIManager", root, {0, 0}, layout::kScreen);
     std::vector<UIBase*> panels;
+    auto* sdk = SDKManager::Instance();
+    bool inAudit = sdk && sdk->InAudit();
     for (const PanelEntry& entry : PanelCatalogue()) {
-        PanelBuilder build = entry.build ? entry.build : BuildPlaceholderPanel;
+        PanelBuilder build = PanelBuilderFor(entry, inAudit);
         UIBase* panel = build(managerObj, entry.name);
         panel->gameObject()->SetActive(false);
         panels.push_back(panel);

@@ -17,7 +17,9 @@
 #include "game/activities/technology/technology_layout.h"
 #include "game/cash/cash_panels_layout.h"
 #include "game/activities/win_phone/win_phone_layout.h"
+#include "game/activities/zhan_bu/zhanbu_layout.h"
 #include "game/cash/cash_popups_layout.h"
+#include "game/cash/roulette_audit_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
@@ -37,7 +39,7 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_sign", BuildSignView},
         {"ui_roulette", BuildRouletteView},
         {"ui_winPhone", BuildWinPhoneView},
-        {"ui_zhanbu", nullptr},
+        {"ui_zhanbu", BuildZhanbuView},
         {"ui_research", BuildResearchView},
         {"ui_technology", BuildTechnologyView},
         {"ui_shop", BuildShopView},
@@ -66,6 +68,20 @@ const std::vector<PanelEntry>& PanelCatalogue() {
         {"ui_getitemlist", BuildGetItemList},
     };
     return panels;
+}
+
+const std::vector<PanelEntry>& AuditPanelSet() {
+    static const std::vector<PanelEntry> panels = {
+        {"ui_roulette", BuildRouletteAuditView},
+    };
+    return panels;
+}
+
+PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit) {
+    if (inAudit)
+        for (const PanelEntry& audit : AuditPanelSet())
+            if (std::string_view(audit.name) == entry.name) return audit.build;
+    return entry.build ? entry.build : BuildPlaceholderPanel;
 }
 
 engine::GameObject* BuildPanelFrame(engine::GameObject* panel, glm::vec2 size,

@@ -21,6 +21,12 @@ struct PanelEntry {
 // The panel names of the main scene, in scene order.
 const std::vector<PanelEntry>& PanelCatalogue();
 
+// The panels that take another's place under the same name in an audit build.
+const std::vector<PanelEntry>& AuditPanelSet();
+// What builds the panel of that entry: the audit set's panel in an audit
+// build, the entry's own builder, or the empty panel.
+PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit);
+
 // The empty panel: a dimmed backdrop, a window with the name and "CloseBtn".
 UIBase* BuildPlaceholderPanel(engine::GameObject* parent, const std::string& name);
 // "ui_tipsView".

@@ -13,9 +13,13 @@ void AdRewardView::OnEnter(const UIArgs& args) {
     _type = rewards::ArgEnum(args, 0, ERewardType::Energy);
     _num = static_cast<int>(rewards::ArgInt(args, 1));
     bool energy = _type == ERewardType::Energy;
-    if (energy && Num) Num->text = std::to_string(_num);
-    if (Des) Des->text = energy ? rewards::Text("message_des_energy") : std::string();
-    rewards::SetUISprite(ItemIcon, energy ? _energySp : std::string(), true);
+    // Gold is granted by this popup too, so it is shown like energy.
+    bool gold = _type == ERewardType::Gold;
+    if ((energy || gold) && Num) Num->text = std::to_string(_num);
+    if (Des)
+        Des->text = energy ? rewards::Text("message_des_energy")
+                           : gold ? rewards::Text("message_des_gold") : std::string();
+    rewards::SetUISprite(ItemIcon, energy ? _energySp : gold ? std::string("ui_icon_jb") : std::string(), true);
     _feedAd.Play(this, {AdSureButton}, CloseBtn);
 }
 

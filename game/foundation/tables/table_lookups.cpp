@@ -223,6 +223,26 @@ const WithDrawConfig* WithDrawTbl::GetRandomConfig() const {
     return &list[static_cast<size_t>(generator.Range(0, static_cast<int>(list.size())))];
 }
 
+std::vector<ZhanBuConfig::Item> ZhanBuConfig::getList(bool, bool inAudit) const {
+    std::vector<int> ids = ParseIntList(rewardType);
+    std::vector<int> nums = ParseIntList(count);
+    std::vector<Item> items;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        Item item;
+        item.id = ids[i];
+        item.num = std::max(i < nums.size() ? nums[i] : 0, 1);
+        switch (item.id) {
+            case 1: item.icon = "ui_icon_spb"; break;
+            case 2: item.icon = "ui_icon_zhd_1"; break;
+            case 3: item.icon = inAudit ? "ui_icon_zs" : "ui_icon_hb"; break;
+            case 4: item.icon = "ui_icon_xx"; break;
+            default: break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 const ZhanBuConfig* ZhanBuTbl::Random(int p) {
     std::vector<ZhanBuConfig>* pool = p == 1 ? &list1 : p == 2 ? &list2 : nullptr;
     if (!pool) return nullptr;

@@ -18,6 +18,16 @@ struct ZhanBuConfig {
     ENGINE_FIELDS(index, rewardType, count, weight, type)
 
     int Weight() const { return weight; }
+
+    // One reward of a fortune: 1 gold, 2 energy, 3 money, 4 shown only.
+    struct Item {
+        int id = 0;
+        int num = 0;
+        std::string icon;  // sprite name
+    };
+    // The row's rewards, each amount at least 1; isDaJi has no effect. The money
+    // icon is a diamond in audit mode.
+    std::vector<Item> getList(bool isDaJi, bool inAudit = false) const;
 };
 
 class ZhanBuTbl : public TableClass<ZhanBuConfig> {

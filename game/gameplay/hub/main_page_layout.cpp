@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
+#include "game/cash/audit_markers.h"
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/fx_main_view.h"
 #include "game/gameplay/hub/jump_money.h"
@@ -144,8 +145,10 @@ void BuildSideButtons(MainPage* page, engine::GameObject* hub) {
     page->ZhanBuBtn = SideButton("ZhanBuBtn", hub, -1, 5, "ui_btn_zhanbu");
 
     page->WithdrawBtn = SideButton("WithdrawBtn", page->noauditGOB, 1, 0, "ui_btn_withdraw");
+    page->WithdrawBtn->gameObject()->AddComponent<AuditHide>();
     page->WithdrawvideoBtn =
         SideButton("WithdrawvideoBtn", page->noauditGOB, 1, 1, "ui_btn_withdrawvideo");
+    page->WithdrawvideoBtn->gameObject()->AddComponent<AuditHide>();
 
     page->OnlineRewardBtn = SideButton("OnlineRewardBtn", hub, 1, 2, "ui_btn_online");
     engine::GameObject* online = page->OnlineRewardBtn->gameObject();
@@ -157,6 +160,8 @@ void BuildSideButtons(MainPage* page, engine::GameObject* hub) {
     page->CanRewardOnline->SetActive(false);
 
     page->BossRedPocketBtn = SideButton("BossRedPocketBtn", hub, 1, 3, "ui_btn_boss");
+    // Stage rewards without the red packet in an audit build.
+    page->BossRedPocketBtn->gameObject()->AddComponent<AuditSprite>()->SpriteName = "ui_btn_boss_audit";
     page->BossRedPocketBg = Picture("BossRedPocketBg", page->BossRedPocketBtn->gameObject(),
                                     {26, 26}, {28, 28}, "ui_red_point")
                                 ->gameObject();

@@ -6,6 +6,7 @@
 
 #include "engine/io/prefs.h"
 #include "engine/sys/date_time.h"
+#include "game/foundation/tables/task_tbl.h"
 #include "game/foundation/localization_manager.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
@@ -35,6 +36,19 @@ protected:
         ui()->ShowUI(name, args);
         world.RunSeconds(0.3f);
         return Current<T>();
+    }
+    // The first task that counts wheel spins, its count back at 0.
+    static std::string RouletteTask() {
+        std::string id;
+        for (const auto& row : Rows<game::TaskTbl>())
+            if (row.taskType == static_cast<int>(game::ETaskType::Roulette)) {
+                id = row.taskId;
+                break;
+            }
+        game::TaskItemData& task = game::DataManager::Instance()->PlayerData().TaskData.GetTask(id);
+        task.Count = 0;
+        task.Rewarded = false;
+        return id;
     }
     // Replaces a table by rows written as JSON ("[...]").
     static void SetTable(const std::string& name, const std::string& rows) {

@@ -215,7 +215,9 @@ TEST_F(WinPhoneTest, TheAddressFormKeepsOnlyValidEntriesAndNeverLogsThem) {
     for (const auto& c : cases) {
         c.field->SetText(c.text);
         c.field->onEndEdit.Invoke(c.text);
-        if (!c.kept) EXPECT_EQ(TipText(), c.tip) << c.text;
+        if (!c.kept) {
+            EXPECT_EQ(TipText(), c.tip) << c.text;
+        }
     }
     ASSERT_TRUE(world.Click("ui_winPhone/Window/AddressGo/Box/GetMessageBtn"));
     EXPECT_EQ(TipText(), "保存成功");
