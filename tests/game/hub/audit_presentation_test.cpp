@@ -45,6 +45,18 @@ protected:
     static std::string Text(const std::string& key) { return LocalizationManager::Instance()->GetString(key); }
 };
 
+// Eight segments of which only the third, 3 energy, can be drawn; the others
+// are 50 money.
+std::string EnergyWheel(int ad) {
+    std::string rows = "[";
+    for (int i = 0; i < 8; ++i)
+        rows += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) +
+                ",\"rewardType\":" + (i == 2 ? "1" : "2") + ",\"count\":" + (i == 2 ? "3" : "50") +
+                ",\"rewardName\":\"S\",\"icon\":\"ui_icon_zhd_1\",\"weight\":" + (i == 2 ? "1" : "0") +
+                ",\"ad\":" + std::to_string(ad) + "}";
+    return rows + "]";
+}
+
 class AuditHubTest : public hubtest::HubFixture {
 protected:
     AuditHubTest() { startInAudit = true; }
@@ -122,6 +134,9 @@ TEST_F(AuditHubTest, TheHubShowsNoCashElement) {
 }
 
 TEST_F(AuditWheelTest, OneSpinIsPaidAndTenAreRefusedWithNothingSpent) {
+    // Only an energy segment without a video can be drawn, so no popup pays money.
+    TableManager::RefreshTbl("Roulette", EnergyWheel(0));
+    int energy = Player().Energy;
     RouletteAuditView* view = OpenWheel();
     ASSERT_NE(view, nullptr) << "the audit panel set answers to ui_roulette";
     view->Count = 100;
@@ -138,16 +153,12 @@ TEST_F(AuditWheelTest, OneSpinIsPaidAndTenAreRefusedWithNothingSpent) {
     ASSERT_TRUE(world.Click("ui_roulette/Window/GoBtn"));
     EXPECT_EQ(Player().Money, 850);
     ASSERT_TRUE(view->LastReward().has_value());
+    EXPECT_EQ(Player().Energy, energy + 3);
+    EXPECT_EQ(CurrentPanel(), "ui_reward");
 }
 
 TEST_F(AuditWheelTest, TenEnergySpinsShowOneEnergyIconWithTheTotal) {
-    std::string rows = "[";
-    for (int i = 0; i < 8; ++i)
-        rows += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) +
-                ",\"rewardType\":" + (i == 2 ? "1" : "2") + ",\"count\":" + (i == 2 ? "3" : "50") +
-                ",\"rewardName\":\"S\",\"icon\":\"ui_icon_zhd_1\",\"weight\":" + (i == 2 ? "1" : "0") +
-                ",\"ad\":1}";
-    TableManager::RefreshTbl("Roulette", rows + "]");
+    TableManager::RefreshTbl("Roulette", EnergyWheel(1));
     RouletteAuditView* view = OpenWheel();
     view->Count = 100;
     Player().Money = 1000;
