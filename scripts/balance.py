@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Balance figures of the shipped tables.
+
+  scripts/balance.py tables             the level curve and the withdrawal schedule
+  scripts/balance.py levels             writes the level table of both sets from the curve below
+  scripts/balance.py play [--game BIN] [--minutes 20,60,300] [--seeds 1,2,3,4,5]
+                                        [--assets DIR]
+                                        seeded autoplay runs, one line per run
+
+The table figures come from the battle's own formulas: a level L plays table
+level t = L below 50 and ((L - 11) mod 40) + 11 from 50 on, its rows' enemy
+level becomes L/5 + 1 from 51 on, and an enemy's health is
+baseHealth x hero Attack of its level x healthRadio.
+"""
+import json, os, subprocess, sys, tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def load(folder, name):
+    with open(os.path.join(ROOT, "assets", folder, name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def table_level(level):
+    return level if level < 50 else (level - 11) % 40 + 11
+
+
+def level_health(folder, last=400):
+    rows, enemies = load(folder, "Level"), {e["type"]: e for e in load(folder, "Enemy")}
+    attack = {h["Level"]: h["Attack"] for h in load(folder, "Hero")}
+    top = max(attack)
+    out, missing = [], []
+    for level in range(1, last + 1):
+        t = table_level(level)
+        groups = [r for r in rows if r["id"] == t]
+        if not groups:
+            missing.append(level)
+        total = 0.0
+        for g in groups:
+            enemy_level = level // 5 + 1 if level >= 51 else g["level"]
+            if enemy_level not in attack and enemy_level < top:
+                missing.append(level)  # past the top row the battle plays the top row
+            e = enemies[g["type"]]
+            total += g["num"] * int(e["baseHealth"] * attack[min(enemy_level, top)] * e["healthRadio"])
+        out.append(total)
+    return out, sorted(set(missing))
+
+
+# The level table's curve. Weight of a level = its total enemy health over the
+# hero Attack of its enemy level (sum of num x baseHealth x healthRadio).
+# Table levels 11-50 are played again and again from level 51 on, so their
+# weights rise by at most 1.4 times from 11 to 49 and the boss level 50 stays
+# below twice level 11: the step from 50 (or 90, 130, ...) back to 11 keeps
+# more than half the health, and each loop is harder by the enemy level alone.
+LOOP_START = 70.0       # weight of table level 11
+LOOP_RISE = 1.4         # weight of 49 over weight of 11
+FIRST_WEIGHT = 12.0     # weight of level 1: four of the weakest enemies
+BOSS_SHARE = 0.7        # a boss level keeps this share of its normal enemies
+BOSS_CAP = 1.7          # a boss level's weight at most this times the next level's
+# (main type, second type) of the normal enemies by table level
+MIX = [(2, 1, 1), (10, 1, 2), (20, 2, 3), (30, 3, 4), (40, 3, 5), (50, 4, 5)]
+
+
+def base_weight(i):
+    if i <= 11:
+        return FIRST_WEIGHT * (LOOP_START / FIRST_WEIGHT) ** ((i - 1) / 10)
+    return LOOP_START * LOOP_RISE ** ((i - 11) / 38)
+
+
+def normals(i, target, weights):
+    main, second = next((m, s) for last, m, s in MIX if i <= last)
+    if main == second:
+        return [(main, max(1, round(target / weights[main])))]
+    n_main = max(1, round(0.7 * target / weights[main]))
+    n_second = max(0, round((target - n_main * weights[main]) / weights[second]))
+    return [(main, n_main)] + ([(second, n_second)] if n_second else [])
+
+
+def level_rows(folder):
+    enemies = {e["type"]: e for e in load(folder, "Enemy")}
+    weights = {t: e["baseHealth"] * e["healthRadio"] for t, e in enemies.items()}
+    rows = []
+    for i in range(1, 51):
+        target = base_weight(i)
+        groups = normals(i, target, weights)
+        if i % 5 == 0:
+            boss = 7 if i % 10 == 0 else 6
+            after = base_weight(11 if i == 50 else i + 1)
+            cap = BOSS_CAP * after - weights[boss]
+            if cap < weights[1]:
+                boss, cap = 6, BOSS_CAP * after - weights[6]
+            groups = normals(i, min(BOSS_SHARE * target, cap), weights) + [(boss, 1)]
+        pro = round(0.3 - 0.2 * (i - 1) / 49, 2)
+        for wave, (kind, num) in enumerate(groups, 1):
+            rows.append({"id": i, "wave": wave, "type": kind, "num": num,
+                         "level": i // 5 + 1, "redPocektPro": pro})
+    return rows
+
+
+def write_levels():
+    for folder in ("Config", "Config_Audit"):
+        rows = level_rows(folder)
+        text = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
+        with open(os.path.join(ROOT, "assets", folder, "Level.json"), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def tables():
+    for folder in ("Config", "Config_Audit"):
+        health, missing = level_health(folder)
+        drops = [(i + 2, health[i + 1] / health[i]) for i in range(len(health) - 1) if health[i] > 0]
+        worst = min(drops, key=lambda d: d[1])
+        print(f"{folder}: level health 1:{health[0]:.0f} 10:{health[9]:.0f} 50:{health[49]:.0f} "
+              f"51:{health[50]:.0f} 90:{health[89]:.0f} 91:{health[90]:.0f} 200:{health[199]:.0f} "
+              f"355:{health[354]:.0f}")
+        print(f"  worst step: level {worst[0]} has {worst[1]:.2f} of the level before; "
+              f"steps below one half: {sum(1 for d in drops if d[1] < 0.5)}; "
+              f"levels whose rows are missing (1-400): {len(missing)}"
+              + (f" from {missing[0]}" if missing else ""))
+        config = {c["key"]: c["value"] for c in load(folder, "Config")}
+        tiers = load(folder, "WithDraw")
+        finite = sum(t["maxCount"] for t in tiers if t["maxCount"] > 0)
+        unlimited = sum(1 for t in tiers if t["maxCount"] == -1)
+        cash = [t for t in tiers if t["id"] <= 10 and t["maxCount"] != 0]
+        coins = sum(sum(int(c) for c in t["costAdCoin"].split(",")) if t["maxCount"] > 0
+                    else int(t["costAdCoin"]) for t in tiers if t["maxCount"] != 0)
+        print(f"  withdrawals: {finite} limited + {unlimited} unlimited tiers; "
+              f"DailyWithDrawCount {config.get('DailyWithDrawCount')}; "
+              f"cash tiers {len(cash)} worth {sum(t['amount'] * max(t['maxCount'], 1) for t in cash):.1f} yuan; "
+              f"ad coins for every tier once through: {coins}")
+
+
+def play(game, minutes, seeds, assets):
+    print("minutes seed game_level hero_level player_level money_yuan ingots_yuan ad_coins gold energy")
+    for m in minutes:
+        for s in seeds:
+            with tempfile.TemporaryDirectory() as d:
+                subprocess.run([game, "--headless", "--autoplay", str(m), "--seed", str(s),
+                                "--data-dir", d] + (["--assets", assets] if assets else []), check=True, capture_output=True)
+                shown = subprocess.run([game, "save", "show", "--data-dir", d] + (["--assets", assets] if assets else []), check=True,
+                                       capture_output=True, text=True).stdout
+                p = next(v for k, v in json.loads(shown).items() if k.startswith("Player"))
+                print(m, s, p["GameLevel"], p["Level"], p["PlayerLevel"],
+                      f"{p['Money'] / 10000:.2f}", f"{p['Yuanbao'] / 10000:.2f}", p["AdCoin"],
+                      p["Gold"], p["Energy"], flush=True)
+
+
+def main(argv):
+    if argv and argv[0] == "levels":
+        write_levels()
+        argv = ["tables"]
+    if not argv or argv[0] == "tables":
+        tables()
+        return
+    opts = dict(zip(argv[1::2], argv[2::2]))
+    game = opts.get("--game", os.path.join(ROOT, "build/debug/apps/game/game"))
+    minutes = [int(x) for x in opts.get("--minutes", "20,60,300").split(",")]
+    seeds = [int(x) for x in opts.get("--seeds", "1,2,3,4,5").split(",")]
+    play(game, minutes, seeds, opts.get("--assets"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
