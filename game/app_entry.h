@@ -50,7 +50,15 @@ public:
     virtual std::string Summary() const = 0;
 };
 
+// How fast the autoplay player acts: a pause drawn between min and max seconds
+// of game time after each action. The default is a quick demo; a person acts
+// every second or two.
+struct AutoplayPace {
+    float min = 0.3f;
+    float max = 0.5f;
+};
+
 // The autoplay player, or nullptr while the game has none.
-std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes);
+std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes, AutoplayPace pace = {});
 
 }  // namespace game

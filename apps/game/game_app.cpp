@@ -144,7 +144,9 @@ bool GameApp::Prepare() {
         script_->SetHooks(std::move(hooks));
     }
     if (options_.autoplayMinutes) {
-        autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes);
+        game::AutoplayPace pace;
+        if (options_.paceMin) pace = {static_cast<float>(*options_.paceMin), static_cast<float>(*options_.paceMax)};
+        autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes, pace);
         if (!autoplayer_)
             engine::Log::InfoFormat("game: no autoplay player yet; the game runs on its own for {0} min",
                                     *options_.autoplayMinutes);
@@ -200,6 +202,7 @@ bool GameApp::PrepareHost() {
     }
     auto hostSettings = hosts::DesktopHostSettings::FromSettingsText(settings ? *settings : std::string("{}"));
     // The host's simulated ad revenue draws from its own generator; a seeded run repeats it too.
+    if (options_.videoSeconds) hostSettings.videoSeconds = *options_.videoSeconds;
     if (options_.seed) hostSettings.revenue.seed = static_cast<int>(*options_.seed & 0x7fffffff);
     host_ = std::make_shared<hosts::DesktopHost>(std::move(hostSettings));
     engine::HostBridge::SetHost(host_);

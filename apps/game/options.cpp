@@ -35,6 +35,9 @@ std::string Usage() {
            "  --settings FILE      settings file instead of the shipped one\n"
            "  --script FILE        scripted input, one command a line\n"
            "  --autoplay MINUTES   a player plays for that many minutes of game time\n"
+           "  --pace MIN[,MAX]     the autoplay player acts every MIN to MAX seconds (default 0.3,0.5;\n"
+           "                       a person: 1,2)\n"
+           "  --video-seconds S    a rewarded video plays S seconds (default: the settings' 2)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
@@ -62,7 +65,8 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         }
         const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
                                 opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
-                                opt == "--frames" || opt == "--seconds" || opt == "--screenshot";
+                                opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
+                                opt == "--pace" || opt == "--video-seconds";
         if (!takesValue) {
             error = "unknown option " + std::string(opt);
             return false;
@@ -92,6 +96,23 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
                 return false;
             }
             out.frames = static_cast<long>(whole);
+        } else if (opt == "--pace") {
+            size_t comma = value.find(',');
+            double min = 0, max = 0;
+            bool ok = ToDouble(value.substr(0, comma), min) &&
+                      (comma == std::string::npos ? (max = min, true) : ToDouble(value.substr(comma + 1), max));
+            if (!ok || min < 0.02 || max < min || max > 600) {
+                error = "--pace needs MIN or MIN,MAX seconds (0.02 <= MIN <= MAX <= 600), not " + value;
+                return false;
+            }
+            out.paceMin = min;
+            out.paceMax = max;
+        } else if (opt == "--video-seconds") {
+            if (!ToDouble(value, number) || number < 0 || number > 3600) {
+                error = "--video-seconds needs seconds from 0 to 3600, not " + value;
+                return false;
+            }
+            out.videoSeconds = number;
         } else if (opt == "--seconds" || opt == "--autoplay") {
             if (!ToDouble(value, number) || number < 0 || number > 1e7) {
                 error = std::string(opt) + " needs a number >= 0, not " + value;

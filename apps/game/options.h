@@ -16,6 +16,8 @@ struct GameOptions {
     std::string screenshotFile;  // written at the end of the run
     std::optional<uint64_t> seed;
     std::optional<double> autoplayMinutes;
+    std::optional<double> paceMin, paceMax;  // seconds between the autoplay player's actions
+    std::optional<double> videoSeconds;      // how long the desktop host's rewarded videos play
     std::optional<long> frames;     // bound of the run in frames
     std::optional<double> seconds;  // bound of the run in seconds of frame time
     bool help = false;

@@ -28,8 +28,7 @@
 namespace game {
 namespace {
 
-// Seconds between two actions, and between two looks when nothing was done.
-constexpr float kActionMin = 0.3f, kActionMax = 0.5f;
+// Seconds between two looks when nothing was done.
 constexpr double kLookAgain = 0.1;
 // The grid takes a new drag at most every PackageGrid::DragInterval seconds.
 constexpr double kDragGap = PackageGrid::DragInterval + 0.1;
@@ -115,7 +114,7 @@ std::vector<PackageItem*> Cells() {
 
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(double minutes) : _minutes(minutes) {
+AutoplayPlayer::AutoplayPlayer(double minutes, AutoplayPace pace) : _minutes(minutes), _pace(pace) {
     _name = kNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kNames.size())))];
     // An adult born 1960-1999 in a district of the capital.
     std::string first17 = engine::Format(
@@ -133,7 +132,7 @@ void AutoplayPlayer::Update() {
     if (now < _nextLook) return;
     const std::string& scene = engine::World::ActiveScene();
     bool acted = scene == "start" ? Boot() : scene == "main" ? Play() : false;
-    _nextLook = now + (acted ? engine::Random::Range(kActionMin, kActionMax) : kLookAgain);
+    _nextLook = now + (acted ? engine::Random::Range(_pace.min, _pace.max) : kLookAgain);
 }
 
 // ---------------------------------------------------------------- the finger

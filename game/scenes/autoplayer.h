@@ -7,7 +7,8 @@
 // red packet bags, buys while there is energy (and asks for free energy when
 // there is none), sells the weakest hero when the grid is full, and taps the
 // wandering red packet and waiting boss red packets. One action every
-// 0.3-0.5 s of game time; choices come from the engine's seeded random source.
+// 0.3-0.5 s of game time unless told another pace; choices come from the
+// engine's seeded random source.
 // In the last seconds it starts no videos, so the run ends on the board.
 #include <map>
 #include <string>
@@ -27,7 +28,7 @@ class UIBase;
 
 class AutoplayPlayer : public Autoplayer {
 public:
-    explicit AutoplayPlayer(double minutes);
+    explicit AutoplayPlayer(double minutes, AutoplayPace pace = {});
 
     void Update() override;
     std::string Summary() const override;
@@ -69,6 +70,7 @@ private:
     static bool Pressable(const engine::Button* button);
 
     double _minutes;
+    AutoplayPace _pace;
     double _nextLook = 0;
     double _lastDrag = -1e9;
     double _submittedAt = -1e9;

@@ -23,8 +23,8 @@ std::string DumpPlayerRecord() {
     return engine::json::WritePretty(data->PlayerData());
 }
 
-std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes) {
-    return std::make_unique<AutoplayPlayer>(minutes);
+std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes, AutoplayPace pace) {
+    return std::make_unique<AutoplayPlayer>(minutes, pace);
 }
 
 }  // namespace game

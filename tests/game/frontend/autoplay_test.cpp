@@ -106,6 +106,30 @@ TEST(Autoplay, ThreeMinutesOfPlayWithoutAnErrorLine) {
         << frontend::Hex(frontend::AtWorld(*png, gap.x, gap.y));
 }
 
+// The same seed at a person's pace with videos of a realistic length: fewer
+// actions and videos fit in the same game time, and the run still plays.
+TEST(Autoplay, AHumanPaceAndLongVideosPlayLessInTheSameTime) {
+    testsupport::TempDir dir;
+    Outcome fast = RunGame("--headless --seed 11 --autoplay 2 --data-dir " + dir.path() + "/fast");
+    Outcome human = RunGame("--headless --seed 11 --autoplay 2 --pace 1,2 --video-seconds 30 --data-dir " +
+                            dir.path() + "/human");
+    ASSERT_EQ(fast.status, 0) << fast.output;
+    ASSERT_EQ(human.status, 0) << human.output;
+    EXPECT_EQ(Joined(UnexpectedErrors(human.output)), "");
+    auto f = ParseSummary(fast.output), h = ParseSummary(human.output);
+    ASSERT_TRUE(f && h) << fast.output << human.output;
+    EXPECT_GT(h->merges, 0);
+    EXPECT_LT(h->merges, f->merges);
+    EXPECT_LT(h->videos, f->videos);
+}
+
+TEST(Autoplay, APaceOrVideoLengthOutOfRangeIsAUsageError) {
+    for (const char* bad : {"--pace 2,1", "--pace 0", "--pace x", "--video-seconds -1", "--video-seconds 5000"}) {
+        Outcome run = RunGame(std::string("--headless --autoplay 1 ") + bad);
+        EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+    }
+}
+
 TEST(Autoplay, TheHeadlessDemoPrintsTheSummaryAndTheScreenshotPath) {
     testsupport::TempDir dir;
     std::string script = std::string(PROJECT_ASSETS_DIR) + "/../scripts/run.sh";
