@@ -268,6 +268,8 @@ void GameApp::OpenDisplay() {
         engine::DateTime utc = system.UtcNow();
         engine::TimeSpan offset = system.LocalOffset(utc);
         clock_ = std::make_shared<engine::FakeClock>(utc + offset, offset);
+        if (auto start = engine::DateTime::Parse(options_.clock); start && !options_.clock.empty())
+            clock_->SetLocal(*start);
         engine::Clock::SetSource(clock_);
     }
 }

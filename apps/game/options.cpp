@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/sys/date_time.h"
+
 namespace app {
 namespace {
 
@@ -38,6 +40,8 @@ std::string Usage() {
            "  --pace MIN[,MAX]     the autoplay player acts every MIN to MAX seconds (default 0.3,0.5;\n"
            "                       a person: 1,2)\n"
            "  --video-seconds S    a rewarded video plays S seconds (default: the settings' 2)\n"
+           "  --clock TIME         headless: the run starts at local time TIME (\"yyyy-MM-dd HH:mm:ss\"),\n"
+           "                       so that runs on one data folder can follow a schedule of days\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
@@ -66,7 +70,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
                                 opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
-                                opt == "--pace" || opt == "--video-seconds";
+                                opt == "--pace" || opt == "--video-seconds" || opt == "--clock";
         if (!takesValue) {
             error = "unknown option " + std::string(opt);
             return false;
@@ -107,6 +111,12 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
             }
             out.paceMin = min;
             out.paceMax = max;
+        } else if (opt == "--clock") {
+            if (!engine::DateTime::Parse(value)) {
+                error = "--clock needs a local time \"yyyy-MM-dd HH:mm:ss\", not " + value;
+                return false;
+            }
+            out.clock = value;
         } else if (opt == "--video-seconds") {
             if (!ToDouble(value, number) || number < 0 || number > 3600) {
                 error = "--video-seconds needs seconds from 0 to 3600, not " + value;

@@ -130,6 +130,21 @@ TEST(Autoplay, APaceOrVideoLengthOutOfRangeIsAUsageError) {
     }
 }
 
+// The schedule of sessions across days: each session a run on the same
+// folder, its clock a day on from the one before.
+TEST(Autoplay, SessionsOnFollowingDaysKeepTheRecordAndMoveTheClock) {
+    testsupport::TempDir dir;
+    std::string script = std::string(PROJECT_ASSETS_DIR) + "/../scripts/play/days.sh";
+    Outcome days = RunCommand("GAME=" + std::string(GAME_BINARY) + " bash " + script + " " + dir.path() +
+                              "/data 2 1 0.5 2026-03-02");
+    ASSERT_EQ(days.status, 0) << days.output;
+    EXPECT_NE(days.output.find("day 2 session 1 at 2026-03-03 09:00:00"), std::string::npos) << days.output;
+    Outcome show = RunGame("save show --data-dir " + dir.path() + "/data");
+    ASSERT_EQ(show.status, 0) << show.output;
+    EXPECT_NE(show.output.find("\"RegisterDateTime\": \"2026-03-02 09:00:00\""), std::string::npos) << show.output;
+    EXPECT_NE(show.output.find("\"LoginDateTime\": \"2026-03-03 09:00:00\""), std::string::npos) << show.output;
+}
+
 TEST(Autoplay, TheHeadlessDemoPrintsTheSummaryAndTheScreenshotPath) {
     testsupport::TempDir dir;
     std::string script = std::string(PROJECT_ASSETS_DIR) + "/../scripts/run.sh";
