@@ -29,13 +29,16 @@ void PolledRequest::Send(float timeout) {
 
 void PolledRequest::Update(float deltaTime) {
     if (_remove) return;
-    if (_request && _request->isDone()) {
+    // The transfer's own time-out is as long in wall time as this one in game
+    // time; when frames run late it comes first, and it is the same time-out.
+    const bool transferTimedOut = _request && _request->isDone() && _request->timedOut();
+    if (_request && _request->isDone() && !transferTimedOut) {
         HandleResponse();
         return;
     }
     if (!_send) return;
     _timeout -= deltaTime;
-    if (_timeout > 0) return;
+    if (_timeout > 0 && !transferTimedOut) return;
     // The transfer is left running; whatever it still brings is never read.
     _remove = true;
     engine::Log::Error(_failure.timeoutLog + LocalizedText("net_error"));

@@ -79,7 +79,8 @@ TEST_F(WithdrawalFaultTest, AnAnswerDelayedWithinTheTimeOutIsPaid) {
     ConnectNow();
     BindNow();
     WatchVideos(4);
-    // The test's frames run some four times faster than real time.
+    // The answer is waited for with the game's time standing still; the
+    // transfer's own time-out (5 s of wall time) is far off.
     net->Timeout = 5;
     ASSERT_TRUE(services_.SetFault("withdraw", Fault::Delay(300)));
     Outcome paid = Withdraw(201);

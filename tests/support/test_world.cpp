@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
+#include "engine/net/web_request.h"
 #include "engine/sys/device.h"
 #include "engine/sys/random.h"
 #include "engine/ui/event_system.h"
@@ -81,6 +83,26 @@ bool TestWorld::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
         Step();
     }
     return pred();
+}
+
+bool TestWorld::AwaitAnswers(const std::function<bool()>& pred, float maxSeconds,
+                             double maxWallSeconds) {
+    using SteadyClock = std::chrono::steady_clock;
+    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                   std::chrono::duration<double>(maxWallSeconds));
+    int frames = static_cast<int>(maxSeconds / kFrame + 0.5f);
+    for (;;) {
+        if (pred()) return true;
+        if (SteadyClock::now() >= deadline) return false;
+        // Transfers move on between frames too; wait until one of them finishes.
+        const int running = engine::WebRequests::ActiveCount();
+        if (running > 0) {
+            engine::WebRequests::WaitAll(0.02);
+            if (engine::WebRequests::ActiveCount() >= running) continue;
+        }
+        if (frames-- <= 0) return false;
+        Step();
+    }
 }
 
 engine::GameObject* TestWorld::Find(const std::string& path) const {

@@ -26,6 +26,15 @@ public:
     void RunSeconds(float seconds);
     // Steps until pred holds or maxSeconds pass; returns whether it held.
     bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
+    // Steps until pred holds like RunUntil, but web transfers are answered in
+    // wall time: while transfers run and none has finished, game time stands
+    // still and the test waits for them, so a slow answer on a loaded machine
+    // only slows the test and never lets a game-side time-out fire first. A
+    // frame follows each finished transfer, so the game reads answers in the
+    // order they come. Gives up after maxSeconds of game time or maxWallSeconds
+    // of wall time. A test of a time-out steps game time with RunUntil instead.
+    bool AwaitAnswers(const std::function<bool()>& pred, float maxSeconds,
+                      double maxWallSeconds = 20.0);
 
     // First active object of that name or path; fails the test when missing.
     engine::GameObject* Find(const std::string& path) const;

@@ -203,7 +203,7 @@ protected:
         return Open();
     }
     bool Settled() {
-        return world.RunUntil([] { return !WeChatUtil::Instance()->WithdrawPending(); }, 10.f);
+        return world.AwaitAnswers([] { return !WeChatUtil::Instance()->WithdrawPending(); }, 10.f);
     }
 };
 

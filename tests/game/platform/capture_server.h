@@ -1,8 +1,10 @@
 #pragma once
 // A loopback HTTP server that records every request that reaches it and
 // answers each with one fixed text: the exact wire form of what a client sent.
+// Held, it records requests at once and keeps their answers back until released.
 #include <httplib.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,8 +16,9 @@ class CaptureServer {
 public:
     explicit CaptureServer(std::string answer = "") : answer_(std::move(answer)) {
         auto record = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             requests_.push_back(req);
+            released_.wait(lock, [this] { return !held_; });
             res.set_content(answer_, "text/plain");
         };
         // One request per connection, so no kept-alive socket delays the stop.
@@ -32,6 +35,7 @@ public:
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
     ~CaptureServer() {
+        Release();
         server_.stop();
         thread_.join();
     }
@@ -40,6 +44,18 @@ public:
 
     // "http://127.0.0.1:PORT/"
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // Answers from now on wait for Release(): a server as slow as a test needs.
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
     int Count() {
         std::lock_guard lock(mutex_);
         return static_cast<int>(requests_.size());
@@ -60,6 +76,8 @@ private:
     httplib::Server server_;
     std::thread thread_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
     std::vector<httplib::Request> requests_;
     int port_ = 0;
 };

@@ -191,11 +191,12 @@ TEST_F(IdAuthenticTest, AnswersReachTheirHandlers) {
 
 TEST_F(IdAuthenticTest, TimeOutGivesCode1001OnceAndIsQueued) {
     id->Timeout = 1;
-    services_.SetFault("api/open/queryRealName", Fault::Delay(700));
+    // An answer that never comes while the test runs; the game's time runs out.
+    services_.SetFault("api/open/queryRealName", Fault::Delay(600000));
     Outcome o;
     auto [ok, fail] = Handlers(o);
     id->sendQuery(ok, fail);
-    ASSERT_TRUE(Await([&] { return o.Done(); }));
+    ASSERT_TRUE(world.RunUntil([&] { return o.Done(); }, 2.f));
     EXPECT_EQ(o.errors, std::vector<int>{1001});
     EXPECT_TRUE(world.log().ContainsError("HandleTimeout:" + NetErrorText()));
     std::optional<game::NetError> queued = id->ConsumeError();

@@ -97,12 +97,15 @@ TEST_F(NetWorkTest, TransportFailuresGiveTheNetworkErrorRecord) {
 }
 
 TEST_F(NetWorkTest, TimeOutRunsTheErrorHandlerOnceQueuesTheErrorAndIgnoresTheLateAnswer) {
-    ConnectNow();
-    net->Timeout = 1;
-    ASSERT_TRUE(services_.SetFault("addadcount", Fault::Delay(700)));
+    // No session: the held answer, a success in clear, would be read if it counted.
+    CaptureServer capture(R"({"status":"success","msg":"{}"})");
+    capture.Hold();
+    net->Url = capture.Url();
+    net->Timeout = 5;
     Calls calls;
     auto request = SendCounted("addadcount", R"({"adType":1})", calls);
-    ASSERT_TRUE(Await([&] { return request->Remove(); }));
+    // The game's time runs out while the server keeps its answer back.
+    ASSERT_TRUE(world.RunUntil([&] { return request->Remove(); }, 6.f));
     EXPECT_EQ(calls.error, 1);
     ASSERT_TRUE(request->Error());
     EXPECT_EQ(request->Error()->errorCode, 1000);
@@ -112,8 +115,31 @@ TEST_F(NetWorkTest, TimeOutRunsTheErrorHandlerOnceQueuesTheErrorAndIgnoresTheLat
     EXPECT_FALSE(net->ConsumeError());
     EXPECT_TRUE(world.log().ContainsError("id:1000, msg:" + NetErrorText()));
 
+    capture.Release();
     Settle();  // the answer arrives now and is never read
+    EXPECT_EQ(capture.Count(), 1);
     EXPECT_EQ(calls.success, 0);
+    EXPECT_EQ(calls.error, 1);
+}
+
+TEST_F(NetWorkTest, ATransferTimedOutInWallTimeBeforeTheGamesTimeEndsAsTheTimeOut) {
+    CaptureServer capture(R"({"status":"success","msg":"{}"})");
+    capture.Hold();
+    net->Url = capture.Url();
+    net->Timeout = 1;
+    Calls calls;
+    auto request = SendCounted("addadcount", R"({"adType":1})", calls);
+    // Frames as slow as can be: the game's time stands still until the transfer ends.
+    ASSERT_TRUE(world.AwaitAnswers([&] { return request->Remove(); }, 0.5f));
+    EXPECT_EQ(calls.error, 1);
+    EXPECT_EQ(calls.success, 0);
+    ASSERT_TRUE(request->Error());
+    EXPECT_EQ(request->Error()->errorCode, 1000);
+    std::optional<NetError> queued = net->ConsumeError();
+    ASSERT_TRUE(queued) << "queued as a time-out, not dropped as a transport error";
+    EXPECT_EQ(queued->errorMsg, NetErrorText());
+    capture.Release();
+    Settle();
     EXPECT_EQ(calls.error, 1);
 }
 

@@ -4,12 +4,10 @@
 // to them over real HTTP while the test steps frames.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "devservices/dev_services.h"
 #include "engine/core/world.h"
@@ -99,20 +97,10 @@ protected:
 
     game::PlayerData& Player() { return game::DataManager::Instance()->PlayerData(); }
 
-    // Steps frames until pred holds, giving the services real time to answer
-    // (about 4 ms of real time a frame: the game runs some four times faster).
-    // On a loaded machine an answer can take longer than that in wall time: the
-    // transfers still running then get up to ten seconds with the game's time
-    // standing still (so no time-out fires meanwhile), and a few frames deliver them.
+    // Steps frames until pred holds; the services' answers are waited for in
+    // wall time with the game's time standing still (TestWorld::AwaitAnswers).
     bool Await(const std::function<bool()>& pred, float maxSeconds = 5.f) {
-        auto step = [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            return pred();
-        };
-        if (world.RunUntil(step, maxSeconds)) return true;
-        if (engine::WebRequests::ActiveCount() == 0) return false;
-        engine::WebRequests::WaitAll(10);
-        return world.RunUntil(step, 0.25f);
+        return world.AwaitAnswers(pred, maxSeconds);
     }
     // Steps until no transfer is running (late answers included), then a frame more.
     void Settle() {

@@ -158,7 +158,8 @@ TEST_F(WeChatTest, PaidWithdrawalRunsTheSuccessActionOnceAndTheTierLimitHolds) {
 TEST_F(WeChatTest, ServerErrorOrTimeOutFailsThePayout) {
     ConnectNow();
     net->Timeout = 1;
-    for (Fault fault : {Fault::Status(500), Fault::Delay(700)}) {
+    // The delayed answer never comes while the test runs: the transfer's time-out ends it.
+    for (Fault fault : {Fault::Status(500), Fault::Delay(600000)}) {
         services_.SetFault("withdraw", fault);
         Actions actions;
         Withdraw(101, actions);
