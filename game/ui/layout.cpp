@@ -17,6 +17,13 @@ engine::Image* Image(const std::string& name, engine::GameObject* parent, glm::v
     return img;
 }
 
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                       const std::string& sprite) {
+    auto* img = Image(name, parent, pos, size, sprite);
+    img->raycastTarget = false;
+    return img;
+}
+
 engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
                     const std::string& text, int fontSize, engine::Color color) {
     auto* t = Node(name, parent, pos, size)->AddComponent<engine::Text>();

@@ -17,6 +17,9 @@ engine::Image* Image(const std::string& name, engine::GameObject* parent, glm::v
 engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
                     const std::string& text = "", int fontSize = 28,
                     engine::Color color = engine::colors::black);
+// An image that the pointer passes through (pictures, icons, decorations).
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                       const std::string& sprite = "");
 // An image with a button; a non-empty caption adds a child label "Text".
 engine::Button* Button(const std::string& name, engine::GameObject* parent, glm::vec2 pos, glm::vec2 size,
                        const std::string& sprite = "", const std::string& caption = "");

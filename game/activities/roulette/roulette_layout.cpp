@@ -18,13 +18,6 @@ constexpr int kSegments = 8;
 constexpr float kItemScale = 0.7f;
 constexpr float kPi = 3.14159265358979f;
 
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
-                       glm::vec2 size, const std::string& sprite) {
-    auto* image = layout::Image(name, parent, pos, size, sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
 // Segment i sits where a turn of i x 45 degrees brings it under the pointer at
 // the top of the wheel.
 glm::vec2 SegmentPosition(int i) {
@@ -34,13 +27,13 @@ glm::vec2 SegmentPosition(int i) {
 
 RouletteItem* BuildItem(engine::GameObject* table, int i) {
     glm::vec2 pos = SegmentPosition(i);
-    Picture("Slot" + std::to_string(i), table, pos, {116, 116},
+    layout::Picture("Slot" + std::to_string(i), table, pos, {116, 116},
             i % 2 == 0 ? "ui_roulette_slot_a" : "ui_roulette_slot_b");
     // The icons take their native size; the segment is drawn smaller to fit.
     auto* obj = layout::Node("Item" + std::to_string(i), table, pos, {150, 150});
     obj->transform().localScale = glm::vec3(kItemScale);
     auto* item = obj->AddComponent<RouletteItem>();
-    item->Icon = Picture("Icon", obj, {0, 16}, {96, 96}, "");
+    item->Icon = layout::Picture("Icon", obj, {0, 16}, {96, 96}, "");
     item->RewardName = layout::Label("RewardName", obj, {0, -52}, {156, 40}, "", 27);
     return item;
 }
@@ -53,18 +46,18 @@ UIBase* BuildRouletteView(engine::GameObject* parent, const std::string& name) {
     auto* view = panel->AddComponent<RouletteView>();
     view->BackBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
 
-    auto* table = Picture("Table", window, kWheelCentre, {kWheelSize, kWheelSize}, "ui_roulette_table");
+    auto* table = layout::Picture("Table", window, kWheelCentre, {kWheelSize, kWheelSize}, "ui_roulette_table");
     view->Table = table->gameObject();
     for (int i = 0; i < kSegments; ++i) view->Items.push_back(BuildItem(view->Table, i));
-    Picture("Hub", window, kWheelCentre, {90, 90}, "ui_roulette_hub");
-    Picture("Pointer", window, {kWheelCentre.x, kWheelCentre.y + kWheelSize / 2 + 8}, {44, 56},
+    layout::Picture("Hub", window, kWheelCentre, {90, 90}, "ui_roulette_hub");
+    layout::Picture("Pointer", window, {kWheelCentre.x, kWheelCentre.y + kWheelSize / 2 + 8}, {44, 56},
             "ui_roulette_pointer");
 
     view->Go = layout::Button("Go", window, {0, -220}, {280, 90}, "ui_btn_get");
     engine::GameObject* go = view->Go->gameObject();
     view->GoText = layout::Label("GoText", go, {3, 0}, {170, 60}, "抽奖", 34, engine::colors::white)
                        ->gameObject();
-    view->AdObj = Picture("AdObj", go, {-92, 0}, {52, 40}, "ui_icon_video")->gameObject();
+    view->AdObj = layout::Picture("AdObj", go, {-92, 0}, {52, 40}, "ui_icon_video")->gameObject();
 
     layout::Label("LeaveCountTitle", window, {-40, -305}, {240, 40}, "本时段剩余次数：", 26);
     view->LeaveCount = layout::Label("LeaveCount", window, {96, -305}, {70, 40}, "", 28,

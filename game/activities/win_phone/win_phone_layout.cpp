@@ -17,29 +17,22 @@ constexpr glm::vec2 kCellAt[WinPhoneView::CellCount] = {{-1, 1}, {0, 1},  {1, 1}
                                                        {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
 constexpr engine::Color kGreyText{0.45f, 0.4f, 0.35f, 1.f};
 
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
-                       glm::vec2 size, const std::string& sprite) {
-    auto* image = layout::Image(name, parent, pos, size, sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
 WinPhoneTurnTableItem* BuildCell(engine::GameObject* board, int i) {
     glm::vec2 pos = kCellAt[i] * kCellStep;
-    auto* bg = Picture(std::to_string(i), board, pos, kCell, "ui_winphone_cell");
+    auto* bg = layout::Picture(std::to_string(i), board, pos, kCell, "ui_winphone_cell");
     auto* cell = bg->gameObject()->AddComponent<WinPhoneTurnTableItem>();
-    cell->Occlude = Picture("Occlude", bg->gameObject(), {0, 0}, kCell, "ui_winphone_occlude")->gameObject();
-    cell->Icon = Picture("Icon", bg->gameObject(), {0, 16}, {70, 70}, "");
+    cell->Occlude = layout::Picture("Occlude", bg->gameObject(), {0, 0}, kCell, "ui_winphone_occlude")->gameObject();
+    cell->Icon = layout::Picture("Icon", bg->gameObject(), {0, 16}, {70, 70}, "");
     cell->ReardName = layout::Label("ReardName", bg->gameObject(), {0, -44}, {128, 30}, "", 16);
     return cell;
 }
 
 DHRedItem* BuildExchangeEntry(engine::GameObject* list, int i) {
     glm::vec2 pos{-240.f + static_cast<float>(i % 4) * 160.f, i < 4 ? 60.f : -60.f};
-    auto* bg = Picture("DHRedItem" + std::to_string(i), list, pos, {150, 110}, "ui_winphone_item_bg");
+    auto* bg = layout::Picture("DHRedItem" + std::to_string(i), list, pos, {150, 110}, "ui_winphone_item_bg");
     auto* entry = bg->gameObject()->AddComponent<DHRedItem>();
     engine::GameObject* obj = bg->gameObject();
-    entry->Icon = Picture("Icon", obj, {0, 24}, {56, 56}, "");
+    entry->Icon = layout::Picture("Icon", obj, {0, 24}, {56, 56}, "");
     entry->Name = layout::Label("Name", obj, {0, -14}, {146, 24}, "", 16);
     entry->ClipSlider = layout::Slider("ClipSlider", obj, {0, -38}, {120, 14});
     entry->ClipCount = layout::Label("ClipCount", obj, {0, -38}, {120, 16}, "", 14, engine::colors::white);
@@ -88,7 +81,7 @@ UIBase* BuildWinPhoneView(engine::GameObject* parent, const std::string& name) {
     for (int i = 0; i < WinPhoneView::CellCount; ++i)
         view->TurnTableItems[static_cast<size_t>(i)] = BuildCell(board, i);
     view->TurnBtn = layout::Button("TurnBtn", board, {0, 0}, kCell, "ui_btn_mfcj");
-    view->TurnAdObj = Picture("TurnAdObj", view->TurnBtn->gameObject(), {0, -44}, {52, 40}, "ui_icon_video")
+    view->TurnAdObj = layout::Picture("TurnAdObj", view->TurnBtn->gameObject(), {0, -44}, {52, 40}, "ui_icon_video")
                           ->gameObject();
     view->TurnCount = layout::Label("TurnCount", window, {0, -98}, {560, 36}, "", 24);
 

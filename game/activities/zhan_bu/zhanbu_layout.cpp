@@ -20,19 +20,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr const char* kSlotNames[kSlots] = {"乾", "兑", "离", "震", "巽", "坎", "艮", "坤"};
 constexpr engine::Color kGreyText{0.45f, 0.4f, 0.35f, 1.f};
 
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
-                       glm::vec2 size, const std::string& sprite) {
-    auto* image = layout::Image(name, parent, pos, size, sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
 // Slots clockwise from the top.
 engine::GameObject* BuildSlot(engine::GameObject* ring, int i) {
     float angle = (90.f - 360.f / kSlots * static_cast<float>(i)) * kPi / 180.f;
     glm::vec2 pos{kRingRadius * std::cos(angle), kRingRadius * std::sin(angle)};
-    auto* slot = Picture("Slot" + std::to_string(i), ring, pos, {100, 100}, "ui_zhanbu_slot");
-    Picture("active", slot->gameObject(), {0, 0}, {112, 112}, "ui_zhanbu_active")->gameObject()->SetActive(false);
+    auto* slot = layout::Picture("Slot" + std::to_string(i), ring, pos, {100, 100}, "ui_zhanbu_slot");
+    layout::Picture("active", slot->gameObject(), {0, 0}, {112, 112}, "ui_zhanbu_active")->gameObject()->SetActive(false);
     layout::Label("Name", slot->gameObject(), {0, 0}, {90, 90}, kSlotNames[i], 44, {0.3f, 0.2f, 0.15f, 1.f});
     return slot->gameObject();
 }
@@ -47,13 +40,13 @@ void BuildSheet(ZhanbuView* view, engine::GameObject* window) {
     view->GetAnima->AddClip(ZhanbuView::PopBack, ZhanbuView::PopBackSeconds);
     layout::Label("Title", box, {0, 285}, {400, 50}, "占卜结果", 32);
     view->CloseGetBtn = layout::Button("CloseGetBtn", box, {240, 290}, {60, 60}, "btn_close", "X");
-    view->Ji = Picture("Ji", box, {0, 165}, {150, 150}, "ui_zhanbu_ji")->gameObject();
-    view->Xiong = Picture("Xiong", box, {0, 165}, {150, 150}, "ui_zhanbu_xiong")->gameObject();
+    view->Ji = layout::Picture("Ji", box, {0, 165}, {150, 150}, "ui_zhanbu_ji")->gameObject();
+    view->Xiong = layout::Picture("Xiong", box, {0, 165}, {150, 150}, "ui_zhanbu_xiong")->gameObject();
     for (int i = 0; i < kRewardCells; ++i) {
         auto* cell = layout::Node("RewardItem" + std::to_string(i), box,
                                   {-170.f + 170.f * static_cast<float>(i), -5}, {150, 150});
         auto* item = cell->AddComponent<ZhanbuItem>();
-        item->Icon = Picture("Icon", cell, {0, 20}, {96, 96}, "");
+        item->Icon = layout::Picture("Icon", cell, {0, 20}, {96, 96}, "");
         item->Label = layout::Label("Label", cell, {0, -55}, {150, 36}, "", 26);
         view->RewardItems.push_back(item);
     }
@@ -80,7 +73,7 @@ UIBase* BuildZhanbuView(engine::GameObject* parent, const std::string& name) {
     view->Desc = layout::Label("Desc", window, {0, -195}, {600, 80}, "", 24, kGreyText);
     view->Left = layout::Label("Left", window, {0, -275}, {400, 44}, "", 30, {0.7f, 0.45f, 0.05f, 1.f});
     view->Cost = layout::Label("Cost", window, {0, -275}, {560, 44}, "", 28, {0.2f, 0.45f, 0.75f, 1.f});
-    Picture("GoldIcon", view->Left->gameObject(), {-48, 0}, {40, 40}, "ui_icon_jb");
+    layout::Picture("GoldIcon", view->Left->gameObject(), {-48, 0}, {40, 40}, "ui_icon_jb");
 
     view->mask = layout::Image("mask", panel, {0, 0}, layout::kScreen, "", {0, 0, 0, 0.01f})->gameObject();
     BuildSheet(view, window);
