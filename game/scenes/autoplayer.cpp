@@ -54,7 +54,10 @@ constexpr std::array kVideoClaims = {"AdDoubleGetBtn", "AdGetBtn", "AdSureButton
                                      "GetMoneyButton"};
 // The popups whose SureBtn plays a video.
 constexpr std::array kVideoPanels = {"ui_getFreeEnergy", "ui_getFreeGold"};
-constexpr std::array kPlainClaims = {"GetBtn", "SureButton", "SureBtn", "SmallGetBtn"};
+// The daily sign-in and the online-time reward of the sign-in panel are claimed
+// whenever their buttons are enabled.
+constexpr std::array kPlainClaims = {"GetBtn", "SureButton", "SureBtn", "SmallGetBtn", "SignButton",
+                                     "OnlineButton"};
 constexpr std::array kCloses = {"CloseBtn", "CloseButton"};
 
 constexpr std::array kNames = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨磊", "赵敏", "黄强"};
@@ -280,14 +283,20 @@ bool AutoplayPlayer::HandlePanel(UIBase& panel) {
         auto* data = DataManager::Instance();
         if (!Pressable(video) || (data && data->ADCDTimes() > 0)) return false;
         ++_videoPresses;
-        Tap(video->gameObject());
+        Press(name, video);
         return true;
     }
     engine::Button* next = First(buttons, kPlainClaims, Pressable, video);
     if (!next) next = First(buttons, kCloses, Pressable);
     if (!next) return false;
-    Tap(next->gameObject());
+    Press(name, next);
     return true;
+}
+
+void AutoplayPlayer::Press(const std::string& panel, engine::Button* button) {
+    const std::string& name = button->gameObject()->name();
+    if (std::find(kCloses.begin(), kCloses.end(), name) == kCloses.end()) ++_presses[panel + " " + name];
+    Tap(button->gameObject());
 }
 
 bool AutoplayPlayer::WorkTheGrid() {
@@ -388,12 +397,15 @@ std::string AutoplayPlayer::Summary() const {
         return where;
     }
     Counts now = ReadCounts(*player);
+    std::string presses;
+    for (const auto& [what, count] : _presses)
+        presses += (presses.empty() ? "; pressed in panels: " : ", ") + what + " " + std::to_string(count);
     return engine::Format(
         "{0} min: game level {1}, player level {2}, highest hero level {3}, money {4}, ingots {5}, "
-        "videos watched {6}, merges {7}, kills {8}{9}",
+        "videos watched {6}, merges {7}, kills {8}{9}{10}",
         engine::DoubleText(_minutes), player->GameLevel, player->PlayerLevel, player->Level,
         player->Money, player->Yuanbao, now.videos - _start.videos, now.merges - _start.merges,
-        now.kills - _start.kills, _guideFinished ? ", guide finished" : "");
+        now.kills - _start.kills, _guideFinished ? ", guide finished" : "", presses);
 }
 
 }  // namespace game

@@ -65,6 +65,8 @@ private:
     // The finger: a press and release at the centre of the object, or a drag
     // between two centres.
     static void Tap(engine::GameObject* obj);
+    // A tap on a panel's button, counted for the summary unless it closes the panel.
+    void Press(const std::string& panel, engine::Button* button);
     static void DragTo(engine::GameObject* from, engine::GameObject* to);
     // Active, interactable and the topmost thing at its centre (nothing lies on it).
     static bool Pressable(const engine::Button* button);
@@ -77,6 +79,7 @@ private:
     double _tipSeen = -1;  // when the boot's tip box showed, while it does
     double _nextEnergyAsk = 0;
     std::map<const engine::Button*, double> _nextOffer;  // hub offers, by button
+    std::map<std::string, int> _presses;  // "<panel> <button>" pressed, for the summary
     std::string _name, _idNumber;
     std::string _stopTip;  // the tip the boot stopped at, when it did
 

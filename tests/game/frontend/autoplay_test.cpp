@@ -118,7 +118,7 @@ TEST(Autoplay, AHumanPaceAndLongVideosPlayLessInTheSameTime) {
     EXPECT_EQ(Joined(UnexpectedErrors(human.output)), "");
     auto f = ParseSummary(fast.output), h = ParseSummary(human.output);
     ASSERT_TRUE(f && h) << fast.output << human.output;
-    EXPECT_GT(h->merges, 0);
+    EXPECT_GT(h->kills, 0);
     EXPECT_LT(h->merges, f->merges);
     EXPECT_LT(h->videos, f->videos);
 }
@@ -136,13 +136,20 @@ TEST(Autoplay, SessionsOnFollowingDaysKeepTheRecordAndMoveTheClock) {
     testsupport::TempDir dir;
     std::string script = std::string(PROJECT_ASSETS_DIR) + "/../scripts/play/days.sh";
     Outcome days = RunCommand("GAME=" + std::string(GAME_BINARY) + " bash " + script + " " + dir.path() +
-                              "/data 2 1 0.5 2026-03-02");
+                              "/data 2 1 1 2026-03-02");
     ASSERT_EQ(days.status, 0) << days.output;
     EXPECT_NE(days.output.find("day 2 session 1 at 2026-03-03 09:00:00"), std::string::npos) << days.output;
     Outcome show = RunGame("save show --data-dir " + dir.path() + "/data");
     ASSERT_EQ(show.status, 0) << show.output;
     EXPECT_NE(show.output.find("\"RegisterDateTime\": \"2026-03-02 09:00:00\""), std::string::npos) << show.output;
     EXPECT_NE(show.output.find("\"LoginDateTime\": \"2026-03-03 09:00:00\""), std::string::npos) << show.output;
+    // The player signed in on each day, through the sign-in panel that opens on entry.
+    auto list = show.output.find("\"SignTimeList\"");
+    ASSERT_NE(list, std::string::npos) << show.output;
+    std::string signs = show.output.substr(list, show.output.find(']', list) - list);
+    EXPECT_NE(signs.find("\"2026-03-02\""), std::string::npos) << signs;
+    EXPECT_NE(signs.find("\"2026-03-03\""), std::string::npos) << signs;
+    EXPECT_NE(days.output.find("ui_sign SignButton 1"), std::string::npos) << days.output;
 }
 
 TEST(Autoplay, TheHeadlessDemoPrintsTheSummaryAndTheScreenshotPath) {
