@@ -1,5 +1,7 @@
 #include "game/platform/net_work.h"
 
+#include <cctype>
+
 #include "engine/core/time.h"
 #include "engine/net/web_request.h"
 #include "engine/sys/log.h"
@@ -16,6 +18,25 @@ namespace {
 constexpr const char* kJsonType = "application/json;charset=utf-8";
 constexpr const char* kFormType = "application/x-www-form-urlencoded; charset=UTF-8";
 
+// The body as it may be logged: members of a JSON object whose names speak of a
+// secret, a key or a token (the version description carries the app secret)
+// have their values replaced, so no log line holds them.
+std::string Redacted(const std::string& body) {
+    auto doc = engine::json::Json::parse(body, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return body;
+    bool changed = false;
+    for (auto& [name, value] : doc.items()) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("secret") != std::string::npos || lower.find("key") != std::string::npos ||
+            lower.find("token") != std::string::npos) {
+            value = "(hidden)";
+            changed = true;
+        }
+    }
+    return changed ? doc.dump() : body;
+}
+
 // Hands the finished download of a GET or form POST to one of the actions.
 void HandleDownload(const engine::WebRequest& request, const NetWork::SuccessAction& successAction,
                     const NetWork::ErrorAction& errorAction) {
@@ -29,7 +50,7 @@ void HandleDownload(const engine::WebRequest& request, const NetWork::SuccessAct
             if (errorAction) errorAction();
             return;
         }
-        engine::Log::InfoFormat("downloadHandler.text:{0}", engine::Log::Excerpt(request.text()));
+        engine::Log::InfoFormat("downloadHandler.text:{0}", engine::Log::Excerpt(Redacted(request.text())));
         try {
             if (successAction) successAction(request.text());
         } catch (const std::exception& e) {

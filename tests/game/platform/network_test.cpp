@@ -304,12 +304,17 @@ protected:
     }
 };
 
-TEST_F(DownloadTest, AnswerOf200WithABodyIsHandedOnAsItIs) {
+TEST_F(DownloadTest, AnswerOf200WithABodyIsHandedOnAsItIsAndLoggedWithoutItsSecret) {
     Outcome outcome = Get(urls_.version);
     EXPECT_EQ(outcome.success, 1);
     EXPECT_EQ(outcome.error, 0);
-    EXPECT_NE(outcome.body.find("\"AppSecret\""), std::string::npos);
-    EXPECT_TRUE(world.log().Contains("downloadHandler.text:" + engine::Log::Excerpt(outcome.body)));
+    auto description = engine::json::Json::parse(outcome.body, nullptr, false);
+    ASSERT_TRUE(description.is_object()) << outcome.body;
+    std::string secret = description.value("AppSecret", std::string());
+    ASSERT_FALSE(secret.empty()) << "the description the game needs is handed on whole";
+    EXPECT_TRUE(world.log().Contains("downloadHandler.text:"));
+    EXPECT_TRUE(world.log().Contains("\"AppSecret\":\"(hidden)\""));
+    EXPECT_FALSE(world.log().Contains(secret)) << "no log line holds the app secret";
 }
 
 TEST_F(DownloadTest, AnswersPastTheLimitFailAndLoggedBodiesAreCut) {
