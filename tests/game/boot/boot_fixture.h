@@ -5,13 +5,11 @@
 // button and answer the forms as a player would.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "devservices/dev_services.h"
 #include "devservices/id_card.h"
@@ -113,15 +111,11 @@ protected:
         Launch();
     }
 
-    // Steps frames until pred holds, giving the loopback services real time to
-    // answer: request time-outs count game time, answers arrive in wall time.
+    // Steps frames until pred holds. Request time-outs count game time and the
+    // loopback services answer in wall time: their answers are waited for with
+    // the game's time standing still (TestWorld::AwaitAnswers).
     bool Await(const std::function<bool()>& pred, float maxSeconds = 10.f) {
-        return world.RunUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                return pred();
-            },
-            maxSeconds);
+        return world.AwaitAnswers(pred, maxSeconds);
     }
 
     // Waits for a line of the log (the services log what they received).
