@@ -73,6 +73,8 @@ TEST_F(BattleEnemyTest, KillRewardGrowsWithTheLevelUpToTheMaximum) {
 }
 
 TEST_F(BattleEnemyTest, AnEnemyHitToZeroDiesInItsNextMoveStepAndPaysWhenItsPacketArrives) {
+    SetConfig("LevelRewardCoe", "10");
+    SetConfig("LevelRewardMax", "2000");
     EnemyRow(1).baseHealth = 0.1f;
     EnemyRow(1).healthRadio = 1;
     HeroRow(12).Attack = 10;
@@ -93,7 +95,7 @@ TEST_F(BattleEnemyTest, AnEnemyHitToZeroDiesInItsNextMoveStepAndPaysWhenItsPacke
     world.Step();
     EXPECT_EQ(enemy->State(), EnemyState::Reset);
     EXPECT_FALSE(enemy->gameObject()->activeSelf());
-    EXPECT_EQ(Player().Money, money + 110) << "level 12 pays 110 with the shipped settings";
+    EXPECT_EQ(Player().Money, money + 110) << "level 12 pays 110 at the coefficient 10";
     EXPECT_EQ(Saved().Money, money + 110);
     EXPECT_EQ(KillTaskCount(), kills + 1);
     EXPECT_EQ(other->State(), EnemyState::Move);
