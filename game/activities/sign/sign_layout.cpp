@@ -15,7 +15,10 @@ namespace {
 constexpr glm::vec2 kWindow{660, 920};
 constexpr glm::vec2 kDay{130, 160};
 constexpr engine::Color kInk{0.30f, 0.22f, 0.15f, 1.f};
-constexpr float kBarLeft = -250.f, kBarWidth = 500.f, kBarY = -175.f;
+// The bar's marks carry the online steps; the last step's box, centred on the
+// bar's end, must stay inside the window's rim.
+constexpr float kBarLeft = -225.f, kBarWidth = 450.f, kBarY = -175.f;
+constexpr glm::vec2 kStep{104, 130};
 
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, glm::vec2 pos,
                        glm::vec2 size, const std::string& sprite = "") {
@@ -43,12 +46,12 @@ engine::Button* BuildStep(engine::GameObject* window, int k, OnlineRewardItem** 
     static constexpr float kMarks[] = {0.25f, 0.5f, 0.75f, 1.f};
     float x = kBarLeft + kBarWidth * kMarks[k];
     auto* button = layout::Button("OnlineBtn" + std::to_string(k + 1), window, {x, -270},
-                                  {110, 130}, "ui_sign_day");
+                                  kStep, "ui_sign_day");
     engine::GameObject* root = button->gameObject();
     auto* item = root->AddComponent<OnlineRewardItem>();
-    item->Time = layout::Label("Time", root, {0, 46}, {110, 30}, "", 22, kInk);
+    item->Time = layout::Label("Time", root, {0, 46}, {kStep.x, 30}, "", 22, kInk);
     item->Icon = Picture("Icon", root, {0, 0}, {56, 56});
-    item->Num = layout::Label("Num", root, {0, -46}, {110, 30}, "", 22, kInk);
+    item->Num = layout::Label("Num", root, {0, -46}, {kStep.x, 30}, "", 22, kInk);
     item->Gou = Picture("Gou", root, {32, -14}, {40, 40}, "ui_gou")->gameObject();
     item->Gou->SetActive(false);
     *out = item;

@@ -35,14 +35,15 @@ void BuildStates(TechnologyItem* item, engine::GameObject& root) {
     item->StateGos[3] = done;
 }
 
-// One study: icon with a video badge, name and reward on top, the day's uses
+// One study: icon with a video badge on its top-left corner (clear of the
+// name), name and reward on top, the day's uses
 // and the time left below, the state's button on the right.
 void BuildTechnologyItem(engine::GameObject& root) {
     listpanel::RowBackground(root, kRow);
     auto* item = root.AddComponent<TechnologyItem>();
     item->Icon = layout::Image("Icon", &root, {-240, 8}, {96, 96});
     item->Icon->raycastTarget = false;
-    auto* badge = layout::Image("ADIcon", &root, {-205, 46}, {44, 30}, "ui_btn_ad");
+    auto* badge = layout::Image("ADIcon", &root, {-266, 46}, {44, 30}, "ui_btn_ad");
     badge->raycastTarget = false;
     layout::Label("Text", badge->gameObject(), {0, 0}, {44, 30}, "视频", 18, engine::colors::white);
     item->ADIcon = badge->gameObject();

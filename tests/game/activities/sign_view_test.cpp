@@ -207,6 +207,30 @@ TEST_F(SignViewTest, HubRedPointWhileASignInOrAStepCanBeClaimed) {
     EXPECT_TRUE(Shown(hub->SignRed));
 }
 
+TEST_F(SignViewTest, EveryOnlineStepLiesInsideTheWindowsRim) {
+    SignView* view = Open();
+    ASSERT_NE(view, nullptr);
+    world.RunSeconds(1.f);  // the pop has finished
+    engine::GameObject* window = view->gameObject()->transform().Find("Window");
+    ASSERT_NE(window, nullptr);
+    engine::Transform::Rect w = window->transform().WorldRect();
+    // The frame's rim takes about 40 of the window's 660 units on each side.
+    float rim = (w.max.x - w.min.x) * 40.f / 660.f;
+    for (int k = 1; k <= 4; ++k) {
+        engine::GameObject* step =
+            window->transform().Find("OnlineBtn" + std::to_string(k));
+        ASSERT_NE(step, nullptr) << k;
+        engine::Transform::Rect r = step->transform().WorldRect();
+        EXPECT_GE(r.min.x, w.min.x + rim) << "step " << k;
+        EXPECT_LE(r.max.x, w.max.x - rim) << "step " << k;
+        if (k > 1) {
+            engine::Transform::Rect left =
+                window->transform().Find("OnlineBtn" + std::to_string(k - 1))->transform().WorldRect();
+            EXPECT_LE(left.max.x, r.min.x) << "steps " << k - 1 << " and " << k << " overlap";
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -225,4 +225,19 @@ TEST_F(TechnologyTest, AShownOnlyMoneyStudyGoesBackToWaitingWithoutPaying) {
     EXPECT_EQ(Player().Money, 10000);
 }
 
+TEST_F(TechnologyTest, TheVideoBadgeSitsOnTheIconClearOfTheStudysName) {
+    TechnologyUIBase* view = OpenTechnology();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->Items().empty());
+    for (TechnologyItem* item : view->Items()) {
+        ASSERT_NE(item->ADIcon, nullptr);
+        engine::Transform::Rect badge = item->ADIcon->transform().WorldRect();
+        engine::Transform::Rect name = item->desc->gameObject()->transform().WorldRect();
+        engine::Transform::Rect icon = item->Icon->gameObject()->transform().WorldRect();
+        float gap = (icon.max.x - icon.min.x) * 0.05f;
+        EXPECT_LE(badge.max.x + gap, name.min.x) << "the badge touches the name";
+        EXPECT_TRUE(icon.Contains(badge.center())) << "the badge is off its icon";
+    }
+}
+
 }  // namespace
