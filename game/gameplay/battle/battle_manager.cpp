@@ -168,6 +168,7 @@ void BattleManager::GenerateEnemy() {
         list.push_back(enemy);
     }
     enemy->transform().SetAsFirstSibling();
+    _walkersFrame = -1;  // a new or reused enemy joins the walkers
     // Drawn in the next lane across the road, so that neighbours do not stack.
     if (auto* lane = enemy->gameObject()->GetComponent<RoadLane>()) {
         lane->Lane = RoadLane::ForSpawn(_spawned++);
@@ -254,16 +255,41 @@ Enemy* BattleManager::GetTargetEnemy(glm::vec3 position) const {
     return best;
 }
 
+void BattleManager::RefreshWalkers() const {
+    if (_walkersFrame == engine::Time::frameCount) return;
+    _walkersFrame = engine::Time::frameCount;
+    _walkers.clear();
+    for (Enemy* enemy : _enemies) {
+        // Born enemies start walking in their own update later this frame.
+        EnemyState state = enemy->State();
+        if (state != EnemyState::Move && state != EnemyState::Born) continue;
+        enemy->_walkerSlot = static_cast<int>(_walkers.size());
+        _walkers.push_back({enemy, enemy->transform().position()});
+    }
+}
+
+void BattleManager::NoteEnemyMoved(const Enemy* enemy) const {
+    if (_walkersFrame != engine::Time::frameCount) return;  // read afresh at the next query
+    auto slot = static_cast<size_t>(enemy->_walkerSlot);
+    if (slot < _walkers.size() && _walkers[slot].enemy == enemy)
+        _walkers[slot].position = enemy->transform().position();
+}
+
 Enemy* BattleManager::GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const {
+    RefreshWalkers();
+    NoteEnemyMoved(enemy);
     Enemy* best = nullptr;
-    float bestDistance = CloseDistance;
+    float bestDistance = CloseDistance * CloseDistance;
     glm::vec3 from = enemy->transform().position();
-    for (Enemy* other : _enemies) {
-        if (other == enemy || other->Direction() != direction) continue;
-        float d = glm::distance(other->transform().position(), from);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = other;
+    for (const Walker& other : _walkers) {
+        if (other.enemy == enemy || other.enemy->Direction() != direction ||
+            other.enemy->State() != EnemyState::Move)
+            continue;
+        glm::vec3 d = other.position - from;
+        float squared = glm::dot(d, d);
+        if (squared < bestDistance) {
+            bestDistance = squared;
+            best = other.enemy;
         }
     }
     return best;

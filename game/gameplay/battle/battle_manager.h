@@ -50,8 +50,12 @@ public:
 
     // The nearest walking enemy (normal enemies first; a boss only when strictly nearer).
     Enemy* GetTargetEnemy(glm::vec3 position) const;
-    // The nearest other normal enemy walking that way within CloseDistance.
+    // The nearest other normal walking enemy walking that way within CloseDistance
+    // (the first of _enemies on a tie). Positions are taken once per frame and
+    // kept current by NoteEnemyMoved, so a frame of queries stays linear.
     Enemy* GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const;
+    // A walking enemy moved this frame: its cached position follows.
+    void NoteEnemyMoved(const Enemy* enemy) const;
     int MaxRoadIndex() const { return static_cast<int>(Roads.size()) - 1; }
     // World position of waypoint index (the origin when there is none).
     glm::vec3 RoadPosition(int index) const;
@@ -106,6 +110,16 @@ private:
     DataManager* _dataManager = nullptr;
     std::vector<engine::AudioSource*> _attackAudios;
     int _spawned = 0;  // enemies spawned, for their lanes across the road
+
+    // Normal enemies that may walk this frame, in _enemies order, with their
+    // world positions; rebuilt on the first query of a frame or after a spawn.
+    struct Walker {
+        Enemy* enemy;
+        glm::vec3 position;
+    };
+    void RefreshWalkers() const;
+    mutable std::vector<Walker> _walkers;
+    mutable int64_t _walkersFrame = -1;
 };
 
 }  // namespace game

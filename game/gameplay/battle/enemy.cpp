@@ -234,6 +234,7 @@ void Enemy::UpdateMove(float dt) {
     glm::vec3 position = transform().position();
     if (glm::distance(position, _target) < step) {
         transform().SetPosition(_target);
+        if (battle) battle->NoteEnemyMoved(this);
         _positionIndex += 1;
         int last = battle ? battle->MaxRoadIndex() : 0;
         if (_positionIndex > last)
@@ -243,6 +244,7 @@ void Enemy::UpdateMove(float dt) {
         return;
     }
     transform().SetPosition(position + UnitVector(_moveDirection) * step);
+    if (battle) battle->NoteEnemyMoved(this);
     KeepDrawOrder();
 }
 

@@ -94,6 +94,9 @@ private:
     int _level = 0;
     int _hitCount = 0;
     bool _hasSkeleton = false;
+    // Where the battle manager keeps this enemy's position for the frame.
+    friend class BattleManager;
+    int _walkerSlot = -1;
 };
 
 }  // namespace game

@@ -180,6 +180,45 @@ TEST_F(BattleEnemyTest, AFasterEnemyWalkingUpBehindASlowerOneBringsItToTheFront)
     EXPECT_EQ(slow->transform().GetSiblingIndex(), slowIndex);
 }
 
+// The neighbour an enemy keeps its drawing order with: the nearest other
+// walking normal enemy going its way, nearer than the close distance; the
+// first spawned on a tie. Standing still (speed 0) keeps the places exact.
+TEST_F(BattleEnemyTest, TheClosestEnemyIsTheNearestOtherWalkerGoingThatWayWithinTheCloseDistance) {
+    EnemyRow(1).moveSpeed = 0.f;
+    StartField();
+    Enemy* me = Walking({-235, 200});
+    Enemy* near = Walking({-235, 206});
+    Enemy* tieLater = Walking({-235, 194});
+    Enemy* farther = Walking({-235, 208});
+    Enemy* outside = Walking({-235, 189});
+    Enemy* resting = Walking({-235, 201});
+    resting->RecoverState();
+    resting->transform().SetPosition(glm::vec2(-235, 201));
+    world.Step();
+    const Direction way = me->Direction();
+    ASSERT_EQ(way, Direction::Up);
+
+    EXPECT_EQ(battle->GetClosestEnemy(me, way), near);
+    EXPECT_EQ(battle->GetClosestEnemy(me, Direction::Down), nullptr);
+    EXPECT_EQ(battle->GetClosestEnemy(outside, way), tieLater);   // 5 units, the rest farther
+    EXPECT_EQ(battle->GetClosestEnemy(farther, way), near);
+
+    // A move within the frame counts at once: the caller is read where it stands.
+    me->transform().SetPosition(glm::vec2(-235, 190));
+    EXPECT_EQ(battle->GetClosestEnemy(me, way), outside);
+    me->transform().SetPosition(glm::vec2(-235, 170));
+    EXPECT_EQ(battle->GetClosestEnemy(me, way), nullptr);
+
+    // Once nothing is within the distance but the removed one, there is none.
+    near->RecoverState();
+    tieLater->RecoverState();
+    farther->RecoverState();
+    outside->RecoverState();
+    me->transform().SetPosition(glm::vec2(-235, 200));
+    world.Step();
+    EXPECT_EQ(battle->GetClosestEnemy(me, way), nullptr);
+}
+
 TEST_F(BattleEnemyTest, APooledEnemyTakesTheLookOfItsNewKind) {
     StartField();
     Enemy* enemy = Spawn(1);  // enemy_1 has a skeleton
