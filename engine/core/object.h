@@ -90,7 +90,14 @@ private:
 
 class Component {
 public:
+    // What a pointer raycast looks for on an object, set once by the UI
+    // classes, so that the raycast walks components without asking each one
+    // for its type.
+    enum class RaycastRole : unsigned char { None, Graphic, Mask, Group };
+
+    explicit Component(RaycastRole role = RaycastRole::None) : raycastRole_(role) {}
     virtual ~Component() = default;
+    RaycastRole raycastRole() const { return raycastRole_; }
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
@@ -130,6 +137,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    RaycastRole raycastRole_ = RaycastRole::None;
     GameObject* owner_ = nullptr;
     std::weak_ptr<Component> self_;
     bool enabled_ = true;

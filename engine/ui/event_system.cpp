@@ -39,14 +39,21 @@ void Collect(const std::vector<std::shared_ptr<GameObject>>& list, glm::vec2 p, 
         for (auto& c : o->components()) {
             if (c->destroyed()) continue;
             Component* comp = c.get();
-            if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
-                if (group->enabled() && !group->blocksRaycasts) blocked = true;
-            } else if (auto* mask = dynamic_cast<RectMask*>(comp)) {
-                if (!maskSeen) masked = mask->enabled();
-                maskSeen = true;
-            } else if (!target) {
-                auto* g = dynamic_cast<Graphic*>(comp);
-                target = g && g->enabled() && g->raycastTarget;
+            switch (comp->raycastRole()) {
+                case Component::RaycastRole::Group:
+                    if (comp->enabled() && !static_cast<CanvasGroup*>(comp)->blocksRaycasts)
+                        blocked = true;
+                    break;
+                case Component::RaycastRole::Mask:
+                    if (!maskSeen) masked = comp->enabled();
+                    maskSeen = true;
+                    break;
+                case Component::RaycastRole::Graphic:
+                    if (!target)
+                        target = comp->enabled() && static_cast<Graphic*>(comp)->raycastTarget;
+                    break;
+                case Component::RaycastRole::None:
+                    break;
             }
         }
         if (blocked) continue;

@@ -19,6 +19,7 @@ inline constexpr Color clear{0, 0, 0, 0};
 // Anything drawn; a raycast target catches the pointer.
 class Graphic : public Component {
 public:
+    Graphic() : Component(RaycastRole::Graphic) {}
     Color color = colors::white;
     bool raycastTarget = true;
 };
@@ -137,11 +138,15 @@ private:
 };
 
 // Children outside this object's rectangle are neither drawn nor hit.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() : Component(RaycastRole::Mask) {}
+};
 
 // Makes a whole subtree transparent to the pointer or non-interactable.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(RaycastRole::Group) {}
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

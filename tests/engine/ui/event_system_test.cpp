@@ -125,6 +125,40 @@ TEST_F(EventSystemTest, CanvasGroupThatBlocksNothingLetsThePointerThrough) {
     EXPECT_EQ(clicks, 1);
 }
 
+// What each kind of component does to a ray: a text set to take rays takes them like an image, a
+// mask cuts its children to its rectangle (only the first mask on an object
+// counts, and only while enabled), a group lets the subtree be passed only while
+// enabled, and a component that draws nothing takes no ray.
+TEST_F(EventSystemTest, MasksGroupsAndGraphicsOfEveryKindDecideWhatARayHits) {
+    auto* root = GameObject::Create("Canvas");
+    auto* clip = GameObject::Create("Clip", root);
+    clip->transform().size = {50, 50};
+    auto* mask = clip->AddComponent<RectMask>();
+    auto* secondMask = clip->AddComponent<RectMask>();
+    secondMask->SetEnabled(false);
+    auto* label = GameObject::Create("Label", clip);
+    label->transform().size = {200, 200};
+    label->AddComponent<Text>()->raycastTarget = true;
+    auto* plain = GameObject::Create("Plain", root);
+    plain->transform().size = {400, 400};
+    plain->transform().SetAsFirstSibling();
+    plain->AddComponent<DragProbe>();
+
+    EXPECT_EQ(EventSystem::Raycast({10, 10}), label);
+    EXPECT_EQ(EventSystem::Raycast({80, 80}), nullptr);  // outside the mask, and Plain draws nothing
+    mask->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Raycast({80, 80}), label);
+    mask->SetEnabled(true);
+
+    auto* group = label->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(EventSystem::Raycast({10, 10}), nullptr);
+    group->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Raycast({10, 10}), label);
+    label->GetComponent<Text>()->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Raycast({10, 10}), nullptr);
+}
+
 TEST_F(EventSystemTest, WidgetsTakeValuesFromThePointerAndKeyboard) {
     auto* root = GameObject::Create("Canvas");
     auto* slider = Box("Slider", root, {0, 0}, {200, 20})->AddComponent<Slider>();
