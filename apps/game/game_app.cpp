@@ -86,14 +86,22 @@ int GameApp::Run() {
     const auto framePace = std::chrono::duration<double>(1.0 / fps);
     while (!Over()) {
         if (!windowed_) {
-            // Time-outs of web requests count frame time; while a transfer is in flight the
-            // steps keep to real time, so that a fast machine does not time out an answer.
+            // Time-outs of web requests count frame time; while a transfer is in flight a
+            // step takes at least its length of real time, so that a fast machine does not
+            // time out an answer. The spare time waits on the transfers themselves and ends
+            // as soon as none is left running.
             auto frameStart = std::chrono::steady_clock::now();
             bool waiting = engine::WebRequests::ActiveCount() > 0;
             Frame(kFixedStep);
-            if (waiting)
-                std::this_thread::sleep_until(
-                    frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePace));
+            if (!waiting && engine::WebRequests::ActiveCount() == 0) continue;
+            auto frameEnd =
+                frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePace);
+            while (engine::WebRequests::ActiveCount() > 0) {
+                double left =
+                    std::chrono::duration<double>(frameEnd - std::chrono::steady_clock::now()).count();
+                if (left <= 0) break;
+                engine::WebRequests::WaitForActivity(left);
+            }
             continue;
         }
         auto now = std::chrono::steady_clock::now();

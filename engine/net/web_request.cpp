@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -117,6 +118,18 @@ std::optional<Origin> OriginOf(CURLU* url) {
     }
     for (char& c : origin.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return origin;
+}
+
+// An address on this machine: "localhost", 127.0.0.0/8 or ::1.
+bool IsLoopback(const std::string& url) {
+    CURLU* parsed = curl_url();
+    bool loopback = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK)
+        if (auto origin = OriginOf(parsed))
+            loopback = origin->host == "localhost" || origin->host.starts_with("127.") ||
+                       origin->host == "[::1]";
+    curl_url_cleanup(parsed);
+    return loopback;
 }
 
 }  // namespace
@@ -245,7 +258,9 @@ void WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!State().caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, State().caFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Compressed answers pay off over a network; on this machine they only cost
+    // both ends the work.
+    if (!IsLoopback(url_)) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -375,6 +390,13 @@ bool WebRequests::WaitAll(double maxSeconds) {
         curl_multi_poll(State().multi, nullptr, 0,
                         static_cast<int>(std::min<long>(left.count(), 50)), nullptr);
     }
+}
+
+void WebRequests::WaitForActivity(double maxSeconds) {
+    if (ActiveCount() == 0) return;
+    int waitMs = maxSeconds > 0 ? static_cast<int>(std::ceil(std::min(maxSeconds, 60.0) * 1000.0)) : 0;
+    curl_multi_poll(State().multi, nullptr, 0, waitMs, nullptr);
+    Pump();
 }
 
 void WebRequests::SetCaFile(std::string path) {

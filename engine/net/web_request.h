@@ -2,7 +2,8 @@
 // Web requests on libcurl's multi interface. A request is created, configured
 // and started with Send(); the transfer runs inside WebRequests::Pump(), which
 // the frame loop calls once per frame, and game code polls isDone(). Nothing
-// here blocks except WebRequests::WaitAll, meant for tools and tests. All
+// here blocks except WebRequests::WaitAll (tools and tests) and
+// WebRequests::WaitForActivity (a headless loop's spare time). All
 // calls belong to the game thread.
 #include <cstddef>
 #include <memory>
@@ -105,6 +106,10 @@ public:
     // Pumps until no transfer is running or maxSeconds have passed. True when
     // all finished.
     static bool WaitAll(double maxSeconds);
+    // Waits until a running transfer has news (data, its end) or maxSeconds
+    // have passed, then pumps; returns at once when nothing runs. For a loop
+    // that has time to spare while transfers are in flight.
+    static void WaitForActivity(double maxSeconds);
     // Certificate authority file used to verify TLS peers (tests with their own
     // certificate); empty means the system store. Peers are always verified.
     static void SetCaFile(std::string path);

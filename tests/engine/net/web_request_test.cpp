@@ -206,6 +206,8 @@ TEST_F(WebRequestTest, PostCarriesBodyAndHeaders) {
         EXPECT_EQ(seen_.Header("Content-Type"), c.contentType);
         EXPECT_EQ(seen_.Header("token"), "abc");
         EXPECT_EQ(seen_.Header("url"), "connect");
+        // A server on this machine is not asked to compress its answer.
+        EXPECT_EQ(seen_.Header("Accept-Encoding"), "<none>");
         std::lock_guard lock(seen_.mutex);
         EXPECT_EQ(seen_.method, "POST");
         EXPECT_EQ(seen_.body, c.body);
