@@ -1,6 +1,8 @@
 // Loading every table of the normal set and the string table, as the boot
 // does, against parsing the same bytes with the JSON library alone (and the
 // string table, a line format, split into its dictionary with nothing else).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,15 +18,6 @@
 #include "game/foundation/table_manager.h"
 
 namespace {
-
-void BM_LoadTablesAndTexts(benchmark::State& state) {
-    auto* texts = game::LocalizationManager::Instance();
-    for (auto _ : state) {
-        game::TableManager::Init();
-        texts->Text = {};  // read from its file again, as at a launch
-        texts->Init();
-    }
-}
 
 struct Bytes {
     std::vector<std::string> tables;
@@ -62,32 +55,57 @@ std::unordered_map<std::string, std::string> SplitLines(std::string_view text) {
     return dic;
 }
 
-void BM_ParseFloor(benchmark::State& state) {
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The load and its floor timed in turn, one of each per iteration, so that
+// whatever else the machine does falls on both alike; the medians of each.
+void BM_LoadAgainstFloor(benchmark::State& state) {
+    auto* texts = game::LocalizationManager::Instance();
     const Bytes bytes = ReadBytes();
+    std::vector<double> loads, floors;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game::TableManager::Init();
+        texts->Text = {};  // read from its file again, as at a launch
+        texts->Init();
+        auto t1 = std::chrono::steady_clock::now();
         for (const std::string& table : bytes.tables)
             benchmark::DoNotOptimize(nlohmann::json::parse(table));
         benchmark::DoNotOptimize(SplitLines(bytes.texts));
+        auto t2 = std::chrono::steady_clock::now();
+        loads.push_back(Seconds(t0, t1));
+        floors.push_back(Seconds(t1, t2));
+        state.SetIterationTime(Seconds(t0, t2));
     }
+    state.counters["load_us"] = Median(loads) * 1e6;
+    state.counters["floor_us"] = Median(floors) * 1e6;
     state.counters["bytes"] = static_cast<double>(bytes.size);
     state.counters["tables"] = static_cast<double>(bytes.tables.size());
 }
 
-BENCHMARK(BM_LoadTablesAndTexts)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_LoadAgainstFloor)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::BenchGame game;
     return bench::RunBenchmarks(argc, argv, [&](const bench::Figures& f) {
-        double load = f.Seconds("BM_LoadTablesAndTexts") * 1e6;
-        double floor = f.Seconds("BM_ParseFloor") * 1e6;
-        std::printf("%.0f tables and the string table, %.0f bytes\n",
-                    f.Counter("BM_ParseFloor", "tables"), f.Counter("BM_ParseFloor", "bytes"));
-        bench::PrintFigure("boot load (TableManager::Init and the string table)", load, "us");
-        bench::PrintFigure("floor (the JSON library's parse of the same bytes)", floor, "us");
-        bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.5);
+        const char* name = "BM_LoadAgainstFloor";
+        double load = f.Counter(name, "load_us");
+        double floor = f.Counter(name, "floor_us");
+        std::printf("%.0f tables and the string table, %.0f bytes; load and floor timed in turn\n",
+                    f.Counter(name, "tables"), f.Counter(name, "bytes"));
+        bench::PrintFigure("boot load (TableManager::Init and the string table), median", load, "us");
+        bench::PrintFigure("floor (the JSON library's parse of the same bytes), median", floor, "us");
+        bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.3);
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(),
                         game.FirstError().c_str());
