@@ -36,6 +36,32 @@ std::vector<typename Tbl::Record> RowsByLevelDown(Keep keep) {
     return rows;
 }
 
+// The claim of a ladder row: the level joins its claim list once (a claim from
+// another copy of a popup is not recorded twice), with its bonus experience.
+rewards::Action RecordClaim(std::vector<int> LevelUpRewardData::*list, int level, int exp = 0) {
+    return [list, level, exp] {
+        PlayerData* player = rewards::Player();
+        if (!player) return;
+        std::vector<int>& claimed = player->LevelUpRewardData.*list;
+        if (!Contains(claimed, level)) claimed.push_back(level);
+        if (exp > 0) player->AddExp(exp);
+        rewards::SavePlayer();
+    };
+}
+
+// The tip of a claim that cannot be made; false when the row can be claimed.
+bool RefuseClaim(bool reached, bool claimed) {
+    if (!reached) {
+        rewards::ShowTipByKey("levelupreward_cannotreward");
+        return true;
+    }
+    if (claimed) {
+        rewards::ShowTipByKey("levelupreward_rewarded");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool HasLevelUpRewardRedPoint(const LevelUpRewardData& data, int playerLevel) {
@@ -99,30 +125,13 @@ void LevelUpRewardItem::BindValue() {
 }
 
 void LevelUpRewardItem::OnClickGetAward() {
-    if (!_player || !_data) return;
-    if (_player->PlayerLevel < _config.Level) {
-        rewards::ShowTipByKey("levelupreward_cannotreward");
-        return;
-    }
-    if (Claimed()) {
-        rewards::ShowTipByKey("levelupreward_rewarded");
-        return;
-    }
+    if (!_player || !_data || RefuseClaim(_player->PlayerLevel >= _config.Level, Claimed())) return;
     bool pays = _config.LevelUpRewardType == static_cast<int>(ELevelUpRewardType::Money) ||
                 (_config.LevelUpRewardType == static_cast<int>(ELevelUpRewardType::WithDraw) &&
                  rewards::InAudit());
     if (pays) {
-        int level = _config.Level;
-        int exp = _config.LevelUpAddExp;
-        rewards::Action record = [level, exp] {
-            PlayerData* player = rewards::Player();
-            if (!player) return;
-            // A claim from another copy of the popup must not be recorded twice.
-            if (!Contains(player->LevelUpRewardData.RewardRecords, level))
-                player->LevelUpRewardData.RewardRecords.push_back(level);
-            player->AddExp(exp);
-            rewards::SavePlayer();
-        };
+        rewards::Action record =
+            RecordClaim(&LevelUpRewardData::RewardRecords, _config.Level, _config.LevelUpAddExp);
         rewards::ShowUI("ui_getmoney", {_config.LevelUpRewardCount, EGetMoneyType::LevelUp,
                                         rewards::Action{}, record, record});
     }
@@ -189,9 +198,7 @@ void YxjlItem::BindValue() {
         SetSprite(HeroIcon, atlas ? atlas->GetRoleSprite(_config.Icon) : nullptr);
     }
     if (Claimed()) {
-        Show(UnLock, false);
-        Show(Finished, true);
-        Show(RewardBtn, false);
+        ShowState(false, true, false);
         return;
     }
     Show(Finished, false);
@@ -214,40 +221,25 @@ void YxjlItem::Update() {
         RewardCount->text =
             "x" + rewards::TextFormat("levelupreward_rewardtype1", {_config.LevelUpRewardCount});
     if (_player->Level < _config.Level) {
-        Show(UnLock, true);
-        Show(Finished, false);
-        Show(RewardBtn, false);
+        ShowState(true, false, false);
     } else if (Claimed()) {
-        Show(UnLock, false);
-        Show(Finished, true);
-        Show(RewardBtn, false);
+        ShowState(false, true, false);
     } else {
-        Show(UnLock, false);
-        Show(Finished, false);
-        Show(RewardBtn, true);  // a row unlocked while the panel shows
+        ShowState(false, false, true);  // a row unlocked while the panel shows
         if (RewardBtn) AtlasManager::SetGameObjectInChildGray(RewardBtn->gameObject(), false);
     }
 }
 
+void YxjlItem::ShowState(bool locked, bool claimed, bool claimable) {
+    Show(UnLock, locked);
+    Show(Finished, claimed);
+    Show(RewardBtn, claimable);
+}
+
 void YxjlItem::OnClickGetAward() {
-    if (!_player || !_data) return;
-    if (_player->Level < _config.Level) {
-        rewards::ShowTipByKey("levelupreward_cannotreward");
-        return;
-    }
-    if (Claimed()) {
-        rewards::ShowTipByKey("levelupreward_rewarded");
-        return;
-    }
-    int level = _config.Level;
+    if (!_player || !_data || RefuseClaim(_player->Level >= _config.Level, Claimed())) return;
     int count = _config.LevelUpRewardCount;
-    rewards::Action record = [level] {
-        PlayerData* player = rewards::Player();
-        if (!player) return;
-        if (!Contains(player->LevelUpRewardData.RewardRecords_hc, level))
-            player->LevelUpRewardData.RewardRecords_hc.push_back(level);
-        rewards::SavePlayer();
-    };
+    rewards::Action record = RecordClaim(&LevelUpRewardData::RewardRecords_hc, _config.Level);
     switch (static_cast<ELevelUpRewardType>(_config.RewardType)) {
         case ELevelUpRewardType::Money:
             rewards::ShowUI("ui_getmoney",

@@ -90,6 +90,8 @@ public:
 
 private:
     bool Claimed() const;
+    // Which of the locked cover, the claimed marker and the claim button shows.
+    void ShowState(bool locked, bool claimed, bool claimable);
 
     LevelUpRewardConfig _config;
     PlayerData* _player = nullptr;
