@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 RUN_BUILD = build/$(RUN_PRESET)
 
-.PHONY: all setup configure build test run bench fuzz soak clean format
+.PHONY: all setup configure build test run report bench fuzz soak clean format
 
 all: build
 
@@ -27,6 +27,13 @@ run: setup
 	@cmake --preset $(RUN_PRESET) >/dev/null
 	@cmake --build --preset $(RUN_PRESET) -j $(JOBS)
 	@bash scripts/run.sh $(RUN_BUILD)/apps/game/game $(ARGS)
+
+# The economy report of many autoplay players (release build), e.g.
+#   make report ARGS="--players 8 --minutes 60 --out /tmp/r8"
+report: setup
+	@cmake --preset $(RUN_PRESET) >/dev/null
+	@cmake --build --preset $(RUN_PRESET) --target game_app -j $(JOBS)
+	@$(RUN_BUILD)/apps/game/game report $(ARGS)
 
 bench: setup
 	@cmake --preset release >/dev/null

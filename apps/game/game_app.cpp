@@ -151,6 +151,14 @@ bool GameApp::Prepare() {
         };
         script_->SetHooks(std::move(hooks));
     }
+    if (!options_.samplesFile.empty()) {
+        sampler_ = std::make_unique<game::EconomySampler>(options_.sampleSeconds.value_or(5.0));
+        std::string error;
+        if (!sampler_->Open(options_.samplesFile, error)) {
+            engine::Log::Error("game: " + error);
+            return false;
+        }
+    }
     if (options_.autoplayMinutes) {
         game::AutoplayPace pace;
         if (options_.paceMin) pace = {static_cast<float>(*options_.paceMin), static_cast<float>(*options_.paceMax)};
@@ -291,6 +299,7 @@ void GameApp::Frame(float dt) {
     if (windowed_) renderer_.Draw();
     ++frames_;
     seconds_ += dt;
+    if (sampler_) sampler_->Update(seconds_);
 }
 
 bool GameApp::Over() const {
@@ -313,6 +322,7 @@ int GameApp::Finish() {
     std::printf("game: %ld frames, %.1f s of game time in %.2f s, scene \"%s\"%s\n", frames_, seconds_, real,
                 engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
+    if (sampler_) sampler_->Finish(seconds_);
     if (!options_.screenshotFile.empty()) {
         if (renderer_.Screenshot(options_.screenshotFile))
             std::printf("screenshot: %s\n", options_.screenshotFile.c_str());

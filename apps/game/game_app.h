@@ -13,6 +13,7 @@
 #include "engine/io/data_folder_lock.h"
 #include "engine/render/renderer.h"
 #include "game/app_entry.h"
+#include "game/scenes/economy_sampler.h"
 #include "game/scenes/script_runner.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<devservices::DevServices> services_;
     std::unique_ptr<game::ScriptRunner> script_;
     std::unique_ptr<game::Autoplayer> autoplayer_;
+    std::unique_ptr<game::EconomySampler> sampler_;
     std::optional<double> boundSeconds_;
     long frames_ = 0;
     double seconds_ = 0;

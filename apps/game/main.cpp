@@ -2,6 +2,7 @@
 
 #include "apps/game/game_app.h"
 #include "apps/game/options.h"
+#include "apps/game/report_command.h"
 #include "apps/game/sprite_sheet.h"
 #include "apps/game/tables_command.h"
 #include "game/data/save_tool.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     if (app::SpriteSheet::Handles(argc, argv)) return app::SpriteSheet::Run(argc, argv);
     // The designers' check of the tables and string tables.
     if (app::TablesCommand::Handles(argc, argv)) return app::TablesCommand::Run(argc, argv);
+    // The designers' economy report of many autoplay players.
+    if (app::ReportCommand::Handles(argc, argv)) return app::ReportCommand::Run(argc, argv);
 
     app::GameOptions options;
     std::string error;

@@ -42,12 +42,17 @@ std::string Usage() {
            "  --video-seconds S    a rewarded video plays S seconds (default: the settings' 2)\n"
            "  --clock TIME         headless: the run starts at local time TIME (\"yyyy-MM-dd HH:mm:ss\"),\n"
            "                       so that runs on one data folder can follow a schedule of days\n"
+           "  --samples FILE       append the run's economy figures to FILE (rows, milestones, money\n"
+           "                       by source), as `game report` reads them\n"
+           "  --sample-seconds S   seconds of game time between two rows of the samples (default 5)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
            "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n"
            "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n"
-           "  tables check [--assets DIR]              every problem of the tables and string tables\n";
+           "  tables check [--assets DIR]              every problem of the tables and string tables\n"
+           "  report --players N --minutes M [--days D] --out DIR   the economy report of N autoplay players\n"
+           "                                           (game report --help for its options)\n";
 }
 
 std::string DefaultDataDir() {
@@ -70,7 +75,8 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
                                 opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
-                                opt == "--pace" || opt == "--video-seconds" || opt == "--clock";
+                                opt == "--pace" || opt == "--video-seconds" || opt == "--clock" ||
+                                opt == "--samples" || opt == "--sample-seconds";
         if (!takesValue) {
             error = "unknown option " + std::string(opt);
             return false;
@@ -88,6 +94,14 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         else if (opt == "--settings") out.settingsFile = value;
         else if (opt == "--script") out.scriptFile = value;
         else if (opt == "--screenshot") out.screenshotFile = value;
+        else if (opt == "--samples") out.samplesFile = value;
+        else if (opt == "--sample-seconds") {
+            if (!ToDouble(value, number) || number < 0.1 || number > 3600) {
+                error = "--sample-seconds needs seconds from 0.1 to 3600, not " + value;
+                return false;
+            }
+            out.sampleSeconds = number;
+        }
         else if (opt == "--seed") {
             if (!ToUnsigned(value, whole)) {
                 error = "--seed needs a whole number >= 0, not " + value;

@@ -18,6 +18,8 @@ struct GameOptions {
     std::optional<double> autoplayMinutes;
     std::optional<double> paceMin, paceMax;  // seconds between the autoplay player's actions
     std::optional<double> videoSeconds;      // how long the desktop host's rewarded videos play
+    std::string samplesFile;  // economy figures of the run appended to this file
+    std::optional<double> sampleSeconds;  // seconds of game time between two rows of it
     std::string clock;  // headless: the local wall-clock time the run starts at ("yyyy-MM-dd HH:mm:ss")
     std::optional<long> frames;     // bound of the run in frames
     std::optional<double> seconds;  // bound of the run in seconds of frame time

@@ -101,9 +101,11 @@ void WithDrawData::AddWithDraw(int id) {
     WithDrawList.emplace_back(id, 1);
 }
 
-const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao) const {
+const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yuanbao,
+                                                      std::string& refusal) const {
     auto table = TableManager::GetTable<WithDrawTbl>();
     const WithDrawConfig* tier = table ? table->GetDrawItemById(id) : nullptr;
+    refusal = kSilentRefusal;
     if (!tier) {
         engine::Log::ErrorFormat("WithDraw: no tier {0} in the withdrawal table", id);
         return nullptr;
@@ -119,7 +121,7 @@ const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yu
         if (e.id < id) {
             const WithDrawLimitItem* earlier = GetLimitItem(e.id);
             if (!earlier || (e.maxCount != -1 && earlier->count < e.maxCount)) {
-                DataHooks::ShowTip("withDraw_tips3");
+                refusal = "withDraw_tips3";
                 return nullptr;
             }
         } else if (e.id == id) {
@@ -127,7 +129,7 @@ const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yu
             if (!own && count == 1) break;  // the first withdrawal of this tier
             // An earlier withdrawal of this tier is missing.
             if (own ? own->count + 1 < count : count >= 2) {
-                DataHooks::ShowTip("withDraw_tips3");
+                refusal = "withDraw_tips3";
                 return nullptr;
             }
         }
@@ -136,40 +138,58 @@ const WithDrawConfig* WithDrawData::PassesOrderChecks(int id, int count, bool yu
     const WithDrawLimitItem* own = GetLimitItem(id);
     int max = table->GetMaxCountById(id);
     if (own && max >= 1 && own->count >= max) {
-        DataHooks::ShowTip("withdraw_CountNotEnough");
+        refusal = "withdraw_CountNotEnough";
         return nullptr;
     }
+    refusal.clear();
     return tier;
 }
 
-bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
-    const WithDrawConfig* tier = PassesOrderChecks(id, count, false);
-    if (!tier) return false;
+std::string WithDrawData::CashRefusal(int id, int count) const {
+    std::string refusal;
+    const WithDrawConfig* tier = PassesOrderChecks(id, count, false, refusal);
+    if (!tier) return refusal;
     PlayerData* player = LivePlayer();
-    if (static_cast<float>(player->Money) < AmountUnits(*tier)) {
-        DataHooks::ShowTip("not_sufficient_funds");
-        return false;
-    }
-    if (player->AdCoin < tier->GetCostAdCoin(GetCount(id))) {
-        DataHooks::ShowTip("withdraw_adCoinNotEnough");
-        return false;
-    }
+    if (static_cast<float>(player->Money) < AmountUnits(*tier)) return "not_sufficient_funds";
+    if (player->AdCoin < tier->GetCostAdCoin(GetCount(id))) return "withdraw_adCoinNotEnough";
     std::vector<int> stage = PlayerData::GetGameLevelStage(player->GameLevel);
     int level = stage[0] * 5 + stage[1] - 5;
-    if (!tier->SongList().empty() &&
-        level < EntryAt(tier->SongList(), count - 1, id, "songCount")) {
-        DataHooks::ShowTip("withdraw_levelNotEnough");
-        return false;
-    }
+    if (!tier->SongList().empty() && level < EntryAt(tier->SongList(), count - 1, id, "songCount"))
+        return "withdraw_levelNotEnough";
+    return {};
+}
 
-    // One cash withdrawal per calendar day; the first attempt after registration
-    // only arms the gate.
+std::string WithDrawData::YuanbaoRefusal(int id, int count) const {
+    std::string refusal;
+    const WithDrawConfig* tier = PassesOrderChecks(id, count, true, refusal);
+    if (!tier) return refusal;
+    PlayerData* player = LivePlayer();
+    if (static_cast<float>(player->Yuanbao) < AmountUnits(*tier) ||
+        player->AdCoin < tier->GetCostAdCoin(GetCount(id)))
+        return "withdraw_adCoinNotEnough";
+    return {};
+}
+
+bool WithDrawData::DailyGateOpen() const {
+    PlayerData* player = LivePlayer();
+    if (!player) return false;
     int today = engine::Clock::Now().DayOfYear();
     int reg = player->getRegisterDataTime().DayOfYear();
-    bool open = SetTime != reg && SetTime < today;
+    return SetTime != reg && SetTime < today;
+}
+
+bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
+    std::string refusal = CashRefusal(id, count);
+    if (!refusal.empty()) {
+        if (refusal != kSilentRefusal) DataHooks::ShowTip(refusal);
+        return false;
+    }
+    // One cash withdrawal per calendar day; the first attempt after registration
+    // only arms the gate.
+    bool open = DailyGateOpen();
     if (open && holdGate) return true;
     if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
-    SetTime = today;
+    SetTime = engine::Clock::Now().DayOfYear();
     SaveLivePlayer();
     return open;
 }
@@ -179,15 +199,10 @@ void WithDrawData::CloseDailyGate() {
 }
 
 bool WithDrawData::isCanYuanbaoWithDraw(int id, int count) {
-    const WithDrawConfig* tier = PassesOrderChecks(id, count, true);
-    if (!tier) return false;
-    PlayerData* player = LivePlayer();
-    if (static_cast<float>(player->Yuanbao) < AmountUnits(*tier) ||
-        player->AdCoin < tier->GetCostAdCoin(GetCount(id))) {
-        DataHooks::ShowTip("withdraw_adCoinNotEnough");
-        return false;
-    }
-    return true;
+    std::string refusal = YuanbaoRefusal(id, count);
+    if (refusal.empty()) return true;
+    if (refusal != kSilentRefusal) DataHooks::ShowTip(refusal);
+    return false;
 }
 
 }  // namespace game

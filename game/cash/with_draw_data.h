@@ -1,6 +1,7 @@
 #pragma once
 // Withdrawal state of the player record and the rules that decide whether a cash or
 // ingot tier of the withdrawal table may be withdrawn now.
+#include <string>
 #include <vector>
 
 #include "engine/io/json.h"
@@ -44,6 +45,17 @@ struct WithDrawData {
     void CloseDailyGate();
     // The same for ingot tier id (no level check, no daily gate).
     bool isCanYuanbaoWithDraw(int id, int count);
+
+    // The same rules as a question that shows and changes nothing: why the
+    // count-th withdrawal of cash tier id (or ingot tier id) would be refused now,
+    // as the refusal's tip key, kSilentRefusal for a refusal without a tip (no such
+    // tier, a disabled one, no record), "" when allowed. The cash form leaves the
+    // once-a-day gate out; DailyGateOpen answers that one.
+    static constexpr const char* kSilentRefusal = "-";
+    std::string CashRefusal(int id, int count) const;
+    std::string YuanbaoRefusal(int id, int count) const;
+    // Would the once-a-day gate let a cash withdrawal through now?
+    bool DailyGateOpen() const;
     // Records one completed withdrawal of tier id. The caller saves.
     void AddWithDraw(int id);
 
@@ -56,8 +68,9 @@ private:
     // Checks shared by both kinds: the tier exists and is enabled, a player record is
     // loaded, earlier tiers are used up (ingot tiers look at ingot tiers only), this
     // tier's earlier withdrawals are present and its limit is not reached. The tier,
-    // or nullptr (tip shown) when a check fails.
-    const WithDrawConfig* PassesOrderChecks(int id, int count, bool yuanbao) const;
+    // or nullptr with the refusal's tip key when a check fails.
+    const WithDrawConfig* PassesOrderChecks(int id, int count, bool yuanbao,
+                                            std::string& refusal) const;
 };
 
 }  // namespace game

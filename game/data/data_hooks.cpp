@@ -33,6 +33,7 @@ void DataHooks::Reset() {
     Send = nullptr;
     AddBox = nullptr;
     RobotTaskInit = nullptr;
+    MoneyAdded = nullptr;
 }
 
 }  // namespace game

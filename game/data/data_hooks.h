@@ -5,6 +5,7 @@
 // until then the call is a no-op with a neutral answer (and a log line where the
 // game would otherwise do something the player could notice).
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct DataHooks {
     static inline std::function<void()> ReportTenVideo;
     static inline std::function<void(int videoNum)> ReportSecondVideoNum;
     static inline std::function<void(float money)> GetRedPocket;
+    // Every grant of money with its source (an EGetMoneyType value), for the
+    // economy figures of a run; nothing persists it.
+    static inline std::function<void(int64_t amount, int source)> MoneyAdded;
     static inline std::function<void(int playerLevel)> LevelUp;
     static inline std::function<int()> GetVersion;
     static inline std::function<bool()> InAudit;

@@ -129,6 +129,7 @@ int64_t PlayerData::AddMoney(int64_t addMoney, EGetMoneyType type) {
     TaskData.AddTaskCount(ETaskType::TotalMoney, ClampToInt(addMoney));
     SevenGoalDatas.AddTaskProgress(SevenGoalType::Money, ClampToInt(addMoney));
     if (DataHooks::GetRedPocket) DataHooks::GetRedPocket(static_cast<float>(addMoney));
+    if (DataHooks::MoneyAdded) DataHooks::MoneyAdded(addMoney, static_cast<int>(type));
     return Money;
 }
 

@@ -2,6 +2,8 @@
 // tiers, the history cap and the daily-benefit progress.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/cash/with_draw_video_data.h"
 #include "game/foundation/tables/with_draw_tbl.h"
 #include "game/foundation/tables/with_draw_video_tbl.h"
@@ -202,6 +204,57 @@ TEST_F(WithDraw, IngotTiersIgnoreCashTiersLevelsAndTheGate) {
     EXPECT_EQ(LastTip(), "withdraw_adCoinNotEnough");
     Player().AdCoin = 4;
     EXPECT_TRUE(W().isCanYuanbaoWithDraw(12, 1));
+}
+
+// The rules asked as a question: the same answer as the rules, and nothing shown,
+// saved or armed. Cases: order, funds, coins, level, the limit, ingot tiers.
+TEST_F(WithDraw, TheRefusalQuestionAgreesWithTheRulesAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(game::PlayerData&)> setUp;
+        int id, count;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"allowed", [](game::PlayerData&) {}, 1, 1, ""},
+        {"order", [](game::PlayerData&) {}, 2, 1, "withDraw_tips3"},
+        {"funds", [](game::PlayerData& p) { p.Money = 2999; }, 1, 1, "not_sufficient_funds"},
+        {"coins", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); p.AdCoin = 4; }, 2, 1,
+         "withdraw_adCoinNotEnough"},
+        {"level", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); p.GameLevel = 4; }, 2, 1,
+         "withdraw_levelNotEnough"},
+        {"limit", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); }, 1, 2, "withdraw_CountNotEnough"},
+        {"disabled", [](game::PlayerData&) {}, 4, 1, game::WithDrawData::kSilentRefusal},
+        {"ingots", [](game::PlayerData&) {}, 11, 1, ""},
+        {"ingot order", [](game::PlayerData&) {}, 12, 1, "withDraw_tips3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data();
+        W().WithDrawList.clear();
+        Rich();
+        c.setUp(Player());
+        W().SetTime = 1;  // armed on the registration day: a cash withdrawal still waits
+        std::string stored = Stored();
+        tips.clear();
+        bool cash = c.id <= 10;
+        std::string refusal = cash ? W().CashRefusal(c.id, c.count) : W().YuanbaoRefusal(c.id, c.count);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(tips.empty());
+        EXPECT_EQ(W().SetTime, 1);
+        EXPECT_EQ(Stored(), stored);
+        EXPECT_FALSE(W().DailyGateOpen());
+        // The rules themselves: the same refusal as their tip, or past every rule to the gate.
+        if (cash) W().isCanWithDraw(c.id, c.count);
+        else W().isCanYuanbaoWithDraw(c.id, c.count);
+        std::string expectTip = refusal == game::WithDrawData::kSilentRefusal ? ""
+                                : refusal.empty() && cash                  ? "withdraw_loginTomorrow"
+                                                                           : refusal;
+        EXPECT_EQ(LastTip(), expectTip);
+    }
+    world.clock().SetLocal(At(2026, 1, 5, 10));
+    W().SetTime = 3;
+    EXPECT_TRUE(W().DailyGateOpen());
 }
 
 TEST_F(WithDraw, AnUnknownTierIsRefused) {

@@ -1,0 +1,291 @@
+#include "apps/game/report/economy_report.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/game/report/child_process.h"
+#include "engine/io/json.h"
+#include "engine/sys/date_time.h"
+#include "game/cash/with_draw_view.h"
+#include "game/data/player_data.h"
+#include "game/scenes/economy_sampler.h"
+
+namespace app {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+int64_t ToInt(const std::string& s) {
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// A session's real-time limit: a headless run is many times faster than real
+// time, so one that takes longer than the time it plays has stalled.
+double SessionLimitSeconds(const ReportOptions& o) {
+    return std::max(600.0, o.minutes * 60.0 * 2);
+}
+
+template <class T>
+T Field(const engine::json::Json& record, const char* name) {
+    auto it = record.find(name);
+    if (it == record.end() || !it->is_number()) return T{};
+    return it->get<T>();
+}
+
+std::optional<StoredRecord> ParseRecord(const std::string& text) {
+    engine::json::Json doc = engine::json::Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto it = doc.find("Player_tovk");
+    if (it == doc.end() || !it->is_object()) return std::nullopt;
+    const engine::json::Json& p = *it;
+    StoredRecord r;
+    r.money = Field<int64_t>(p, "Money");
+    r.ingots = Field<int64_t>(p, "Yuanbao");
+    r.gold = Field<int>(p, "Gold");
+    r.energy = Field<int>(p, "Energy");
+    r.hero = Field<int>(p, "Level");
+    r.battle = Field<int>(p, "GameLevel");
+    r.videos = Field<int>(p, "videoNum");
+    r.adCoin = Field<int>(p, "AdCoin");
+    if (auto w = p.find("WithDrawData"); w != p.end() && w->is_object())
+        if (auto list = w->find("WithDrawList"); list != w->end() && list->is_array())
+            for (const auto& item : *list) r.withdrawals += Field<int>(item, "count");
+    return r;
+}
+
+// One player's schedule, then its stored record.
+void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
+    std::error_code ec;
+    fs::create_directories(player.logDir, ec);
+    engine::DateTime start = *engine::DateTime::Parse(o.start);
+    for (int k = 0; k < o.Sessions(); ++k) {
+        std::string when = start.AddSeconds(o.SessionStartSeconds(k)).ToString();
+        std::vector<std::string> args{o.gameBinary,
+                                      "--headless",
+                                      "--data-dir",
+                                      player.dataDir,
+                                      "--clock",
+                                      when,
+                                      "--seed",
+                                      std::to_string(o.Seed(player.index, k)),
+                                      "--autoplay",
+                                      Number(o.minutes),
+                                      "--pace",
+                                      Number(o.paceMin) + "," + Number(o.paceMax),
+                                      "--video-seconds",
+                                      Number(o.videoSeconds),
+                                      "--samples",
+                                      player.samplesFile,
+                                      "--sample-seconds",
+                                      Number(o.sampleSeconds)};
+        if (!o.assetsDir.empty()) args.insert(args.end(), {"--assets", o.assetsDir});
+        std::string log = player.logDir + "/session-" + std::to_string(k + 1) + ".log";
+        ChildResult run = RunChild(args, log, SessionLimitSeconds(o));
+        player.sessionsRun = k + 1;
+        if (!run.Ok()) {
+            player.failure = "session " + std::to_string(k + 1) + " " + run.Describe() + " (log: " + log + ")";
+            break;
+        }
+    }
+    std::vector<std::string> show{o.gameBinary, "save", "show", "--data-dir", player.dataDir};
+    if (!o.assetsDir.empty()) show.insert(show.end(), {"--assets", o.assetsDir});
+    std::string recordFile = player.logDir + "/record.json";
+    fs::remove(recordFile, ec);
+    ChildResult shown = RunChild(show, recordFile, 120, player.logDir + "/record.log");
+    if (shown.Ok()) player.stored = ParseRecord(ReadText(recordFile));
+    if (!player.stored && player.ok()) player.failure = "the stored record could not be read (" + recordFile + ")";
+}
+
+}  // namespace
+
+EconomyReport EconomyReport::Run(const ReportOptions& options) {
+    auto began = std::chrono::steady_clock::now();
+    std::vector<PlayerFigures> players(static_cast<size_t>(options.players));
+    std::error_code ec;
+    for (int i = 0; i < options.players; ++i) {
+        PlayerFigures& p = players[static_cast<size_t>(i)];
+        p.index = i;
+        std::string root = options.outDir + "/players/p" + std::to_string(i + 1);
+        // A report starts its players afresh: the folder of an earlier report goes.
+        fs::remove_all(root, ec);
+        p.dataDir = root + "/data";
+        p.samplesFile = root + "/samples.csv";
+        p.logDir = root + "/logs";
+    }
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < options.Parallel(); ++w)
+        workers.emplace_back([&] {
+            for (int i = next++; i < options.players; i = next++) PlayPlayer(options, players[static_cast<size_t>(i)]);
+        });
+    for (std::thread& t : workers) t.join();
+    EconomyReport report = Read(options, std::move(players));
+    report._realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return report;
+}
+
+EconomyReport EconomyReport::Read(const ReportOptions& options, std::vector<PlayerFigures> players) {
+    EconomyReport report;
+    report._options = options;
+    report._players = std::move(players);
+    for (PlayerFigures& p : report._players) {
+        ReadSamples(p.samplesFile, options.start, p);
+        if (p.ok() && p.series.empty()) p.failure = "no figures in " + p.samplesFile + " (the boot did not reach the game)";
+    }
+    report.LoadTiers();
+    return report;
+}
+
+void EconomyReport::ReadSamples(const std::string& path, const std::string& start, PlayerFigures& into) {
+    std::optional<engine::DateTime> origin = engine::DateTime::Parse(start);
+    auto calendar = [&](const std::string& clock) {
+        std::optional<engine::DateTime> at = engine::DateTime::Parse(clock);
+        return at && origin ? (*at - *origin).TotalMinutes() : 0.0;
+    };
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f = Split(line);
+        if (f.size() < 3) continue;
+        int session = static_cast<int>(ToInt(f[1]));
+        const std::string& kind = f[0];
+        if (kind == "row" && f.size() >= 12) {
+            SamplePoint s;
+            s.session = session;
+            s.playMinutes = std::atof(f[2].c_str()) / 60.0;
+            s.calendarMinutes = calendar(f[3]);
+            s.money = ToInt(f[4]);
+            s.ingots = ToInt(f[5]);
+            s.gold = static_cast<int>(ToInt(f[6]));
+            s.energy = static_cast<int>(ToInt(f[7]));
+            s.hero = static_cast<int>(ToInt(f[8]));
+            s.battle = static_cast<int>(ToInt(f[9]));
+            s.videos = static_cast<int>(ToInt(f[10]));
+            s.adCoin = static_cast<int>(ToInt(f[11]));
+            into.series.push_back(s);
+            into.playMinutes = std::max(into.playMinutes, s.playMinutes);
+        } else if (kind == "mark" && f.size() >= 6) {
+            MilestoneTime m{std::atof(f[2].c_str()) / 60.0, calendar(f[3]), static_cast<int>(ToInt(f[4]))};
+            into.milestones.emplace(f[5], m);
+        } else if (kind == "withdraw" && f.size() >= 6) {
+            into.withdrawals.push_back({session, static_cast<int>(ToInt(f[4])), ToInt(f[5]),
+                                        std::atof(f[2].c_str()) / 60.0, calendar(f[3])});
+        } else if (kind == "source" && f.size() >= 4) {
+            into.moneyBySource[static_cast<int>(ToInt(f[2]))] += ToInt(f[3]);
+        } else if (kind == "end") {
+            into.playMinutes = std::max(into.playMinutes, std::atof(f[2].c_str()) / 60.0);
+        }
+    }
+}
+
+void EconomyReport::LoadTiers() {
+    std::string assets = _options.assetsDir.empty() ? std::string(PROJECT_ASSETS_DIR) : _options.assetsDir;
+    engine::json::Json doc = engine::json::Json::parse(ReadText(assets + "/Config/WithDraw.json"), nullptr, false);
+    if (doc.is_array())
+        for (const auto& row : doc) {
+            if (!row.is_object()) continue;
+            ReportTier tier{Field<int>(row, "id"), Field<double>(row, "amount"), true};
+            if (Field<int>(row, "maxCount") == 0) continue;  // disabled
+            tier.cash = game::IsCashTier(tier.id);
+            _tiers.push_back(tier);
+        }
+    // Tiers a player reached that the table no longer lists still show.
+    for (const PlayerFigures& p : _players)
+        for (const auto& [name, when] : p.milestones)
+            for (const char* prefix : {"allowed", "withdrawn"})
+                if (name.rfind(prefix, 0) == 0) {
+                    int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
+                    if (std::none_of(_tiers.begin(), _tiers.end(), [&](const ReportTier& t) { return t.id == id; }))
+                        _tiers.push_back({id, 0, game::IsCashTier(id)});
+                }
+    std::sort(_tiers.begin(), _tiers.end(), [](const ReportTier& a, const ReportTier& b) { return a.id < b.id; });
+}
+
+int EconomyReport::Failed() const {
+    return static_cast<int>(std::count_if(_players.begin(), _players.end(), [](const PlayerFigures& p) { return !p.ok(); }));
+}
+
+std::vector<std::string> EconomyReport::MilestoneNames() const {
+    std::vector<std::string> names{"merge", "win"};
+    for (int level : game::EconomySampler::kHeroMilestones) names.push_back("hero" + std::to_string(level));
+    for (const ReportTier& t : _tiers) {
+        names.push_back("allowed" + std::to_string(t.id));
+        names.push_back("withdrawn" + std::to_string(t.id));
+    }
+    return names;
+}
+
+std::string EconomyReport::MilestoneLabel(const std::string& name) const {
+    if (name == "merge") return "first merge";
+    if (name == "win") return "first won level";
+    if (name.rfind("hero", 0) == 0) return "hero level " + name.substr(4);
+    for (const char* prefix : {"allowed", "withdrawn"}) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
+        std::string what = "tier " + std::to_string(id);
+        for (const ReportTier& t : _tiers)
+            if (t.id == id) what += " (" + Number(t.amount) + (t.cash ? " yuan cash)" : " yuan of ingots)");
+        return what + (prefix[0] == 'a' ? " allowed" : " withdrawn");
+    }
+    return name;
+}
+
+std::optional<MilestoneTime> EconomyReport::Milestone(int player, const std::string& name) const {
+    if (player < 0 || static_cast<size_t>(player) >= _players.size()) return std::nullopt;
+    const auto& marks = _players[static_cast<size_t>(player)].milestones;
+    auto it = marks.find(name);
+    if (it == marks.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string EconomyReport::SourceName(int source) {
+    using T = game::EGetMoneyType;
+    switch (static_cast<T>(source)) {
+        case T::LevelUp: return "player level-up";
+        case T::Task: return "tasks";
+        case T::Roulette: return "wheel";
+        case T::Sign: return "sign-in";
+        case T::OnlineReward: return "online time";
+        case T::Board: return "red packet bags";
+        case T::Sell: return "selling heroes";
+        case T::Seven: return "seven-day goals";
+        case T::WinPhone: return "phone lottery";
+        case T::WithDraw: return "withdrawal refunds";
+        case T::Enemy: return "kills";
+        case T::Merge: return "merges";
+        case T::WithDrawNewPlayer: return "new player's withdrawal";
+        case T::DailyBenifit: return "daily benefits";
+        case T::FlyRed: return "wandering red packet";
+        case T::MapUp: return "battle level-up";
+        case T::Tech: return "technology";
+        case T::studySkill: return "studies";
+        case T::RoleUpgrade: return "hero upgrades";
+    }
+    return "source " + std::to_string(source);
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#pragma once
+// The economy report: N seeded autoplay players, each the game program run
+// headless on a data folder of its own for a schedule of sessions (one, or
+// several a day across days, the clock moving on between them), at once as
+// far as the machine allows. Each run appends its figures to the player's
+// samples file (game --samples); the report reads them back, with each
+// player's stored record at the end, into the figures below.
+//
+//   ReportOptions o;  o.players = 2;  o.minutes = 20;  o.outDir = dir;
+//   o.gameBinary = path-of-game;  EconomyReport report = EconomyReport::Run(o);
+//   report.Milestone(0, "allowed1")  // minutes and videos to the first tier allowed
+//   report.WritePage(error)          // DIR/report.html and DIR/report.csv
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/game/report/report_options.h"
+
+namespace app {
+
+// One row of a player's series.
+struct SamplePoint {
+    int session = 0;
+    double playMinutes = 0;      // of play, the sessions one after another
+    double calendarMinutes = 0;  // from the first session's start
+    int64_t money = 0, ingots = 0;  // money units (10000 a yuan)
+    int gold = 0, energy = 0, hero = 0, battle = 0, videos = 0, adCoin = 0;
+};
+
+// When a milestone was first reached.
+struct MilestoneTime {
+    double playMinutes = 0;
+    double calendarMinutes = 0;
+    int videos = 0;  // rewarded videos watched by then
+};
+
+struct Withdrawal {
+    int session = 0;
+    int tier = 0;
+    int64_t units = 0;
+    double playMinutes = 0, calendarMinutes = 0;
+};
+
+// The player's stored record after the last session.
+struct StoredRecord {
+    int64_t money = 0, ingots = 0;
+    int gold = 0, energy = 0, hero = 0, battle = 0, videos = 0, adCoin = 0, withdrawals = 0;
+};
+
+struct PlayerFigures {
+    int index = 0;
+    std::string dataDir, samplesFile, logDir;
+    std::string failure;  // empty when every session ran and ended normally
+    int sessionsRun = 0;
+    std::vector<SamplePoint> series;
+    std::map<std::string, MilestoneTime> milestones;  // by name: merge, win, hero10, allowed3, ...
+    std::map<int, int64_t> moneyBySource;             // EGetMoneyType value -> money units
+    std::vector<Withdrawal> withdrawals;
+    double playMinutes = 0;  // played in all
+    std::optional<StoredRecord> stored;
+
+    bool ok() const { return failure.empty(); }
+    int videos() const { return series.empty() ? 0 : series.back().videos; }
+    double VideosPerHour() const { return playMinutes > 0 ? videos() * 60.0 / playMinutes : 0; }
+};
+
+// A withdrawal tier of the table, for the milestones' order and labels.
+struct ReportTier {
+    int id = 0;
+    double amount = 0;  // yuan
+    bool cash = true;
+};
+
+class EconomyReport {
+public:
+    // Runs every player's schedule and reads the figures; never throws for a
+    // failed player (its failure is kept with it).
+    static EconomyReport Run(const ReportOptions& options);
+    // The figures of samples files already written (one per player), without running.
+    static EconomyReport Read(const ReportOptions& options, std::vector<PlayerFigures> players);
+
+    const ReportOptions& options() const { return _options; }
+    const std::vector<PlayerFigures>& players() const { return _players; }
+    const std::vector<ReportTier>& tiers() const { return _tiers; }
+    double realSeconds() const { return _realSeconds; }
+    int Failed() const;
+
+    // Milestone names in the order the page lists them, and their labels.
+    std::vector<std::string> MilestoneNames() const;
+    std::string MilestoneLabel(const std::string& name) const;
+    // When player reached the milestone, if it did.
+    std::optional<MilestoneTime> Milestone(int player, const std::string& name) const;
+
+    // DIR/report.html and DIR/report.csv; false with a message when a file cannot be written.
+    bool WritePage(std::string& error) const;
+
+    // Reads one samples file into the player's series, milestones, sources and withdrawals.
+    static void ReadSamples(const std::string& path, const std::string& start, PlayerFigures& into);
+    // The label of a money source (an EGetMoneyType value).
+    static std::string SourceName(int source);
+
+private:
+    void LoadTiers();
+
+    ReportOptions _options;
+    std::vector<PlayerFigures> _players;
+    std::vector<ReportTier> _tiers;
+    double _realSeconds = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The pieces of the report's page: text made safe for HTML, and line charts
+// as inline SVG (the page needs nothing from the network).
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Text with &, <, >, " and ' replaced by their entities.
+std::string HtmlEscape(const std::string& text);
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
+struct ChartLine {
+    std::string label;
+    std::string color;
+    double width = 1;
+    std::vector<std::pair<double, double>> points;  // (x, y), x rising
+};
+
+struct LineChart {
+    std::string title, xLabel, yLabel;
+    std::vector<ChartLine> lines;
+    std::vector<double> markers;  // x positions of dashed vertical lines (session starts)
+    int width = 900, height = 280;
+};
+
+// The chart as one <svg> element.
+std::string ChartSvg(const LineChart& chart);
+// A round step for about `count` ticks over [0, max].
+double TickStep(double max, int count = 5);
+
+}  // namespace app
