@@ -6,13 +6,20 @@
   scripts/balance.py play [--game BIN] [--minutes 20,60,300] [--seeds 1,2,3,4,5]
                                         [--assets DIR]
                                         seeded autoplay runs, one line per run
+  scripts/balance.py days [--game BIN] [--days 1] [--seeds 1,2] [--pace 1,2]
+                          [--video-seconds 30] [--assets DIR]
+                                        three 20-minute sessions a day, 4 hours apart,
+                                        one line per player and day: the energy spent
+                                        (heroes bought) and its share from free-energy
+                                        videos, gold gained and spent in the day's
+                                        panels, and the record at the day's end
 
 The table figures come from the battle's own formulas: a level L plays table
 level t = L below 50 and ((L - 11) mod 40) + 11 from 50 on, its rows' enemy
 level becomes L/5 + 1 from 51 on, and an enemy's health is
 baseHealth x hero Attack of its level x healthRadio.
 """
-import json, os, subprocess, sys, tempfile
+import json, os, re, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -146,6 +153,44 @@ def play(game, minutes, seeds, assets):
                       p["Gold"], p["Energy"], flush=True)
 
 
+def record(game, d, assets):
+    shown = subprocess.run([game, "save", "show", "--data-dir", d] + (["--assets", assets] if assets else []),
+                           check=True, capture_output=True, text=True).stdout
+    return next(v for k, v in json.loads(shown).items() if k.startswith("Player"))
+
+
+def task_count(player, task_id):
+    return next((t["Count"] for t in player["TaskData"]["Tasks"] if t["TaskId"] == task_id), 0)
+
+
+def days(game, n_days, seeds, pace, video_seconds, assets):
+    """Sessions as scripts/play/days.sh plays them; presses are read from each session's summary."""
+    free_energy = int({c["key"]: c["value"] for c in load("Config", "Config")}["FreeEnergyCount"])
+    print("seed day game_level hero_level money_yuan ad_coins gold energy bought video_energy video_share presses")
+    for s in seeds:
+        with tempfile.TemporaryDirectory() as d:
+            bought_before, k = 0, 0
+            for day in range(n_days):
+                presses = {}
+                for session in range(3):
+                    when = f"2026-03-{2 + day:02d} {9 + 4 * session:02d}:00:00"
+                    out = subprocess.run([game, "--headless", "--data-dir", d, "--clock", when, "--seed", str(s * 100 + k),
+                                          "--autoplay", "20", "--pace", pace, "--video-seconds", str(video_seconds)]
+                                         + (["--assets", assets] if assets else []),
+                                         check=True, capture_output=True, text=True).stdout
+                    k += 1
+                    line = next((l for l in out.splitlines() if l.startswith("autoplay:")), "")
+                    for name, count in re.findall(r"(ui_\w+ \w+) (\d+)", line):
+                        presses[name] = presses.get(name, 0) + int(count)
+                p = record(game, d, assets)
+                bought = task_count(p, "2103") - bought_before  # lifetime buys, counted up to 2000
+                bought_before += bought
+                video = presses.get("ui_getFreeEnergy SureBtn", 0) * free_energy
+                print(s, day + 1, p["GameLevel"], p["Level"], f"{p['Money'] / 10000:.2f}", p["AdCoin"], p["Gold"],
+                      p["Energy"], bought, video, f"{video / max(bought, 1):.2f}",
+                      ",".join(f"{k2.replace(' ', ':')}={v}" for k2, v in sorted(presses.items())), flush=True)
+
+
 def main(argv):
     if argv and argv[0] == "levels":
         write_levels()
@@ -155,6 +200,10 @@ def main(argv):
         return
     opts = dict(zip(argv[1::2], argv[2::2]))
     game = opts.get("--game", os.path.join(ROOT, "build/debug/apps/game/game"))
+    if argv[0] == "days":
+        days(game, int(opts.get("--days", "1")), [int(x) for x in opts.get("--seeds", "1,2").split(",")],
+             opts.get("--pace", "1,2"), int(opts.get("--video-seconds", "30")), opts.get("--assets"))
+        return
     minutes = [int(x) for x in opts.get("--minutes", "20,60,300").split(",")]
     seeds = [int(x) for x in opts.get("--seeds", "1,2,3,4,5").split(",")]
     play(game, minutes, seeds, opts.get("--assets"))

@@ -1,11 +1,17 @@
 // The shipped table sets checked against the rules their numbers must keep:
 // every level the battle can reach has its rows and gets no easier than half the
-// level before, and the withdrawal tiers can all be used in order.
+// level before, the withdrawal tiers can all be used in order, no reward is
+// nothing, prices and experience rise with the level, and the store-review set
+// shows and pays no cash.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine/io/resources.h"
 #include "game/foundation/config.h"
@@ -124,7 +130,143 @@ TEST_P(ShippedTables, TheLifetimeWithdrawalCountCoversEveryTierAndTheTiersRiseIn
     EXPECT_GE(game::Config::Get<int>("DailyWithDrawCount"), needed);
 }
 
+// ---------------------------------------------------------------- the table files as shipped
+
+nlohmann::json Rows(const std::string& folder, const std::string& table) {
+    std::ifstream in(std::string(PROJECT_ASSETS_DIR) + "/" + folder + "/" + table + ".json");
+    auto rows = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_TRUE(rows.is_array()) << folder << "/" << table;
+    return rows.is_array() ? rows : nlohmann::json::array();
+}
+
+double Number(const nlohmann::json& value) {
+    // Some tables write numbers, lists of them ("2,5") or settings as text.
+    if (value.is_number()) return value.get<double>();
+    return value.is_string() ? std::stod(value.get<std::string>()) : 0.0;
+}
+
+const char* Folder(bool audit) { return audit ? "Config_Audit" : "Config"; }
+
+struct RewardColumn {
+    const char* table;
+    const char* column;
+    // With a kind column: the rows whose kind is this value (those that grant
+    // nothing by design, or those that pay cash).
+    const char* skipColumn = nullptr;
+    int skipValue = 0;
+};
+
+TEST_P(ShippedTables, NoRewardIsNothing) {
+    const RewardColumn columns[] = {
+        {"Sign", "rewardCount"},          {"SignOnlineReward", "rewardCount"},
+        {"OnlineReward", "rewardCount"},  {"Task", "rewardCount"},
+        {"SevenGoal", "money"},           {"LevelUpReward", "LevelUpRewardCount"},
+        {"Shop", "AwardCount"},           {"Technology", "AwardCount"},
+        {"TheStudySkill", "AwardCount"},  {"Roulette", "count"},
+        {"GuoYuan", "money"},             {"GuoYuan", "energy"},
+        {"AdCoin", "getNumMin"},          {"WinPhoneTurntableRewards", "count"},
+        {"Hero", "MergeFlyRedPocketMin"}, {"Hero", "MergeRedPocketMin"},
+        // The starting level's row is the only one without a claim.
+        {"LevelUp", "LevelUpRewardCount", "LevelUpRewardType", 0},
+    };
+    for (const RewardColumn& c : columns) {
+        nlohmann::json rows = Rows(Folder(audit_), c.table);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (c.skipColumn && rows[i][c.skipColumn] == c.skipValue) continue;
+            EXPECT_GT(Number(rows[i][c.column]), 0) << c.table << " row " << i + 1 << " " << c.column;
+        }
+    }
+    // A fortune grants each listed kind its count; kind 4 is the omen, shown and never paid.
+    for (const auto& row : Rows(Folder(audit_), "ZhanBu")) {
+        std::string kinds = row["rewardType"], counts = row["count"];
+        for (size_t k = 0, c = 0; k < kinds.size(); ) {
+            size_t kEnd = kinds.find(',', k), cEnd = counts.find(',', c);
+            if (kinds.substr(k, kEnd - k) != "4") {
+                EXPECT_GT(std::stoi(counts.substr(c, cEnd - c)), 0) << "fortune " << row["index"];
+            }
+            if (kEnd == std::string::npos || cEnd == std::string::npos) break;
+            k = kEnd + 1;
+            c = cEnd + 1;
+        }
+    }
+}
+
+TEST_P(ShippedTables, PricesAndExperienceRiseWithTheLevel) {
+    nlohmann::json research = Rows(Folder(audit_), "Research");
+    ASSERT_GE(research.size(), 2u);
+    for (const char* column : {"AtkUpConsume", "CritProbConsime", "CritDmgConsume", "AtkSpeedConsume",
+                               "MoveDown", "HPDown"}) {
+        for (size_t i = 1; i < research.size(); ++i)
+            EXPECT_GE(Number(research[i][column]), Number(research[i - 1][column])) << column << " level " << i + 1;
+        // Geometric, not a straight line: the last level costs many times the first.
+        EXPECT_GE(Number(research.back()[column]), 10 * Number(research.front()[column])) << column;
+    }
+    // Each player level asks for more experience than the level before, by a growing step.
+    nlohmann::json levels = Rows(Folder(audit_), "LevelUp");
+    ASSERT_GE(levels.size(), 3u);
+    for (size_t i = 2; i < levels.size(); ++i) {
+        double step = Number(levels[i]["LevelUpExp"]) - Number(levels[i - 1]["LevelUpExp"]);
+        double before = Number(levels[i - 1]["LevelUpExp"]) - Number(levels[i - 2]["LevelUpExp"]);
+        EXPECT_GT(step, 0) << "player level " << i + 1;
+        EXPECT_GE(step, before) << "player level " << i + 1;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSets, ShippedTables, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Audit" : "Normal"; });
+
+
+// The store-review set: no text or picture of cash, and every amount the normal
+// set pays in cash is paid there in diamonds at a tenth (so never the same rows).
+TEST(AuditTables, ShowNoCash) {
+    const char* cashWords[] = {"红包", "元", "提现", "现金", "话费", "购物卡"};
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_ASSETS_DIR) + "/Config_Audit")) {
+        std::string table = entry.path().stem().string();
+        for (const auto& row : Rows("Config_Audit", table)) {
+            for (const auto& [column, value] : row.items()) {
+                if (!value.is_string() || (table == "Config" && column == "desc")) continue;  // a designer's note
+                std::string text = value.get<std::string>();
+                EXPECT_EQ(text.find("ui_icon_hb"), std::string::npos) << table << " " << column << " " << text;
+                for (const char* word : cashWords)
+                    EXPECT_EQ(text.find(word), std::string::npos) << table << " " << column << " " << text;
+            }
+        }
+    }
+}
+
+TEST(AuditTables, DifferFromTheNormalSetWhereItPaysCash) {
+    // (table, amount column, and the kind column and value of the normal rows that pay cash)
+    const RewardColumn money[] = {
+        {"Hero", "MergeFlyRedPocketMax"}, {"Hero", "MergeRedPocketMax"}, {"GuoYuan", "money"},
+        {"OnlineReward", "rewardCount"},  {"SignOnlineReward", "rewardCount"},
+        {"Sign", "rewardCount", "rewardType", 1},
+        {"LevelUpReward", "LevelUpRewardCount", "RewardType", 1},
+        {"LevelUp", "LevelUpRewardCount", "LevelUpRewardType", 1},
+        {"Roulette", "count", "rewardType", 2},
+        {"HeroUpgrade", "cost"},          {"TheStudySkill", "AwardCount"},
+    };
+    for (const RewardColumn& c : money) {
+        nlohmann::json normal = Rows("Config", c.table), audit = Rows("Config_Audit", c.table);
+        ASSERT_EQ(normal.size(), audit.size()) << c.table;
+        for (size_t i = 0; i < normal.size(); ++i)
+            if (!c.skipColumn || normal[i][c.skipColumn] == c.skipValue) {
+                EXPECT_NE(Number(normal[i][c.column]), Number(audit[i][c.column])) << c.table << " row " << i + 1;
+            }
+    }
+    auto setting = [](const char* folder, const std::string& key) {
+        for (const auto& row : Rows(folder, "Config"))
+            if (row["key"] == key) return Number(row["value"]);
+        ADD_FAILURE() << key;
+        return 0.0;
+    };
+    for (const char* key : {"LevelRewardCoe", "gameLevelUpMoneyMax", "bossMoneyMax", "RedBagMoreMax",
+                            "FlyRedPocketMoneyMax"})
+        EXPECT_NE(setting("Config", key), setting("Config_Audit", key)) << key;
+    // Sign-in and its online steps pay through the plain notice, never the cash popup.
+    for (const char* table : {"Sign", "SignOnlineReward"})
+        for (const auto& row : Rows("Config_Audit", table)) {
+            EXPECT_NE(row["rewardType"], 1) << table;
+        }
+}
 
 }  // namespace
