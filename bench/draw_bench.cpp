@@ -2,7 +2,9 @@
 // and the drawing, drawn off-screen at 720 x 1280 in SDL's software renderer
 // (the slowest renderer a player's machine falls back to), as a share of the
 // 16.67 ms budget of a frame at 60 frames a second. The drawing alone is
-// measured beside it.
+// measured beside it. The renderer draws again only the parts of the frame
+// that changed; afterwards the same play is drawn whole by a second renderer
+// and the frames compared.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,24 @@ double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
     return v[i];
+}
+
+// Heavy play goes on, drawn by the renderer (only what changed) and by a second
+// one that draws each frame whole: frames in which the two differ, of those
+// compared after a warm-up that lets both make the same textures.
+size_t FramesNotDrawnAlike(bench::BenchGame& game, engine::Renderer& partial, int warmUp, int compared) {
+    engine::Renderer whole;
+    whole.SetSpriteResolver(game::LookUpSprite);
+    whole.SetPartialRedraw(false);
+    if (!whole.OpenOffscreen()) return static_cast<size_t>(compared);
+    size_t differ = 0;
+    for (int i = 0; i < warmUp + compared; ++i) {
+        gPlay->Direct();
+        game.Step();
+        engine::RgbaImage a = partial.Capture(), b = whole.Capture();
+        if (i >= warmUp) differ += a.pixels != b.pixels;
+    }
+    return differ;
 }
 
 double Mean(const std::vector<double>& v) {
@@ -82,6 +102,10 @@ int main(int argc, char** argv) {
         std::printf("drawn frame median / 16.67 ms budget: %.1f %% (goal at most %.0f %%): %s\n", share * 100,
                     kGoal * 100, median > 0 && share <= kGoal ? "met" : "NOT met");
         std::printf("drawn frame 99th percentile / budget: %.1f %%\n", Percentile(gFrames, 0.99) / kBudgetUs * 100);
+        const engine::FrameStats& drawn = renderer.LastFrame();
+        std::printf("last frame drew %zu of %zu tiles again\n", drawn.tilesDrawn, drawn.tiles);
+        std::printf("frames drawn partly that differ from the same frames drawn whole: %zu of 60\n",
+                    FramesNotDrawnAlike(game, renderer, 120, 60));
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(), game.FirstError().c_str());
     });

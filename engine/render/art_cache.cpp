@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/draw_list.h"
 #include "engine/sys/log.h"
 
 namespace engine {
@@ -64,6 +65,43 @@ bool IsOpaque(SDL_Surface* s) {
     }
     SDL_UnlockSurface(s);
     return opaque;
+}
+
+// The fully opaque rectangle grown from the centre one row or column at a
+// time (a panel's inside up to its rounded corners); empty when the centre
+// shows through.
+SDL_Rect SolidRect(SDL_Surface* s) {
+    if (s->w < 1 || s->h < 1 || s->format->BytesPerPixel != 4) return SDL_Rect{0, 0, 0, 0};
+    SDL_LockSurface(s);
+    Uint32 amask = s->format->Amask;
+    auto solid = [&](int x, int y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        return (row[x] & amask) == amask;
+    };
+    auto rowSolid = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    auto colSolid = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    int x0 = s->w / 2, y0 = s->h / 2, x1 = x0 + 1, y1 = y0 + 1;
+    SDL_Rect out{0, 0, 0, 0};
+    if (solid(x0, y0)) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (y0 > 0 && rowSolid(y0 - 1, x0, x1)) --y0, grew = true;
+            if (y1 < s->h && rowSolid(y1, x0, x1)) ++y1, grew = true;
+            if (x0 > 0 && colSolid(x0 - 1, y0, y1)) --x0, grew = true;
+            if (x1 < s->w && colSolid(x1, y0, y1)) ++x1, grew = true;
+        }
+        out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    SDL_UnlockSurface(s);
+    return out;
 }
 
 }  // namespace
@@ -134,7 +172,7 @@ const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirr
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-    return &turned_.emplace(key, ArtTexture{target, w, h, false}).first->second;
+    return &turned_.emplace(key, ArtTexture{target, w, h, false, NewTextureSerial(), {}}).first->second;
 }
 
 std::string ArtCache::Sized(const std::string& svg, int width, int height) {
@@ -250,12 +288,13 @@ const ArtTexture* ArtCache::Make(const std::string& id, const std::string& art, 
     }
     if (gray) MakeGrey(surface);
     bool opaque = IsOpaque(surface);
+    SDL_Rect solid = SolidRect(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque}});
+    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque, NewTextureSerial(), solid}});
     index_[id] = entries_.begin();
     bytes_ += static_cast<size_t>(width) * height * 4;
     asked_.erase(id);

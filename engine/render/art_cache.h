@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <optional>
@@ -25,6 +26,8 @@ struct ArtTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: copied without blending when not faded
+    uint64_t serial = 0;  // see NewTextureSerial
+    SDL_Rect solid{};     // a rectangle of fully opaque pixels (around the centre), maybe empty
 };
 
 class ArtCache {

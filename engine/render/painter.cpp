@@ -30,33 +30,28 @@ size_t CodePoints(const std::string& s) {
 
 }  // namespace
 
-void Painter::PaintFrame(int width, int height) {
+void Painter::PaintFrame(int width, int height, bool keep) {
     scale_ = std::min(static_cast<float>(width) / Screen::referenceWidth,
                       static_cast<float>(height) / Screen::referenceHeight);
     centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     art_.BeginFrame();
     stats_ = FrameStats{};
-    SDL_RenderSetClipRect(r_, nullptr);
+    frame_.Begin(width, height, keep);
+    out_ = &frame_;
     glm::vec2 half(Screen::referenceWidth * 0.5f, Screen::referenceHeight * 0.5f);
     SDL_Rect stage = PixelRect({-half, half});
     // Plain fills, no blending: the letterbox (only where the stage leaves a
     // border) and the stage's own background.
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    if (stage.x > 0 || stage.y > 0 || stage.x + stage.w < width || stage.y + stage.h < height) {
-        SDL_Color lb = shapes::ToSdl(kLetterbox);
-        SDL_SetRenderDrawColor(r_, lb.r, lb.g, lb.b, lb.a);
-        SDL_RenderClear(r_);
-    }
-    SDL_Color bg = shapes::ToSdl(kBackground);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(r_, &stage);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (stage.x > 0 || stage.y > 0 || stage.x + stage.w < width || stage.y + stage.h < height)
+        frame_.Fill(SDL_Rect{0, 0, width, height}, shapes::ToSdl(kLetterbox), SDL_BLENDMODE_NONE);
+    frame_.Fill(stage, shapes::ToSdl(kBackground), SDL_BLENDMODE_NONE);
 
     clips_.clear();
-    clips_.push_back(stage);
-    SDL_RenderSetClipRect(r_, &stage);
+    PushClip(stage);
     for (const auto& root : World::Roots()) PaintObject(*root, Inherited{});
-    SDL_RenderSetClipRect(r_, nullptr);
+    frame_.End();
+    stats_.tiles = frame_.stats().tiles;
+    stats_.tilesDrawn = frame_.stats().dirtyTiles;
 }
 
 void Painter::PaintObject(GameObject& obj, Inherited in) {
@@ -189,40 +184,38 @@ void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, c
         bool mirroredX = m.ax.x * m.ay.y - m.ax.y * m.ay.x > 0.f;
         if (mirroredX) along = -along;
         glm::vec2 c = m(box.centre()), px = box.extent() * glm::vec2(sx, sy);
+        // A picture made at this size is copied pixel for pixel (not stretched by
+        // the fraction of a pixel its rectangle has over it).
+        bool ownSize = art.width == static_cast<int>(std::lround(px.x)) &&
+                       art.height == static_cast<int>(std::lround(px.y));
+        if (ownSize) px = glm::vec2(static_cast<float>(art.width), static_cast<float>(art.height));
         SDL_FRect dst{c.x - px.x * 0.5f, c.y - px.y * 0.5f, px.x, px.y};
-        SDL_SetTextureColorMod(art.texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(art.texture, col.a);
         double angle = glm::degrees(std::atan2(along.y, along.x));
         // An opaque picture (a background) is copied without blending unless it fades.
         bool straight = std::abs(angle) < 1e-3;
-        SDL_SetTextureBlendMode(art.texture,
-                                art.opaque && col.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_BlendMode mode = art.opaque && col.a == 255 && straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         // The software renderer turns or mirrors a copy through a scratch picture
         // each time: a turned picture is made once per step of turn and copied.
         const ArtTexture* drawn = &art;
         if (!straight || mirroredX) {
             int step = ArtCache::kTurnStep;
             int degrees = static_cast<int>(std::lround(angle / step)) * step;
-            if (const ArtTexture* turned = art_.Turned(art, degrees, mirroredX)) {
-                drawn = turned;
-                float kx = px.x / static_cast<float>(art.width), ky = px.y / static_cast<float>(art.height);
-                dst = SDL_FRect{c.x - turned->width * kx * 0.5f, c.y - turned->height * ky * 0.5f,
-                                turned->width * kx, turned->height * ky};
-            } else {
-                SDL_RenderCopyExF(r_, art.texture, nullptr, &dst, angle, nullptr,
-                                  mirroredX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            const ArtTexture* turned = art_.Turned(art, degrees, mirroredX);
+            if (!turned) {
+                out_->CopyEx(art.texture, art.serial, dst, col, mode, angle,
+                             mirroredX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 return;
             }
+            drawn = turned;
+            float kx = px.x / static_cast<float>(art.width), ky = px.y / static_cast<float>(art.height);
+            glm::vec2 size(turned->width * kx, turned->height * ky);
+            if (ownSize) size = glm::vec2(static_cast<float>(turned->width), static_cast<float>(turned->height));
+            dst = SDL_FRect{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
         }
-        if (drawn != &art) {
-            SDL_SetTextureColorMod(drawn->texture, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(drawn->texture, col.a);
-        }
-        SDL_RenderCopyF(r_, drawn->texture, nullptr, &dst);
+        out_->Copy(drawn->texture, drawn->serial, dst, col, mode, &drawn->solid);
         return;
     }
-    SDL_SetTextureBlendMode(art.texture, SDL_BLENDMODE_BLEND);
-    shapes::FillTextured(r_, m, *area, art.texture, box.min, box.max, color);
+    shapes::FillTextured(*out_, m, *area, art.texture, art.serial, box.min, box.max, color);
 }
 
 void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area, bool whole) {
@@ -251,8 +244,8 @@ void Painter::DrawShape(const Box& box, const SpriteLook& look, glm::vec4 color,
 
 void Painter::FillShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area) {
     // A rectangle square to the screen is a plain fill, far cheaper than triangles.
-    if (look.shape != SpriteLook::Shape::Rect || !shapes::FillAlignedRect(r_, box.map, area, color))
-        shapes::FillConvex(r_, box.map, area, color);
+    if (look.shape != SpriteLook::Shape::Rect || !shapes::FillAlignedRect(*out_, box.map, area, color))
+        shapes::FillConvex(*out_, box.map, area, color);
 }
 
 void Painter::DrawLabel(const Box& box, const SpriteLook& look, glm::vec4 color) {
@@ -288,9 +281,11 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
     std::string id = head;
 
     SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;
     if (auto it = shapeIndex_.find(id); it != shapeIndex_.end()) {
         shapes_.splice(shapes_.begin(), shapes_, it->second);
         texture = it->second->texture;
+        serial = it->second->serial;
         ++stats_.shapesFromCache;
     } else {
         texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -299,17 +294,21 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
             return false;
         }
         // The shape's own pixels, alpha and all, on a clear picture; blended when copied.
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-        SDL_RenderClear(r_);
+        DrawList own(r_);
+        own.Begin(w, h, false);
+        own.SetShapeBlend(SDL_BLENDMODE_NONE);
+        own.Fill(SDL_Rect{0, 0, w, h}, SDL_Color{0, 0, 0, 0}, SDL_BLENDMODE_NONE);
         Box inside = box;
         inside.map.origin -= whole;
+        DrawList* frame = out_;
+        out_ = &own;
         FillShape(inside, look, color, area);
+        out_ = frame;
+        own.End();
         SDL_SetRenderTarget(r_, nullptr);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        if (!clips_.empty()) SDL_RenderSetClipRect(r_, &clips_.back());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        shapes_.push_front(CachedShape{id, texture, w, h});
+        serial = NewTextureSerial();
+        shapes_.push_front(CachedShape{id, texture, w, h, serial});
         shapeIndex_[id] = shapes_.begin();
         shapeBytes_ += static_cast<size_t>(w) * h * 4;
         while (shapes_.size() > 1 && shapeBytes_ > kMaxShapeBytes) {
@@ -320,8 +319,8 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
             shapes_.pop_back();
         }
     }
-    SDL_Rect dst{static_cast<int>(whole.x), static_cast<int>(whole.y), w, h};
-    SDL_RenderCopy(r_, texture, nullptr, &dst);
+    SDL_FRect dst{whole.x, whole.y, static_cast<float>(w), static_cast<float>(h)};
+    out_->Copy(texture, serial, dst, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
     DrawLabel(box, look, color);  // from the text cache, as when filled directly
     return true;
 }
@@ -396,21 +395,22 @@ float Painter::PaintString(const Box& box, const std::string& s, float size, glm
     }
     glm::vec2 c = m(box.centre()) + along * off;
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_SetTextureAlphaMod(t->texture, col.a);
+    SDL_Color mod{255, 255, 255, col.a};
     double angle = glm::degrees(std::atan2(along.y, along.x));
-    if (std::abs(angle) < 1e-3) SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
-    else SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (std::abs(angle) < 1e-3) out_->Copy(t->texture, t->serial, dst, mod, SDL_BLENDMODE_BLEND);
+    else out_->CopyEx(t->texture, t->serial, dst, mod, SDL_BLENDMODE_BLEND, angle, SDL_FLIP_NONE);
     return std::min(w, boxW > 0.f ? boxW : w) / sx;
 }
 
 void Painter::PushClip(const SDL_Rect& rect) {
     clips_.push_back(rect);
-    SDL_RenderSetClipRect(r_, &rect);
+    frame_.SetClip(rect);
 }
 
 void Painter::PopClip() {
     clips_.pop_back();
-    SDL_RenderSetClipRect(r_, clips_.empty() ? nullptr : &clips_.back());
+    constexpr int kAll = 1 << 24;
+    frame_.SetClip(clips_.empty() ? SDL_Rect{-kAll, -kAll, 2 * kAll, 2 * kAll} : clips_.back());
 }
 
 SDL_Rect Painter::PixelRect(const Transform::Rect& world) const {

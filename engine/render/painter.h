@@ -12,6 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/art_cache.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/painter_stats.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_look.h"
@@ -25,14 +26,15 @@ class Text;
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, TextCache& text, ArtCache& art, const SpriteResolver& sprites)
-        : r_(renderer), text_(text), art_(art), sprites_(sprites) {}
+        : r_(renderer), text_(text), art_(art), sprites_(sprites), frame_(renderer) {}
 
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears the target and draws every root.
-    void PaintFrame(int width, int height);
+    // Clears the target and draws every root. keep: the target still shows
+    // the last frame this painter drew, and only what changed is drawn again.
+    void PaintFrame(int width, int height, bool keep = false);
     // Shapes drawn once into a texture and copied after, their labels from the
     // text cache (on), or filled again every frame (off, for comparison).
     void SetLookCache(bool on) { cacheLooks_ = on; }
@@ -92,6 +94,8 @@ private:
     TextCache& text_;
     ArtCache& art_;
     const SpriteResolver& sprites_;
+    DrawList frame_;            // the frame's drawing, played when it is complete
+    DrawList* out_ = &frame_;   // where drawing goes now (a shape's own texture while it is made)
     float scale_ = 1.f;         // pixels per reference unit
     glm::vec2 centre_{0.f};     // pixel of the world origin
     std::vector<SDL_Rect> clips_;
@@ -102,6 +106,7 @@ private:
         std::string id;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint64_t serial = 0;
     };
     bool cacheLooks_ = true;
     std::list<CachedShape> shapes_;  // most recently used first

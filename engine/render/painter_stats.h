@@ -11,6 +11,8 @@ struct FrameStats {
     size_t shapes = 0;                     // shape-and-label looks drawn (sprites without a picture)
     size_t shapesFromCache = 0;            // of those, copied from a texture made before
     std::vector<std::string> shapeLabels;  // the labels those shapes carried, in drawing order
+    size_t tiles = 0;                      // tiles of the target (see DrawList)
+    size_t tilesDrawn = 0;                 // of those, drawn again because what reached them changed
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct Renderer::Canvas {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool keepsPixels = false;  // the target holds the last frame until drawn over (a software surface)
     std::unique_ptr<TextCache> text;
     std::unique_ptr<ArtCache> art;
     std::unique_ptr<Painter> painter;
@@ -42,10 +43,10 @@ struct Renderer::Canvas {
         painter = std::make_unique<Painter>(renderer, *text, *art, sprites);
     }
 
-    void Paint() {
+    void Paint(bool partial) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        painter->PaintFrame(w, h);
+        painter->PaintFrame(w, h, partial && keepsPixels);
     }
 
     RgbaImage Read() {
@@ -61,8 +62,10 @@ struct Renderer::Canvas {
 
     static std::unique_ptr<Canvas> Offscreen(int width, int height, const SpriteResolver& sprites) {
         auto c = std::make_unique<Canvas>();
-        c->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // No alpha channel, as a window has none: what is drawn is opaque.
+        c->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (c->surface) c->renderer = SDL_CreateSoftwareRenderer(c->surface);
+        c->keepsPixels = true;
         if (!c->renderer) {
             Log::ErrorFormat("render: no off-screen picture of {0}x{1}: {2}", width, height,
                              std::string(SDL_GetError()));
@@ -118,6 +121,10 @@ bool Renderer::OpenWindow(const std::string& title) {
         Log::ErrorFormat("render: no renderer for the window: {0}", std::string(SDL_GetError()));
         return false;
     }
+    // The software renderer draws into the window's own surface, which keeps its
+    // pixels between frames; an accelerated one may hand back any buffer.
+    SDL_RendererInfo info;
+    c->keepsPixels = SDL_GetRendererInfo(c->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     c->Attach(sprites_);
     main_ = std::move(c);
     SDL_StartTextInput();
@@ -141,10 +148,12 @@ void Renderer::SetLookCache(bool on) {
         if (c && c->painter) c->painter->SetLookCache(on);
 }
 
+void Renderer::SetPartialRedraw(bool on) { partial_ = on; }
+
 void Renderer::Draw() {
     if (!main_) return;
     main_->painter->SetLookCache(lookCache_);
-    main_->Paint();
+    main_->Paint(partial_);
     last_ = main_->painter->stats();
     if (main_->window) SDL_RenderPresent(main_->renderer);
 }
@@ -159,7 +168,7 @@ RgbaImage Renderer::Capture() {
     }
     if (!target) return {};
     target->painter->SetLookCache(lookCache_);
-    target->Paint();
+    target->Paint(partial_);
     last_ = target->painter->stats();
     return target->Read();
 }

@@ -33,6 +33,10 @@ public:
     // Shape looks (sprites without a picture) drawn once into textures and
     // copied after (the default), or filled anew every frame.
     void SetLookCache(bool on);
+    // On a target that keeps its pixels (off-screen, or a window drawn in
+    // software), only the parts of the frame that changed are drawn again
+    // (the default); off: every frame is drawn whole (for comparison).
+    void SetPartialRedraw(bool on);
     // Where images find their look; without one every image is a plain rectangle.
     void SetSpriteResolver(SpriteResolver resolver);
 
@@ -58,6 +62,7 @@ private:
     SpriteResolver sprites_;
     FrameStats last_;
     bool lookCache_ = true;
+    bool partial_ = true;
     std::unique_ptr<class InputBridge> input_;
     bool videoStarted_ = false;
 };

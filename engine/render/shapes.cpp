@@ -1,5 +1,7 @@
 #include "engine/render/shapes.h"
 
+#include "engine/render/draw_list.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -110,7 +112,7 @@ SDL_Color ToSdl(glm::vec4 c) {
 
 namespace {
 
-void Draw(SDL_Renderer* r, const PixelMap& map, const Polygon& pts, const std::vector<int>& indices,
+void Draw(DrawList& r, const PixelMap& map, const Polygon& pts, const std::vector<int>& indices,
           glm::vec4 color) {
     if (pts.size() < 3 || color.a <= 0.f) return;
     SDL_Color c = ToSdl(color);
@@ -120,8 +122,8 @@ void Draw(SDL_Renderer* r, const PixelMap& map, const Polygon& pts, const std::v
         glm::vec2 px = map(p);
         verts.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, c, SDL_FPoint{0, 0}});
     }
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    r.Geometry(nullptr, 0, verts.data(), static_cast<int>(verts.size()), indices.data(),
+               static_cast<int>(indices.size()), r.shapeBlend());
 }
 
 // Triangles (0, i, i + 1): a convex polygon fanned from its first point, or a
@@ -134,7 +136,7 @@ std::vector<int> FanIndices(size_t n) {
 
 }  // namespace
 
-bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
+bool FillAlignedRect(DrawList& r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
     if (poly.size() != 4 || std::abs(map.ax.y) > 1e-4f || std::abs(map.ay.x) > 1e-4f) return false;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 p : poly) {
@@ -155,28 +157,24 @@ bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, 
     int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)), y1 = static_cast<int>(std::ceil(hi.y - 0.5f));
     if (x1 <= x0 || y1 <= y0) return true;
     SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     // An opaque fill needs no blending (the software renderer blends pixel by pixel).
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(r, &mode);
-    if (c.a == 255 && mode == SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(r, &rect);
-    SDL_SetRenderDrawBlendMode(r, mode);
+    r.Fill(rect, c, c.a == 255 ? SDL_BLENDMODE_NONE : r.shapeBlend());
     return true;
 }
 
-void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
+void FillConvex(DrawList& r, const PixelMap& map, const Polygon& poly, glm::vec4 color) {
     if (poly.size() < 3) return;
     Draw(r, map, poly, FanIndices(poly.size()), color);
 }
 
-void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4 color) {
+void FillFan(DrawList& r, const PixelMap& map, const Polygon& fan, glm::vec4 color) {
     if (fan.size() < 3) return;
     Draw(r, map, fan, FanIndices(fan.size()), color);
 }
 
-void FillTextured(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, glm::vec2 min,
+void FillTextured(DrawList& r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, uint64_t serial,
+                  glm::vec2 min,
                   glm::vec2 max, glm::vec4 color) {
     glm::vec2 size = max - min;
     if (poly.size() < 3 || color.a <= 0.f || size.x <= 0.f || size.y <= 0.f) return;
@@ -190,11 +188,11 @@ void FillTextured(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, SDL
         verts.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, c, uv});
     }
     std::vector<int> idx = FanIndices(poly.size());
-    SDL_RenderGeometry(r, texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    r.Geometry(texture, serial, verts.data(), static_cast<int>(verts.size()), idx.data(),
+               static_cast<int>(idx.size()), SDL_BLENDMODE_BLEND);
 }
 
-void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+void Stroke(DrawList& r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
     glm::vec2 d = b - a;
     float len = glm::length(d);
     if (len <= 0.f) return;
@@ -202,7 +200,7 @@ void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, floa
     FillConvex(r, map, {a + n, b + n, b - n, a - n}, color);
 }
 
-void Outline(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color) {
+void Outline(DrawList& r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color) {
     for (size_t i = 0; i < poly.size(); ++i) Stroke(r, map, poly[i], poly[(i + 1) % poly.size()], width, color);
 }
 

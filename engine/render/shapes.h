@@ -4,10 +4,13 @@
 // an affine map, so rotation and scale of the object come along.
 #include <SDL.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
+
+class DrawList;
 
 // Local point -> pixel: origin + ax * x + ay * y.
 struct PixelMap {
@@ -35,19 +38,20 @@ Polygon RadialFan(const Polygon& poly, glm::vec2 centre, float fraction);
 
 // Fills a four-cornered polygon as one rectangle when it maps to a rectangle
 // square to the pixels (no turn); false (nothing drawn) otherwise.
-bool FillAlignedRect(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
+bool FillAlignedRect(DrawList& r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
 // Fills a convex polygon (fan from its first point).
-void FillConvex(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
+void FillConvex(DrawList& r, const PixelMap& map, const Polygon& poly, glm::vec4 color);
 // Fills a fan: point 0 is the hub, the rest the rim in order.
-void FillFan(SDL_Renderer* r, const PixelMap& map, const Polygon& fan, glm::vec4 color);
+void FillFan(DrawList& r, const PixelMap& map, const Polygon& fan, glm::vec4 color);
 // Fills a convex polygon (or a fan from its hub) lying in the rectangle
-// min..max with the texture stretched over that rectangle, tinted by color.
-void FillTextured(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, glm::vec2 min,
+// min..max with the texture (its serial: see DrawList) stretched over that
+// rectangle, tinted by color.
+void FillTextured(DrawList& r, const PixelMap& map, const Polygon& poly, SDL_Texture* texture, uint64_t serial, glm::vec2 min,
                   glm::vec2 max, glm::vec4 color);
 // A straight stroke of the given width in local units.
-void Stroke(SDL_Renderer* r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+void Stroke(DrawList& r, const PixelMap& map, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 // The outline of a convex polygon.
-void Outline(SDL_Renderer* r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color);
+void Outline(DrawList& r, const PixelMap& map, const Polygon& poly, float width, glm::vec4 color);
 
 SDL_Color ToSdl(glm::vec4 color);
 

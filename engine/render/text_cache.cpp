@@ -1,5 +1,7 @@
 #include "engine/render/text_cache.h"
 
+#include "engine/render/draw_list.h"
+
 #include <algorithm>
 
 #include "engine/sys/log.h"
@@ -53,7 +55,7 @@ const TextTexture* TextCache::Get(const TextKey& key) {
                                                           static_cast<Uint32>(std::max(0, key.wrapWidth)));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture value{texture, surface->w, surface->h};
+    TextTexture value{texture, surface->w, surface->h, NewTextureSerial()};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

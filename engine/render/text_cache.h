@@ -27,6 +27,7 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    uint64_t serial = 0;  // see NewTextureSerial
 };
 
 class TextCache {

@@ -43,16 +43,16 @@ void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherite
         glm::vec2 a = min + inset, b = max - inset;
         float radius = (b.y - a.y) * 0.5f;
         Polygon bar = shapes::RoundRect(a, b, radius);
-        if (!own) shapes::FillConvex(r_, box.map, bar, Shade(kTrack, in));
+        if (!own) shapes::FillConvex(*out_, box.map, bar, Shade(kTrack, in));
         float v = std::clamp(s->normalizedValue(), 0.f, 1.f);
         float x = a.x + (b.x - a.x) * v;
-        if (v > 0.f) shapes::FillConvex(r_, box.map, shapes::ClipBelow(bar, 0, x), Shade(kFill, in));
+        if (v > 0.f) shapes::FillConvex(*out_, box.map, shapes::ClipBelow(bar, 0, x), Shade(kFill, in));
         if (s->interactable) {
             float k = size.y * 0.7f;
             glm::vec2 c(x, (min.y + max.y) * 0.5f);
             Polygon knob = shapes::Ellipse(c - k, c + k, 32);
-            shapes::FillConvex(r_, box.map, knob, Shade(kKnob, in));
-            shapes::Outline(r_, box.map, knob, 2.f, Shade(kEdge, in));
+            shapes::FillConvex(*out_, box.map, knob, Shade(kKnob, in));
+            shapes::Outline(*out_, box.map, knob, 2.f, Shade(kEdge, in));
         }
     }
 
@@ -61,23 +61,23 @@ void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherite
         glm::vec2 c = box.centre(), a = c - side * 0.5f;
         if (!own) {
             Polygon square = shapes::RoundRect(a, a + side, side * 0.15f);
-            shapes::FillConvex(r_, box.map, square, Shade(kKnob, in));
-            shapes::Outline(r_, box.map, square, std::max(1.5f, side * 0.05f), Shade(kEdge, in));
+            shapes::FillConvex(*out_, box.map, square, Shade(kKnob, in));
+            shapes::Outline(*out_, box.map, square, std::max(1.5f, side * 0.05f), Shade(kEdge, in));
         }
         if (t->isOn()) {
             glm::vec2 p1 = a + side * glm::vec2(0.22f, 0.52f), p2 = a + side * glm::vec2(0.42f, 0.3f),
                       p3 = a + side * glm::vec2(0.8f, 0.74f);
             float w = side * 0.13f;
-            shapes::Stroke(r_, box.map, p1, p2, w, Shade(kCheck, in));
-            shapes::Stroke(r_, box.map, p2 - glm::normalize(p3 - p2) * (w * 0.4f), p3, w, Shade(kCheck, in));
+            shapes::Stroke(*out_, box.map, p1, p2, w, Shade(kCheck, in));
+            shapes::Stroke(*out_, box.map, p2 - glm::normalize(p3 - p2) * (w * 0.4f), p3, w, Shade(kCheck, in));
         }
     }
 
     if (auto* f = obj.GetComponent<InputField>(); f && f->enabled()) {
         if (!own) {
             Polygon field = shapes::RoundRect(min, max, size.y * 0.2f);
-            shapes::FillConvex(r_, box.map, field, Shade(kField, in));
-            shapes::Outline(r_, box.map, field, 2.f, Shade(kEdge, in));
+            shapes::FillConvex(*out_, box.map, field, Shade(kField, in));
+            shapes::Outline(*out_, box.map, field, 2.f, Shade(kEdge, in));
         }
         float pad = std::min(14.f, size.x * 0.05f);
         float fontSize = std::clamp(size.y * 0.45f, 14.f, 40.f);
@@ -93,7 +93,7 @@ void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherite
         if (f->focused() && std::fmod(Time::unscaledTime, 1.0) < 0.5) {
             float x = std::min(inner.min.x + (empty ? 0.f : drawn) + 2.f, inner.max.x);
             float y = box.centre().y;
-            shapes::Stroke(r_, box.map, {x, y - fontSize * 0.6f}, {x, y + fontSize * 0.6f}, 2.5f, Shade(kInk, in));
+            shapes::Stroke(*out_, box.map, {x, y - fontSize * 0.6f}, {x, y + fontSize * 0.6f}, 2.5f, Shade(kInk, in));
         }
         PopClip();
     }
@@ -133,7 +133,7 @@ void Painter::PaintAnimations(const GameObject& obj, const Box& box, const Inher
             float a = glm::two_pi<float>() * static_cast<float>(i) / 8.f + phase * 0.6f;
             glm::vec2 p = c + glm::vec2(std::cos(a), std::sin(a)) * radius * (0.25f + 0.75f * phase);
             float s = radius * 0.12f * (1.f - 0.5f * phase);
-            shapes::FillConvex(r_, box.map, shapes::Ellipse(p - s, p + s, 12),
+            shapes::FillConvex(*out_, box.map, shapes::Ellipse(p - s, p + s, 12),
                                Shade(glm::vec4(glm::vec3(kSpark), alpha), in));
         }
     }

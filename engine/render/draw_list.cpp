@@ -1,0 +1,346 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr uint64_t kSeed = 0x6a09e667f3bcc908ULL;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 33);
+}
+
+uint64_t MixRect(uint64_t h, const SDL_Rect& r) {
+    h = Mix(h, static_cast<uint32_t>(r.x) | static_cast<uint64_t>(static_cast<uint32_t>(r.y)) << 32);
+    return Mix(h, static_cast<uint32_t>(r.w) | static_cast<uint64_t>(static_cast<uint32_t>(r.h)) << 32);
+}
+
+uint64_t MixFloat(uint64_t h, float f) { return Mix(h, std::bit_cast<uint32_t>(f)); }
+
+uint64_t MixColor(uint64_t h, SDL_Color c) {
+    return Mix(h, static_cast<uint64_t>(c.r) | c.g << 8 | c.b << 16 | static_cast<uint64_t>(c.a) << 24);
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels between two float bounds, one pixel of margin each side.
+SDL_Rect Around(float x0, float y0, float x1, float y1) {
+    int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+    return SDL_Rect{ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+}
+
+// The pixels an unscaled copy to dst surely sets, whichever way the renderer
+// rounds dst to whole pixels: sub (in the texture's pixels) shifted there, one
+// pixel in from each side.
+SDL_Rect Settled(const SDL_FRect& dst, const SDL_Rect& sub) {
+    int x = static_cast<int>(std::floor(dst.x)) + sub.x + 1, y = static_cast<int>(std::floor(dst.y)) + sub.y + 1;
+    return SDL_Rect{x, y, sub.w - 2, sub.h - 2};
+}
+
+}  // namespace
+
+uint64_t NewTextureSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void DrawList::Begin(int width, int height, bool keep) {
+    if (width != width_ || height != height_) prevTiles_.clear();
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    cols_ = (width_ + kTile - 1) / kTile;
+    rows_ = (height_ + kTile - 1) / kTile;
+    keep_ = keep;
+    if (!keep) prevTiles_.clear();
+    clip_ = SDL_Rect{0, 0, width_, height_};
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawList::SetClip(const SDL_Rect& clip) { clip_ = Intersect(clip, SDL_Rect{0, 0, width_, height_}); }
+
+void DrawList::Add(Command c) {
+    c.clip = clip_;
+    c.bounds = Intersect(c.bounds, clip_);
+    if (Empty(c.bounds)) return;
+    c.cover = Empty(c.cover) ? SDL_Rect{0, 0, 0, 0} : Intersect(c.cover, clip_);
+    uint64_t h = Mix(kSeed, static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.blend) << 8 |
+                                static_cast<uint64_t>(c.flip) << 40);
+    h = MixRect(h, c.clip);
+    h = MixColor(h, c.color);
+    h = MixRect(h, c.rect);
+    for (float f : {c.dst.x, c.dst.y, c.dst.w, c.dst.h}) h = MixFloat(h, f);
+    h = Mix(h, std::bit_cast<uint64_t>(c.angle));
+    c.hash = Mix(h, c.hash);  // the texture's serial (and the triangles) were put there by the caller
+    commands_.push_back(c);
+}
+
+void DrawList::Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode mode) {
+    if (Empty(rect) || (mode != SDL_BLENDMODE_NONE && color.a == 0)) return;
+    Command c;
+    c.kind = Kind::Fill;
+    c.blend = mode;
+    c.color = color;
+    c.rect = rect;
+    c.bounds = rect;
+    if (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && color.a == 255)) c.cover = rect;
+    Add(c);
+}
+
+void DrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
+                    const SDL_Rect* solid) {
+    if (!texture || dst.w <= 0.f || dst.h <= 0.f) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    Command c;
+    c.kind = Kind::Copy;
+    c.texture = texture;
+    c.dst = dst;
+    c.color = mod;
+    c.blend = mode;
+    c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // A copy at the texture's own size takes its pixels one for one: clipping it
+    // further leaves the rest as they were. A scaled one may sample differently.
+    bool unscaled = dst.w == static_cast<float>(tw) && dst.h == static_cast<float>(th);
+    c.exact = unscaled;
+    if (unscaled) {
+        SDL_Rect whole{0, 0, tw, th};
+        if (mode == SDL_BLENDMODE_NONE) c.cover = Settled(dst, whole);
+        else if (mode == SDL_BLENDMODE_BLEND && mod.a == 255 && solid && !Empty(*solid))
+            c.cover = Settled(dst, *solid);
+    }
+    c.hash = serial;
+    Add(c);
+}
+
+void DrawList::CopyEx(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod,
+                      SDL_BlendMode mode, double angle, SDL_RendererFlip flip) {
+    if (!texture || dst.w <= 0.f || dst.h <= 0.f) return;
+    Command c;
+    c.kind = Kind::CopyEx;
+    c.texture = texture;
+    c.dst = dst;
+    c.color = mod;
+    c.blend = mode;
+    c.angle = angle;
+    c.flip = flip;
+    c.exact = false;
+    float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+    float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) * 0.5f + 1.f;
+    c.bounds = Around(cx - r, cy - r, cx + r, cy + r);
+    c.hash = serial;
+    Add(c);
+}
+
+void DrawList::Geometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex* vertices, int count,
+                        const int* indices, int indexCount, SDL_BlendMode mode) {
+    if (count < 3 || indexCount < 3) return;
+    Command c;
+    c.kind = Kind::Geometry;
+    c.texture = texture;
+    c.blend = mode;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    uint64_t h = serial;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+        for (float f : {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y}) h = MixFloat(h, f);
+        h = MixColor(h, v.color);
+    }
+    for (int i = 0; i < indexCount; ++i) h = Mix(h, static_cast<uint64_t>(indices[i]));
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return;
+    c.bounds = Around(x0, y0, x1, y1);
+    c.firstVertex = static_cast<int>(vertices_.size());
+    c.vertexCount = count;
+    c.firstIndex = static_cast<int>(indices_.size());
+    c.indexCount = indexCount;
+    c.hash = h;
+    size_t before = commands_.size();
+    Add(c);
+    if (commands_.size() == before) return;
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    indices_.insert(indices_.end(), indices, indices + indexCount);
+}
+
+void DrawList::MarkTiles() {
+    size_t n = static_cast<size_t>(cols_) * rows_;
+    tiles_.assign(n, kSeed);
+    firstOf_.assign(n, 0);
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        int tx0 = c.bounds.x / kTile, ty0 = c.bounds.y / kTile;
+        int tx1 = (c.bounds.x + c.bounds.w - 1) / kTile, ty1 = (c.bounds.y + c.bounds.h - 1) / kTile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                size_t t = static_cast<size_t>(ty) * cols_ + tx;
+                SDL_Rect tile =
+                    Intersect(SDL_Rect{tx * kTile, ty * kTile, kTile, kTile}, SDL_Rect{0, 0, width_, height_});
+                if (!Empty(c.cover) && Contains(c.cover, tile)) {
+                    tiles_[t] = Mix(kSeed, c.hash);
+                    firstOf_[t] = static_cast<int>(i);
+                } else {
+                    tiles_[t] = Mix(tiles_[t], c.hash);
+                }
+            }
+    }
+}
+
+std::vector<SDL_Rect> DrawList::DirtyRects(std::vector<uint8_t>& dirty) {
+    // Runs of dirty tiles along each row; a run with the same ends as one on
+    // the row above extends it downwards.
+    std::vector<SDL_Rect> rects;
+    std::vector<int> open;  // indices into rects ending on the row above
+    for (int ty = 0; ty < rows_; ++ty) {
+        std::vector<int> now;
+        for (int tx = 0; tx < cols_;) {
+            if (!dirty[static_cast<size_t>(ty) * cols_ + tx]) {
+                ++tx;
+                continue;
+            }
+            int start = tx;
+            while (tx < cols_ && dirty[static_cast<size_t>(ty) * cols_ + tx]) ++tx;
+            SDL_Rect run{start * kTile, ty * kTile, (tx - start) * kTile, kTile};
+            auto above = std::find_if(open.begin(), open.end(), [&](int k) {
+                return rects[k].x == run.x && rects[k].w == run.w;
+            });
+            if (above != open.end()) {
+                rects[*above].h += kTile;
+                now.push_back(*above);
+            } else {
+                rects.push_back(run);
+                now.push_back(static_cast<int>(rects.size()) - 1);
+            }
+        }
+        open = std::move(now);
+    }
+    SDL_Rect target{0, 0, width_, height_};
+    for (SDL_Rect& r : rects) r = Intersect(r, target);
+    return rects;
+}
+
+void DrawList::End() {
+    stats_ = DrawStats{};
+    stats_.commands = commands_.size();
+    MarkTiles();
+    size_t n = tiles_.size();
+    stats_.tiles = n;
+    bool whole = !keep_ || prevTiles_.size() != n;
+    std::vector<uint8_t> dirty(n, 1);
+    if (!whole)
+        for (size_t t = 0; t < n; ++t) dirty[t] = tiles_[t] != prevTiles_[t];
+
+    // A command that is not exact under a narrower clip is drawn whole or not
+    // at all: its tiles become dirty together.
+    auto tilesOf = [&](const Command& c, auto&& each) {
+        for (int ty = c.bounds.y / kTile; ty <= (c.bounds.y + c.bounds.h - 1) / kTile; ++ty)
+            for (int tx = c.bounds.x / kTile; tx <= (c.bounds.x + c.bounds.w - 1) / kTile; ++tx)
+                each(static_cast<size_t>(ty) * cols_ + tx);
+    };
+    for (bool spread = !whole; spread;) {
+        spread = false;
+        for (const Command& c : commands_) {
+            if (c.exact) continue;
+            bool any = false, all = true;
+            tilesOf(c, [&](size_t t) {
+                if (dirty[t]) any = true;
+                else all = false;
+            });
+            if (any && !all) {
+                tilesOf(c, [&](size_t t) { dirty[t] = 1; });
+                spread = true;
+            }
+        }
+    }
+    std::vector<SDL_Rect> rects;
+    if (!whole) {
+        rects = DirtyRects(dirty);
+        for (const Command& c : commands_) {
+            if (c.exact) continue;
+            for (const SDL_Rect& r : rects) {
+                SDL_Rect in = Intersect(c.bounds, r);
+                if (!Empty(in) && !Contains(r, c.bounds)) whole = true;
+            }
+        }
+    }
+    if (whole) {
+        rects.assign(1, SDL_Rect{0, 0, width_, height_});
+        std::fill(dirty.begin(), dirty.end(), 1);
+    }
+    stats_.whole = whole;
+    stats_.rects = rects.size();
+    stats_.dirtyTiles = static_cast<size_t>(std::count(dirty.begin(), dirty.end(), 1));
+
+    for (const SDL_Rect& r : rects) {
+        if (Empty(r)) continue;
+        // Every pixel of the rectangle is set anew from the earliest last cover of its tiles.
+        int first = static_cast<int>(commands_.size());
+        for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty)
+            for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile; ++tx)
+                first = std::min(first, firstOf_[static_cast<size_t>(ty) * cols_ + tx]);
+        for (size_t i = static_cast<size_t>(first); i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            SDL_Rect in = Intersect(c.bounds, r);
+            if (Empty(in)) continue;
+            Play(c, r);
+            ++stats_.played;
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    prevTiles_.swap(tiles_);
+}
+
+void DrawList::Play(const Command& c, const SDL_Rect& area) {
+    SDL_Rect clip = Intersect(c.clip, area);
+    if (Empty(clip)) return;
+    SDL_RenderSetClipRect(r_, &clip);
+    switch (c.kind) {
+        case Kind::Fill:
+            SDL_SetRenderDrawBlendMode(r_, c.blend);
+            SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRect(r_, &c.rect);
+            break;
+        case Kind::Copy:
+        case Kind::CopyEx:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            if (c.kind == Kind::Copy) SDL_RenderCopyF(r_, c.texture, nullptr, &c.dst);
+            else SDL_RenderCopyExF(r_, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
+            break;
+        case Kind::Geometry:
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(r_, c.blend);
+            }
+            SDL_RenderGeometry(r_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount,
+                               indices_.data() + c.firstIndex, c.indexCount);
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// A frame's drawing as a list of commands (fills, texture copies, triangles),
+// played onto the renderer when the frame is complete. On a target that keeps
+// its pixels from one frame to the next (a software surface), only what
+// changed is played again: the target is cut into tiles, each tile keeps a
+// hash of the commands that reach it, in order, from the last one that covers
+// it opaquely; a tile whose hash is the last frame's shows the same pixels and
+// is left as it is. Dirty tiles are redrawn, clipped to them, with every
+// command that reaches them. Anything that moves, animates, changes its text,
+// colour or visibility changes a command, so it invalidates the tiles it
+// reached before and reaches now.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// A number for a texture's content, never given twice: a texture freed and
+// another made at the same address still differ.
+uint64_t NewTextureSerial();
+
+struct DrawStats {
+    size_t commands = 0;     // commands of the frame
+    size_t tiles = 0;        // tiles of the target
+    size_t dirtyTiles = 0;   // tiles drawn again
+    size_t rects = 0;        // clip rectangles they were drawn in
+    size_t played = 0;       // commands played (one command can be played in several rectangles)
+    bool whole = false;      // the whole target was drawn
+};
+
+class DrawList {
+public:
+    explicit DrawList(SDL_Renderer* renderer) : r_(renderer) {}
+
+    // Starts a frame of that size. keep: the target still holds the last frame
+    // played through this list (only what changed is drawn again); otherwise
+    // everything is drawn.
+    void Begin(int width, int height, bool keep);
+    // Clip of the commands that follow (the target's bounds by default).
+    void SetClip(const SDL_Rect& clip);
+    const SDL_Rect& clip() const { return clip_; }
+    // How filled shapes meet what lies under them: blended (the default), or
+    // replacing it (a shape drawn alone into its own texture).
+    void SetShapeBlend(SDL_BlendMode mode) { shapeBlend_ = mode; }
+    SDL_BlendMode shapeBlend() const { return shapeBlend_; }
+
+    void Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode mode);
+    // The texture over dst (truncated to whole pixels as the renderer does),
+    // modulated by mod (alpha too). solid: the part of the texture (in its own
+    // pixels) that is fully opaque, or nullptr.
+    void Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
+              const SDL_Rect* solid = nullptr);
+    // Turned (degrees clockwise about dst's centre) and mirrored copy.
+    void CopyEx(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
+                double angle, SDL_RendererFlip flip);
+    // Triangles, textured or filled by their vertex colours (blended).
+    void Geometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex* vertices, int count, const int* indices,
+                  int indexCount, SDL_BlendMode mode);
+
+    // Plays the frame: all of it, or the tiles that changed.
+    void End();
+    // The next frame is drawn whole (the target was drawn over by someone else).
+    void Invalidate() { prevTiles_.clear(); }
+    const DrawStats& stats() const { return stats_; }
+
+    static constexpr int kTile = 32;
+
+private:
+    enum class Kind : uint8_t { Fill, Copy, CopyEx, Geometry };
+    struct Command {
+        Kind kind = Kind::Fill;
+        bool exact = true;  // drawing it clipped further gives the same pixels inside the clip
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_Rect clip{};
+        SDL_Rect bounds{};  // pixels it may change, inside clip
+        SDL_Rect cover{};   // pixels it sets whatever lay under them (may be empty)
+        SDL_Texture* texture = nullptr;
+        SDL_FRect dst{};
+        SDL_Rect rect{};  // a fill's rectangle
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        uint64_t hash = 0;
+    };
+
+    void Add(Command c);
+    void Play(const Command& c, const SDL_Rect& clip);
+    void MarkTiles();
+    std::vector<SDL_Rect> DirtyRects(std::vector<uint8_t>& dirty);
+
+    SDL_Renderer* r_;
+    int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
+    bool keep_ = false;
+    SDL_Rect clip_{};
+    SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<uint64_t> tiles_, prevTiles_;  // hash of each tile, this frame and the last one played
+    std::vector<int> firstOf_;                 // per tile: the first command that matters (its last cover)
+    DrawStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+// Frames drawn again only where they changed are the frames drawn whole:
+// after each change to a scene (something moved, turned, filled, faded,
+// retexted, shown or hidden, over or under an opaque panel) the picture left
+// by the partial redraw is compared byte for byte with the same frame drawn
+// from scratch.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::RgbaImage;
+using Shape = engine::SpriteLook::Shape;
+
+// A cream panel with rounded corners: opaque inside, see-through at the corners.
+const char* kPanel =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" preserveAspectRatio="none">)svg"
+    R"svg(<rect x="0" y="0" width="100" height="100" rx="10" fill="#F4E8C8"/>)svg"
+    R"svg(<rect x="10" y="10" width="80" height="20" fill="#C86432"/></svg>)svg";
+
+struct Scene {
+    GameObject* runner = nullptr;   // a ball in the open
+    GameObject* walker = nullptr;   // a ball under the panel
+    GameObject* timer = nullptr;    // a ball cut to a pie
+    GameObject* backdrop = nullptr; // a see-through dark layer over all of them
+    GameObject* panel = nullptr;    // the opaque picture over the backdrop
+    GameObject* hint = nullptr;     // a labelled plate over the panel's edge, hidden at first
+    engine::Text* score = nullptr;  // a line of text in the open
+};
+
+// What a step expects of the tiles drawn again.
+enum class Drawn {
+    None,             // nothing that shows changed
+    AroundTheChange,  // some, less than half the frame
+    AllButThePanel,   // some, but not those inside the opaque panel
+};
+
+struct Step {
+    std::function<void(Scene&)> change;
+    Drawn drawn;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"a sprite moved", {{[](Scene& s) { s.runner->transform().localPosition += glm::vec3(37, 11, 0); }, Drawn::AroundTheChange}}},
+        {"a sprite moved under the opaque panel",
+         {{[](Scene& s) { s.walker->transform().localPosition += glm::vec3(20, -15, 0); }, Drawn::None}}},
+        {"a sprite moved out from under the panel",
+         {{[](Scene& s) { s.walker->transform().localPosition += glm::vec3(0, -260, 0); }, Drawn::AroundTheChange}}},
+        {"a text changed", {{[](Scene& s) { s.score->text = "得分 1024"; }, Drawn::AroundTheChange}}},
+        {"a text turned beside a moving sprite",
+         {{[](Scene& s) { s.score->gameObject()->transform().localEulerAngles = {0, 0, 20}; }, Drawn::AroundTheChange},
+          {[](Scene& s) { s.runner->transform().localPosition += glm::vec3(60, 150, 0); }, Drawn::AroundTheChange}}},
+        {"a pie cut further", {{[](Scene& s) { s.timer->GetComponent<engine::Image>()->fillAmount = 0.35f; }, Drawn::AroundTheChange}}},
+        {"a panel shown, then hidden",
+         {{[](Scene& s) { s.hint->SetActive(true); }, Drawn::AroundTheChange},
+          {[](Scene& s) { s.hint->SetActive(false); }, Drawn::AroundTheChange}}},
+        {"the panel hidden and shown again",
+         {{[](Scene& s) { s.panel->SetActive(false); }, Drawn::AroundTheChange},
+          {[](Scene& s) { s.panel->SetActive(true); }, Drawn::AroundTheChange}}},
+        {"the backdrop faded", {{[](Scene& s) { s.backdrop->GetComponent<engine::Image>()->color.a = 0.3f; }, Drawn::AllButThePanel}}},
+        {"nothing changed", {{[](Scene&) {}, Drawn::None}}},
+    };
+    return cases;
+}
+
+class PartialRedrawTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        panelArt = dir.path() + "/panel.svg";
+        std::ofstream(panelArt) << kPanel;
+        ASSERT_TRUE(renderer.OpenOffscreen());
+        renderer.SetSpriteResolver([this](const std::string& name) -> std::optional<engine::SpriteLook> {
+            static const std::map<std::string, engine::SpriteLook> looks = {
+                {"ball", {{0.2f, 0.5f, 1, 1}, Shape::Circle, "", {100, 100}, "", ""}},
+                {"plate", {{0.9f, 0.3f, 0.2f, 1}, Shape::RoundRect, "提示", {200, 80}, "", ""}},
+                {"shade", {{0, 0, 0, 1}, Shape::Rect, "", {100, 100}, "", ""}},
+            };
+            if (name == "panel") {
+                engine::SpriteLook look{{1, 1, 1, 1}, Shape::Rect, "", {500, 400}, "", ""};
+                look.art = panelArt;
+                return look;
+            }
+            auto it = looks.find(name);
+            return it == looks.end() ? std::nullopt : std::optional(it->second);
+        });
+        scene.runner = Quad("Runner", {-220, -400}, {80, 80}, {1, 1, 1, 1}, "ball");
+        scene.walker = Quad("Walker", {0, 150}, {60, 60}, {1, 0.6f, 0.6f, 1}, "ball");
+        scene.timer = Quad("Timer", {220, -380}, {90, 90}, {1, 1, 1, 1}, "ball");
+        auto* cut = scene.timer->GetComponent<engine::Image>();
+        cut->type = engine::Image::Type::Filled;
+        cut->fillMethod = engine::Image::FillMethod::Radial360;
+        cut->fillAmount = 0.7f;
+        auto* label = GameObject::Create("Score");
+        label->transform().localPosition = {-120, -250, 0};
+        label->transform().size = {300, 60};
+        scene.score = label->AddComponent<engine::Text>();
+        scene.score->text = "得分 512";
+        scene.score->fontSize = 36;
+        scene.backdrop = Quad("Backdrop", {0, 0}, {720, 1280}, {1, 1, 1, 0.6f}, "shade");
+        scene.panel = Quad("Panel", {0, 100}, {500, 400}, {1, 1, 1, 1}, "panel");
+        scene.hint = Quad("Hint", {250, 280}, {200, 80}, {1, 1, 1, 1}, "plate");
+        scene.hint->SetActive(false);
+    }
+
+    GameObject* Quad(const std::string& name, glm::vec2 pos, glm::vec2 size, engine::Color color,
+                     const std::string& sprite) {
+        auto* o = GameObject::Create(name);
+        o->transform().localPosition = glm::vec3(pos, 0.f);
+        o->transform().size = size;
+        auto* image = o->AddComponent<engine::Image>();
+        image->color = color;
+        image->sprite = sprite;
+        return o;
+    }
+
+    // The frame as left by a partial redraw, and the same frame drawn whole.
+    std::pair<RgbaImage, RgbaImage> Frames() {
+        RgbaImage partial = renderer.Capture();
+        drawnAgain = renderer.LastFrame().tilesDrawn;
+        tiles = renderer.LastFrame().tiles;
+        renderer.SetPartialRedraw(false);
+        RgbaImage whole = renderer.Capture();
+        renderer.SetPartialRedraw(true);
+        return {partial, whole};
+    }
+
+    testsupport::TestWorld world;
+    testsupport::TempDir dir;
+    std::string panelArt;
+    engine::Renderer renderer;
+    Scene scene;
+    size_t drawnAgain = 0, tiles = 0;
+};
+
+size_t DifferingBytes(const RgbaImage& a, const RgbaImage& b) {
+    if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+TEST_P(PartialRedrawTest, EachFrameIsTheFrameDrawnWhole) {
+    auto [first, firstWhole] = Frames();
+    ASSERT_EQ(DifferingBytes(first, firstWhole), 0u);
+    ASSERT_EQ(drawnAgain, tiles) << "the first frame is drawn whole";
+    int step = 0;
+    for (const Step& s : GetParam().steps) {
+        ++step;
+        s.change(scene);
+        auto [partial, whole] = Frames();
+        EXPECT_EQ(DifferingBytes(partial, whole), 0u) << "step " << step;
+        switch (s.drawn) {
+            case Drawn::None: EXPECT_EQ(drawnAgain, 0u) << "step " << step; break;
+            case Drawn::AroundTheChange:
+                EXPECT_GT(drawnAgain, 0u) << "step " << step;
+                EXPECT_LT(drawnAgain, tiles / 2) << "step " << step << ": only around the change";
+                break;
+            case Drawn::AllButThePanel:
+                // The panel (500 x 400 pixels) holds a hundred tiles of 32 pixels and more.
+                EXPECT_GT(drawnAgain, tiles / 2) << "step " << step;
+                EXPECT_LE(drawnAgain, tiles - 100) << "step " << step;
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PartialRedrawTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// A frame whose panel covers everything that moved under it draws nothing
+// again, yet shows the moved sprite once the panel goes.
+TEST_F(PartialRedrawTest, WhatMovedUnderThePanelShowsWhenThePanelGoes) {
+    Frames();
+    scene.walker->transform().localPosition += glm::vec3(30, 20, 0);
+    Frames();
+    EXPECT_EQ(drawnAgain, 0u);
+    scene.panel->SetActive(false);
+    auto [partial, whole] = Frames();
+    EXPECT_EQ(DifferingBytes(partial, whole), 0u);
+    // The walker's centre (world (30, 170)) is the ball's blue under the backdrop, not the panel's cream.
+    RgbaImage::Pixel p = partial.At(360 + 30, 640 - 170);
+    EXPECT_LT(p.r, 120);
+    EXPECT_GT(p.b, p.r);
+}
+
+}  // namespace
+
+// A stretched copy samples its texture by where its clip starts, so it is
+// drawn whole or not at all: a small fill moving across part of it redraws
+// all of it, and the target stays what a whole redraw gives.
+TEST(DrawListTest, AStretchedCopyIsRedrawnWholeWhenPartOfItChanges) {
+    constexpr int kSide = 256;
+    auto frame = [](SDL_Surface* s) {
+        RgbaImage img;
+        img.width = s->w;
+        img.height = s->h;
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        img.pixels.assign(p, p + static_cast<size_t>(s->pitch) * s->h);
+        return img;
+    };
+    SDL_Surface* targets[2] = {SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888),
+                               SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888)};
+    ASSERT_TRUE(targets[0] && targets[1]);
+    SDL_Renderer* renderers[2] = {SDL_CreateSoftwareRenderer(targets[0]), SDL_CreateSoftwareRenderer(targets[1])};
+    ASSERT_TRUE(renderers[0] && renderers[1]);
+    // A 7 x 5 checker of colours, stretched over 200 x 150 pixels.
+    SDL_Surface* checker = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            static_cast<Uint32*>(checker->pixels)[y * checker->pitch / 4 + x] =
+                SDL_MapRGBA(checker->format, static_cast<Uint8>(x * 36), static_cast<Uint8>(y * 60),
+                            (x + y) % 2 ? 255 : 40, 255);
+    SDL_Texture* textures[2] = {SDL_CreateTextureFromSurface(renderers[0], checker),
+                                SDL_CreateTextureFromSurface(renderers[1], checker)};
+    SDL_FreeSurface(checker);
+    engine::DrawList partial(renderers[0]), whole(renderers[1]);
+    engine::DrawList* lists[2] = {&partial, &whole};
+    uint64_t serial = engine::NewTextureSerial();
+    for (int step = 0; step < 6; ++step) {
+        for (int i = 0; i < 2; ++i) {
+            engine::DrawList& list = *lists[i];
+            list.Begin(kSide, kSide, i == 0);
+            list.Fill({0, 0, kSide, kSide}, {20, 30, 40, 255}, SDL_BLENDMODE_NONE);
+            list.Copy(textures[i], serial, {13.f, 21.f, 200.f, 150.f}, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+            list.Fill({150 + step * 9, 40, 20, 20}, {250, 250, 250, 128}, SDL_BLENDMODE_BLEND);
+            list.End();
+        }
+        EXPECT_EQ(DifferingBytes(frame(targets[0]), frame(targets[1])), 0u) << "step " << step;
+        if (step == 0) continue;
+        // The copy's 7 x 6 tiles of the 8 x 8, in one rectangle.
+        EXPECT_FALSE(partial.stats().whole) << "step " << step;
+        EXPECT_EQ(partial.stats().dirtyTiles, 42u) << "step " << step;
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyTexture(textures[i]);
+        SDL_DestroyRenderer(renderers[i]);
+        SDL_FreeSurface(targets[i]);
+    }
+}
