@@ -34,6 +34,7 @@ void DataHooks::Reset() {
     AddBox = nullptr;
     RobotTaskInit = nullptr;
     MoneyAdded = nullptr;
+    MoneyUsed = nullptr;
 }
 
 }  // namespace game

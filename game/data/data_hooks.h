@@ -25,6 +25,8 @@ struct DataHooks {
     // Every grant of money with its source (an EGetMoneyType value), for the
     // economy figures of a run; nothing persists it.
     static inline std::function<void(int64_t amount, int source)> MoneyAdded;
+    // Every spending of money (source 0 where the spender names none).
+    static inline std::function<void(int64_t amount, int source)> MoneyUsed;
     static inline std::function<void(int playerLevel)> LevelUp;
     static inline std::function<int()> GetVersion;
     static inline std::function<bool()> InAudit;

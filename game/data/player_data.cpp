@@ -135,11 +135,13 @@ int64_t PlayerData::AddMoney(int64_t addMoney, EGetMoneyType type) {
 
 int64_t PlayerData::UseMoney(int64_t useMoney) {
     Money -= useMoney;
+    if (DataHooks::MoneyUsed) DataHooks::MoneyUsed(useMoney, 0);
     return Money;
 }
 
-float PlayerData::UseMoney(float useMoney, EGetMoneyType) {
+float PlayerData::UseMoney(float useMoney, EGetMoneyType type) {
     Money -= static_cast<int64_t>(useMoney);
+    if (DataHooks::MoneyUsed) DataHooks::MoneyUsed(static_cast<int64_t>(useMoney), static_cast<int>(type));
     return static_cast<float>(Money);
 }
 

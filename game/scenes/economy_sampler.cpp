@@ -41,7 +41,8 @@ std::vector<std::string> Split(const std::string& line) {
 EconomySampler::EconomySampler(double sampleSeconds) : _sampleSeconds(std::max(0.1, sampleSeconds)) {}
 
 EconomySampler::~EconomySampler() {
-    if (DataHooks::MoneyAdded) DataHooks::MoneyAdded = nullptr;
+    DataHooks::MoneyAdded = nullptr;
+    DataHooks::MoneyUsed = nullptr;
 }
 
 bool EconomySampler::Open(const std::string& path, std::string& error) {
@@ -67,6 +68,7 @@ bool EconomySampler::Open(const std::string& path, std::string& error) {
         return false;
     }
     DataHooks::MoneyAdded = [this](int64_t amount, int source) { _bySource[source] += amount; };
+    DataHooks::MoneyUsed = [this](int64_t amount, int source) { _spent[source] += amount; };
     return true;
 }
 
@@ -103,6 +105,8 @@ void EconomySampler::Mark(const PlayerData& player, double play, const std::stri
     if (!_marked.insert(name).second) return;
     _out << "mark," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << player.videoNum << ',' << name
          << '\n';
+    // The figures at that moment too, so that a chart shows the milestone on its line.
+    Sample(player, play);
     _out.flush();
 }
 
@@ -117,9 +121,11 @@ void EconomySampler::CheckMilestones(const PlayerData& player, double play, bool
     for (const WithDrawLimitItem& item : player.WithDrawData.WithDrawList) {
         int& seen = _withdrawn[item.id];
         const WithDrawConfig* tier = table->GetDrawItemById(item.id);
+        if (seen >= item.count) continue;
         for (; seen < item.count; ++seen)
             _out << "withdraw," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << item.id << ','
                  << static_cast<int64_t>((tier ? tier->amount : 0.f) * 10000.f + 0.5f) << '\n';
+        Sample(player, play);
         Mark(player, play, "withdrawn" + std::to_string(item.id));
     }
     if (!tiers) return;
@@ -140,9 +146,11 @@ void EconomySampler::Finish(double runSeconds) {
     if (const PlayerData* player = Record()) Sample(*player, play);
     for (const auto& [source, units] : _bySource)
         _out << "source," << _session << ',' << source << ',' << units << '\n';
+    for (const auto& [source, units] : _spent) _out << "spent," << _session << ',' << source << ',' << units << '\n';
     _out << "end," << _session << ',' << Seconds(play) << ',' << Clock() << '\n';
     _out.flush();
     DataHooks::MoneyAdded = nullptr;
+    DataHooks::MoneyUsed = nullptr;
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 // money, ingots, gold, energy, hero level, battle level, videos and ad coins;
 // the moment each milestone is first reached (first merge, first won level,
 // hero levels, each withdrawal tier allowed by its rules and withdrawn); each
-// withdrawal made; and at the end the money granted by each source.
+// withdrawal made; and at the end the money granted by each source and spent.
 //
 // Runs of one data folder append to one file: a new run reads the file first,
 // numbers itself as the next session, counts its play time on from where the
@@ -15,6 +15,7 @@
 //                                               allowed<TIER>, withdrawn<TIER>
 //   withdraw,SESSION,PLAY_S,CLOCK,TIER,UNITS   one line per withdrawal
 //   source,SESSION,TYPE,UNITS                  money granted by that EGetMoneyType
+//   spent,SESSION,TYPE,UNITS                   money spent (TYPE 0: a spending without one)
 //   end,SESSION,PLAY_S,CLOCK                   the run ended normally
 // Money and ingots in money units (10000 a yuan). Reading the game changes
 // nothing in it: the withdrawal rules are asked as a question.
@@ -64,7 +65,7 @@ private:
     bool _finished = false;
     std::set<std::string> _marked;
     std::map<int, int> _withdrawn;  // tier id -> withdrawals seen
-    std::map<int, int64_t> _bySource;
+    std::map<int, int64_t> _bySource, _spent;
 };
 
 }  // namespace game

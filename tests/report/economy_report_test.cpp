@@ -11,6 +11,7 @@
 
 #include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
+#include "game/data/player_data.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -158,13 +159,16 @@ TEST_F(ShortReport, EveryPlayerRanAndItsFiguresMatchItsStoredRecord) {
         EXPECT_EQ(last.adCoin, p.stored->adCoin);
         EXPECT_NEAR(p.playMinutes, 3.0, 0.01);
         // A new record starts without money: what the sources granted is what
-        // it holds, plus what it withdrew.
-        int64_t granted = 0;
+        // it holds, plus what it spent; cash withdrawals are spendings of their own.
+        int64_t granted = 0, spent = 0, withdrawn = 0;
         for (const auto& [source, units] : p.moneyBySource) granted += units;
-        int64_t withdrawn = 0;
-        for (const app::Withdrawal& w : p.withdrawals) withdrawn += w.units;
+        for (const auto& [source, units] : p.moneySpent) spent += units;
+        for (const app::Withdrawal& w : p.withdrawals)
+            if (w.cash) withdrawn += w.units;
         EXPECT_GT(granted, 0);
-        EXPECT_EQ(granted, p.stored->money + withdrawn);
+        EXPECT_EQ(granted, p.stored->money + spent);
+        auto onWithdrawals = p.moneySpent.find(static_cast<int>(game::EGetMoneyType::WithDraw));
+        EXPECT_EQ(onWithdrawals == p.moneySpent.end() ? 0 : onWithdrawals->second, withdrawn);
         EXPECT_EQ(static_cast<int>(p.withdrawals.size()), p.stored->withdrawals);
         // Play time only rises; a single session's calendar moves with it.
         for (size_t i = 1; i < p.series.size(); ++i) {

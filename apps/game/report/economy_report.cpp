@@ -192,13 +192,25 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
             MilestoneTime m{std::atof(f[2].c_str()) / 60.0, calendar(f[3]), static_cast<int>(ToInt(f[4]))};
             into.milestones.emplace(f[5], m);
         } else if (kind == "withdraw" && f.size() >= 6) {
-            into.withdrawals.push_back({session, static_cast<int>(ToInt(f[4])), ToInt(f[5]),
+            int tier = static_cast<int>(ToInt(f[4]));
+            into.withdrawals.push_back({session, tier, game::IsCashTier(tier), ToInt(f[5]),
                                         std::atof(f[2].c_str()) / 60.0, calendar(f[3])});
         } else if (kind == "source" && f.size() >= 4) {
             into.moneyBySource[static_cast<int>(ToInt(f[2]))] += ToInt(f[3]);
+        } else if (kind == "spent" && f.size() >= 4) {
+            into.moneySpent[static_cast<int>(ToInt(f[2]))] += ToInt(f[3]);
         } else if (kind == "end") {
             into.playMinutes = std::max(into.playMinutes, std::atof(f[2].c_str()) / 60.0);
         }
+    }
+    // The first tier of any kind allowed, and the first withdrawal.
+    for (const char* prefix : {"allowed", "withdrawn"}) {
+        std::optional<MilestoneTime> first;
+        for (const auto& [name, when] : into.milestones)
+            if (name.size() > std::char_traits<char>::length(prefix) && name.rfind(prefix, 0) == 0 &&
+                (!first || when.playMinutes < first->playMinutes))
+                first = when;
+        if (first) into.milestones[prefix] = *first;
     }
 }
 
@@ -217,7 +229,7 @@ void EconomyReport::LoadTiers() {
     for (const PlayerFigures& p : _players)
         for (const auto& [name, when] : p.milestones)
             for (const char* prefix : {"allowed", "withdrawn"})
-                if (name.rfind(prefix, 0) == 0) {
+                if (name.size() > std::char_traits<char>::length(prefix) && name.rfind(prefix, 0) == 0) {
                     int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
                     if (std::none_of(_tiers.begin(), _tiers.end(), [&](const ReportTier& t) { return t.id == id; }))
                         _tiers.push_back({id, 0, game::IsCashTier(id)});
@@ -232,6 +244,8 @@ int EconomyReport::Failed() const {
 std::vector<std::string> EconomyReport::MilestoneNames() const {
     std::vector<std::string> names{"merge", "win"};
     for (int level : game::EconomySampler::kHeroMilestones) names.push_back("hero" + std::to_string(level));
+    names.push_back("allowed");
+    names.push_back("withdrawn");
     for (const ReportTier& t : _tiers) {
         names.push_back("allowed" + std::to_string(t.id));
         names.push_back("withdrawn" + std::to_string(t.id));
@@ -243,6 +257,8 @@ std::string EconomyReport::MilestoneLabel(const std::string& name) const {
     if (name == "merge") return "first merge";
     if (name == "win") return "first won level";
     if (name.rfind("hero", 0) == 0) return "hero level " + name.substr(4);
+    if (name == "allowed") return "first withdrawal tier allowed (any tier)";
+    if (name == "withdrawn") return "first withdrawal (any tier)";
     for (const char* prefix : {"allowed", "withdrawn"}) {
         if (name.rfind(prefix, 0) != 0) continue;
         int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
@@ -286,6 +302,12 @@ std::string EconomyReport::SourceName(int source) {
         case T::RoleUpgrade: return "hero upgrades";
     }
     return "source " + std::to_string(source);
+}
+
+std::string EconomyReport::SpendingName(int source) {
+    if (source == 0) return "activities (studies, research, fortunes, shop)";
+    if (source == static_cast<int>(game::EGetMoneyType::WithDraw)) return "withdrawals";
+    return SourceName(source);
 }
 
 }  // namespace app

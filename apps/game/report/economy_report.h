@@ -39,6 +39,7 @@ struct MilestoneTime {
 struct Withdrawal {
     int session = 0;
     int tier = 0;
+    bool cash = true;  // a cash tier (else ingots)
     int64_t units = 0;
     double playMinutes = 0, calendarMinutes = 0;
 };
@@ -55,8 +56,11 @@ struct PlayerFigures {
     std::string failure;  // empty when every session ran and ended normally
     int sessionsRun = 0;
     std::vector<SamplePoint> series;
-    std::map<std::string, MilestoneTime> milestones;  // by name: merge, win, hero10, allowed3, ...
+    // By name: merge, win, hero10 (20, 40, 72), allowed<TIER>, withdrawn<TIER>, and
+    // allowed / withdrawn for the first tier of any kind.
+    std::map<std::string, MilestoneTime> milestones;
     std::map<int, int64_t> moneyBySource;             // EGetMoneyType value -> money units
+    std::map<int, int64_t> moneySpent;                // the same of spendings (0: no type given)
     std::vector<Withdrawal> withdrawals;
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;
@@ -100,6 +104,8 @@ public:
     static void ReadSamples(const std::string& path, const std::string& start, PlayerFigures& into);
     // The label of a money source (an EGetMoneyType value).
     static std::string SourceName(int source);
+    // The label of a spending of money.
+    static std::string SpendingName(int source);
 
 private:
     void LoadTiers();

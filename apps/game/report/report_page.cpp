@@ -60,15 +60,17 @@ std::string ChartSvg(const LineChart& chart) {
     const double left = 70, right = 20, top = 30, bottom = 42;
     const double w = chart.width, h = chart.height;
     const double plotW = w - left - right, plotH = h - top - bottom;
+    const double k = chart.xScale;
     double maxX = 0, maxY = 0, minY = 0;
     for (const ChartLine& line : chart.lines)
         for (auto [x, y] : line.points) {
-            maxX = std::max(maxX, x);
+            maxX = std::max(maxX, x * k);
             maxY = std::max(maxY, y);
             minY = std::min(minY, y);
         }
-    double stepX = TickStep(maxX), stepY = TickStep(maxY - minY);
-    maxX = std::max(stepX, std::ceil(maxX / stepX) * stepX);
+    // The x axis ends where the data does; the y axis at a round value.
+    double stepX = TickStep(maxX, 8), stepY = TickStep(maxY - minY);
+    if (!(maxX > 0)) maxX = stepX;
     double lowY = std::floor(minY / stepY) * stepY;
     double highY = std::max(lowY + stepY, std::ceil(maxY / stepY) * stepY);
     auto px = [&](double x) { return left + x / maxX * plotW; };
@@ -92,10 +94,13 @@ std::string ChartSvg(const LineChart& chart) {
         svg << "<text x=\"" << Fixed(px(x), 1) << "\" y=\"" << top + plotH + 16 << "\" class=\"tx\">"
             << TickText(x, stepX) << "</text>\n";
     }
-    for (double x : chart.markers)
-        if (x > 0 && x <= maxX)
-            svg << "<line x1=\"" << Fixed(px(x), 1) << "\" x2=\"" << Fixed(px(x), 1) << "\" y1=\"" << top
-                << "\" y2=\"" << top + plotH << "\" class=\"session\"/>\n";
+    auto vertical = [&](double x, const char* cls) {
+        if (x * k > 0 && x * k <= maxX)
+            svg << "<line x1=\"" << Fixed(px(x * k), 1) << "\" x2=\"" << Fixed(px(x * k), 1) << "\" y1=\"" << top
+                << "\" y2=\"" << top + plotH << "\" class=\"" << cls << "\"/>\n";
+    };
+    for (double x : chart.markers) vertical(x, "session");
+    for (double x : chart.dayMarkers) vertical(x, "day");
     svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << h - 6 << "\" class=\"tx\">" << HtmlEscape(chart.xLabel)
         << "</text>\n";
     svg << "<text transform=\"translate(14," << top + plotH / 2 << ") rotate(-90)\" class=\"tx\">"
@@ -105,8 +110,18 @@ std::string ChartSvg(const LineChart& chart) {
         if (line.points.empty()) continue;
         svg << "<polyline fill=\"none\" stroke=\"" << HtmlEscape(line.color) << "\" stroke-width=\"" << line.width
             << "\" points=\"";
-        for (auto [x, y] : line.points) svg << Fixed(px(x), 1) << ',' << Fixed(py(y), 1) << ' ';
+        for (auto [x, y] : line.points) svg << Fixed(px(x * k), 1) << ',' << Fixed(py(y), 1) << ' ';
         svg << "\"><title>" << HtmlEscape(line.label) << "</title></polyline>\n";
+    }
+    for (const ChartDot& dot : chart.dots) {
+        double x = px(dot.x * k), y = py(dot.y);
+        if (dot.square)
+            svg << "<rect x=\"" << Fixed(x - 4, 1) << "\" y=\"" << Fixed(y - 4, 1)
+                << "\" width=\"8\" height=\"8\" fill=\"" << HtmlEscape(dot.color) << "\" stroke=\"#000\">";
+        else
+            svg << "<circle cx=\"" << Fixed(x, 1) << "\" cy=\"" << Fixed(y, 1) << "\" r=\"4.5\" fill=\"#fff\" stroke=\""
+                << HtmlEscape(dot.color) << "\" stroke-width=\"2\">";
+        svg << "<title>" << HtmlEscape(dot.label) << "</title>" << (dot.square ? "</rect>" : "</circle>") << "\n";
     }
     svg << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
         << "\" class=\"frame\"/>\n";

@@ -18,10 +18,20 @@ struct ChartLine {
     std::vector<std::pair<double, double>> points;  // (x, y), x rising
 };
 
+// A mark on a line: a circle, or a square.
+struct ChartDot {
+    double x = 0, y = 0;
+    std::string label, color;
+    bool square = false;
+};
+
 struct LineChart {
     std::string title, xLabel, yLabel;
     std::vector<ChartLine> lines;
-    std::vector<double> markers;  // x positions of dashed vertical lines (session starts)
+    std::vector<ChartDot> dots;
+    std::vector<double> markers;     // x positions of dashed vertical lines (session starts)
+    std::vector<double> dayMarkers;  // x positions of solid vertical lines (a day's first session)
+    double xScale = 1;               // drawn x = x * xScale (minutes shown as hours)
     int width = 900, height = 280;
 };
 

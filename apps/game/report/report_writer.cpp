@@ -34,6 +34,7 @@ std::string Yuan(int64_t units) {
 
 // Minutes as a reader takes them in: minutes, hours or days.
 std::string Duration(double minutes) {
+    if (minutes < 1) return Fixed(minutes * 60, 1) + " s";
     if (minutes < 120) return Fixed(minutes, minutes < 10 ? 2 : 1) + " min";
     if (minutes < 48 * 60) return Fixed(minutes / 60, 1) + " h";
     return Fixed(minutes / 1440, 2) + " d";
@@ -75,12 +76,18 @@ std::optional<double> ValueAt(const PlayerFigures& p, const Metric& m, double t)
     return m.value(*(it - 1));
 }
 
+// Indices of at most kMaxPoints rows spread evenly over n, the last one always among them.
+std::vector<size_t> Thinned(size_t n) {
+    std::vector<size_t> at;
+    size_t stride = std::max<size_t>(1, (n + kMaxPoints - 1) / kMaxPoints);
+    for (size_t i = 0; i < n; i += stride) at.push_back(i);
+    if (n && (n - 1) % stride) at.push_back(n - 1);
+    return at;
+}
+
 ChartLine PlayerLine(const PlayerFigures& p, const Metric& m) {
     ChartLine line{"player " + std::to_string(p.index + 1), kPalette[p.index % std::size(kPalette)], 1.2, {}};
-    size_t n = p.series.size();
-    size_t stride = std::max<size_t>(1, (n + kMaxPoints - 1) / kMaxPoints);
-    for (size_t i = 0; i < n; i += stride) line.points.emplace_back(p.series[i].playMinutes, m.value(p.series[i]));
-    if (n && (n - 1) % stride) line.points.emplace_back(p.series.back().playMinutes, m.value(p.series.back()));
+    for (size_t i : Thinned(p.series.size())) line.points.emplace_back(p.series[i].playMinutes, m.value(p.series[i]));
     return line;
 }
 
@@ -135,10 +142,13 @@ public:
                         Fixed(m->calendarMinutes, 3), std::to_string(m->videos), "");
             for (const auto& [source, units] : p.moneyBySource)
                 row("money_by_source", who, EconomyReport::SourceName(source), "", "", "", Yuan(units));
+            for (const auto& [source, units] : p.moneySpent)
+                row("money_spent", who, EconomyReport::SpendingName(source), "", "", "", Yuan(units));
             row("videos_per_hour", who, "videos per hour", Fixed(p.playMinutes, 3), "", std::to_string(p.videos()),
                 Fixed(p.VideosPerHour(), 2));
             for (const Withdrawal& w : p.withdrawals)
-                row("withdrawal", who, "tier " + std::to_string(w.tier), Fixed(w.playMinutes, 3),
+                row("withdrawal", who, "tier " + std::to_string(w.tier) + (w.cash ? " cash" : " ingots"),
+                    Fixed(w.playMinutes, 3),
                     Fixed(w.calendarMinutes, 3), "", Yuan(w.units));
             if (p.stored) {
                 const StoredRecord& s = *p.stored;
@@ -149,10 +159,11 @@ public:
                          {"adcoin", std::to_string(s.adCoin)}, {"withdrawals", std::to_string(s.withdrawals)}})
                     row("final", who, item, Fixed(p.playMinutes, 3), "", "", value);
             }
-            for (const SamplePoint& s : p.series)
+            for (size_t i : Thinned(p.series.size()))
                 for (const Metric& m : Metrics())
-                    row("series", who, m.key, Fixed(s.playMinutes, 3), Fixed(s.calendarMinutes, 3),
-                        std::to_string(s.videos), Fixed(m.value(s), m.unit == std::string("yuan") ? 4 : 0));
+                    row("series", who, m.key, Fixed(p.series[i].playMinutes, 3),
+                        Fixed(p.series[i].calendarMinutes, 3), std::to_string(p.series[i].videos),
+                        Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
         for (const std::string& name : _r.MilestoneNames()) {
             auto agg = Aggregate(name);
@@ -190,7 +201,7 @@ private:
               "th{background:#f3f3f3}td.l,th.l{text-align:left}\n"
               ".fail{color:#b00020}.none{color:#999}\n"
               "svg{display:block;margin:6px 0 18px}svg .grid{stroke:#e6e6e6}svg .frame{fill:none;stroke:#999}\n"
-              "svg .session{stroke:#bbb;stroke-dasharray:4 4}svg text{font-size:11px;fill:#444}\n"
+              "svg .session{stroke:#bbb;stroke-dasharray:4 4}svg .day{stroke:#888}svg text{font-size:11px;fill:#444}\n"
               "svg .tx{text-anchor:middle}svg .ty{text-anchor:end}svg .ct{font-size:14px;font-weight:bold}\n"
               ".key span{display:inline-block;margin-right:14px;font-size:13px}\n"
               ".key i{display:inline-block;width:18px;height:3px;margin-right:4px;vertical-align:middle}\n"
@@ -258,24 +269,61 @@ private:
             if (!p.series.empty()) maxPlay = std::max(maxPlay, p.series.back().playMinutes);
         }
         // Session starts: the play minutes each session began at (sessions are of equal length).
-        for (int k = 1; k < _r.options().Sessions(); ++k) starts.push_back(k * _r.options().minutes);
-        _h << "<h2>Over game time</h2>\n<p class=\"key\">";
+        const ReportOptions& o = _r.options();
+        std::vector<double> days;
+        for (int k = 1; k < o.Sessions(); ++k) (k % o.sessionsPerDay ? starts : days).push_back(k * o.minutes);
+        if (!o.days) starts.insert(starts.end(), days.begin(), days.end()), days.clear();
+        bool hours = maxPlay > 180;
+        _h << "<h2>Over game time</h2>\n<p>Each player's line and the mean of the players still playing; a "
+              "line shows at most "
+           << kMaxPoints << " of its rows (all of them: players/pN/samples.csv).</p>\n<p class=\"key\">";
         for (const PlayerFigures& p : _r.players())
             _h << "<span><i style=\"background:" << kPalette[p.index % std::size(kPalette)] << "\"></i>player "
                << p.index + 1 << "</span>";
         _h << "<span><i style=\"background:#000;height:4px\"></i>mean</span>";
+        _h << "<span>&#9675; a withdrawal tier first allowed</span><span>&#9632; a withdrawal</span>";
         if (!starts.empty()) _h << "<span>dashed: a new session</span>";
+        if (!days.empty()) _h << "<span>solid: a new day</span>";
         _h << "</p>\n";
         for (const Metric& m : Metrics()) {
             LineChart chart;
             chart.title = m.title;
-            chart.xLabel = "minutes of play";
+            chart.xLabel = hours ? "hours of play" : "minutes of play";
+            chart.xScale = hours ? 1 / 60.0 : 1;
             chart.yLabel = m.unit;
             chart.markers = starts;
+            chart.dayMarkers = days;
             for (const PlayerFigures& p : _r.players())
                 if (!p.series.empty()) chart.lines.push_back(PlayerLine(p, m));
             if (_r.players().size() > 1) chart.lines.push_back(MeanLine(_r.players(), m, maxPlay));
+            if (m.key == std::string("money")) TierDots(chart, m, true);
+            if (m.key == std::string("ingots")) TierDots(chart, m, false);
             _h << ChartSvg(chart);
+        }
+    }
+
+    // On the money (cash tiers) or ingots chart: where each tier was first allowed
+    // and each withdrawal, on the player's line.
+    void TierDots(LineChart& chart, const Metric& m, bool cash) const {
+        for (const PlayerFigures& p : _r.players()) {
+            const char* color = kPalette[p.index % std::size(kPalette)];
+            std::string who = "player " + std::to_string(p.index + 1) + ": ";
+            for (const ReportTier& tier : _r.tiers()) {
+                if (tier.cash != cash) continue;
+                std::string name = "allowed" + std::to_string(tier.id);
+                if (auto at = _r.Milestone(p.index, name))
+                    if (auto y = ValueAt(p, m, at->playMinutes))
+                        chart.dots.push_back({at->playMinutes, *y,
+                                              who + _r.MilestoneLabel(name) + " at " + Duration(at->playMinutes),
+                                              color, false});
+            }
+            for (const Withdrawal& w : p.withdrawals)
+                if (w.cash == cash)
+                    if (auto y = ValueAt(p, m, w.playMinutes))
+                        chart.dots.push_back({w.playMinutes, *y,
+                                              who + "withdrew tier " + std::to_string(w.tier) + " (" + Yuan(w.units) +
+                                                  " yuan) at " + Duration(w.playMinutes),
+                                              color, true});
         }
     }
 
@@ -306,6 +354,28 @@ private:
             _h << "<th>" << Yuan(sum) << "</th>";
         }
         _h << "</tr>\n</table>\n";
+
+        std::map<int, int64_t> spent;
+        for (const PlayerFigures& p : _r.players())
+            for (const auto& [source, units] : p.moneySpent) spent[source] += units;
+        _h << "<h3>Money spent</h3>\n";
+        if (spent.empty()) {
+            _h << "<p>None.</p>\n";
+            return;
+        }
+        _h << "<table><tr><th class=\"l\">on</th><th>all players, yuan</th>";
+        for (const PlayerFigures& p : _r.players()) _h << "<th>player " << p.index + 1 << "</th>";
+        _h << "</tr>\n";
+        for (const auto& [source, units] : spent) {
+            _h << "<tr><td class=\"l\">" << HtmlEscape(EconomyReport::SpendingName(source)) << "</td><td>"
+               << Yuan(units) << "</td>";
+            for (const PlayerFigures& p : _r.players()) {
+                auto it = p.moneySpent.find(source);
+                _h << "<td>" << (it == p.moneySpent.end() ? std::string("0.00") : Yuan(it->second)) << "</td>";
+            }
+            _h << "</tr>\n";
+        }
+        _h << "</table>\n";
     }
 
     void Videos() {
@@ -326,14 +396,16 @@ private:
         int64_t units = 0;
         for (const PlayerFigures& p : _r.players())
             for (const Withdrawal& w : p.withdrawals) ++count, units += w.units;
-        _h << "<p>" << count << " withdrawals, " << Yuan(units) << " yuan in all.</p>\n";
+        _h << "<p>" << count << " withdrawal" << (count == 1 ? "" : "s") << ", " << Yuan(units)
+           << " yuan in all.</p>\n";
         if (!count) return;
-        _h << "<table><tr><th>player</th><th>session</th><th>tier</th><th>yuan</th><th>play</th><th>calendar</th>"
-              "</tr>\n";
+        _h << "<table><tr><th>player</th><th>session</th><th>tier</th><th class=\"l\">kind</th><th>yuan</th>"
+              "<th>play</th><th>calendar</th></tr>\n";
         for (const PlayerFigures& p : _r.players())
             for (const Withdrawal& w : p.withdrawals)
-                _h << "<tr><td>" << p.index + 1 << "</td><td>" << w.session << "</td><td>" << w.tier << "</td><td>"
-                   << Yuan(w.units) << "</td><td>" << Duration(w.playMinutes) << "</td><td>"
+                _h << "<tr><td>" << p.index + 1 << "</td><td>" << w.session << "</td><td>" << w.tier
+                   << "</td><td class=\"l\">" << (w.cash ? "cash" : "ingots") << "</td><td>" << Yuan(w.units)
+                   << "</td><td>" << Duration(w.playMinutes) << "</td><td>"
                    << Duration(w.calendarMinutes) << "</td></tr>\n";
         _h << "</table>\n";
     }
