@@ -85,6 +85,8 @@ void EconomySampler::Update(double runSeconds) {
         // Withdrawals of earlier runs are not this run's.
         _sawRecord = true;
         for (const WithDrawLimitItem& item : player->WithDrawData.WithDrawList) _withdrawn[item.id] = item.count;
+        // The boot is over: a new player's first milestones count from here too.
+        Mark(*player, play, "main");
     }
     bool tiers = runSeconds >= _nextTierCheck;
     if (tiers) _nextTierCheck = runSeconds + kTierCheckSeconds;

@@ -11,7 +11,7 @@
 // last run ended and writes no milestone twice. Lines (comma-separated, the
 // clock as "yyyy-MM-dd HH:mm:ss"):
 //   row,SESSION,PLAY_S,CLOCK,MONEY,INGOTS,GOLD,ENERGY,HERO,BATTLE,VIDEOS,ADCOIN
-//   mark,SESSION,PLAY_S,CLOCK,VIDEOS,NAME      NAME: merge, win, hero<N>,
+//   mark,SESSION,PLAY_S,CLOCK,VIDEOS,NAME      NAME: main (the boot is over), merge, win, hero<N>,
 //                                               allowed<TIER>, withdrawn<TIER>
 //   withdraw,SESSION,PLAY_S,CLOCK,TIER,UNITS   one line per withdrawal
 //   source,SESSION,TYPE,UNITS                  money granted by that EGetMoneyType

@@ -297,3 +297,49 @@ TEST(ReportCommand, ExitStatusSaysWhetherEveryPlayerRan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player who earned the first cash tier in a session of autoplay withdraws it
+// by hand two days later: the samples hold the withdrawal, the spending and the
+// milestone, and the money still adds up.
+TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
+    testsupport::TempDir dir;
+    const std::string data = dir.path() + "/data", samples = dir.path() + "/samples.csv";
+    std::string common = " --headless --seed 3 --data-dir " + data + " --samples " + samples;
+    ASSERT_EQ(RunGameCommand(common + " --clock \"2026-03-02 09:00:00\" --autoplay 3 --pace 1,2"), 0);
+
+    const std::string press = "click ui_withdraw/Window/GetMoneyBtn\nframes 2\n";
+    std::string script = dir.path() + "/withdraw.txt";
+    std::ofstream(script) << "clock 2026-03-02 10:00:00\n"
+                             "expect-scene start\nwait-for StartBtn\nwait 0.5\nclick StartBtn\n"
+                             "wait-for UIManager 15\nexpect-scene main\nwait 2\nclose-panels 10\n"
+                             "click WithdrawBtn\nwait 0.5\n" +
+                                 press +  // binds WeChat
+                                 "wait 1.5\nclick ui_withdraw/Window/RedContent/WithDrawToggle1\n" + press +
+                                 "clock +86400\n" + press +  // the gate opens on the third day
+                                 "clock +86400\nad complete\n" + press + "wait 4\nquit\n";
+    ASSERT_EQ(RunGameCommand(common + " --script " + script), 0);
+
+    PlayerFigures p;
+    EconomyReport::ReadSamples(samples, "2026-03-02 09:00:00", p);
+    ASSERT_EQ(p.withdrawals.size(), 1u) << ReadText(samples);
+    const app::Withdrawal& w = p.withdrawals[0];
+    EXPECT_EQ(w.session, 2);
+    EXPECT_EQ(w.tier, 1);
+    EXPECT_TRUE(w.cash);
+    EXPECT_EQ(w.units, 3000);
+    EXPECT_GT(w.calendarMinutes, 2 * 1440.0);
+    EXPECT_GT(w.playMinutes, 3.0);
+    EXPECT_EQ(p.moneySpent[static_cast<int>(game::EGetMoneyType::WithDraw)], 3000);
+    ASSERT_TRUE(p.milestones.count("withdrawn1"));
+    ASSERT_TRUE(p.milestones.count("allowed1"));
+    EXPECT_LT(p.milestones["allowed1"].playMinutes, 3.0);  // in the first session
+    int64_t granted = 0, spent = 0;
+    for (const auto& [source, units] : p.moneyBySource) granted += units;
+    for (const auto& [source, units] : p.moneySpent) spent += units;
+    ASSERT_FALSE(p.series.empty());
+    EXPECT_EQ(granted - spent, p.series.back().money);
+}
+
+}  // namespace

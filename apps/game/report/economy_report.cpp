@@ -242,7 +242,7 @@ int EconomyReport::Failed() const {
 }
 
 std::vector<std::string> EconomyReport::MilestoneNames() const {
-    std::vector<std::string> names{"merge", "win"};
+    std::vector<std::string> names{"main", "merge", "win"};
     for (int level : game::EconomySampler::kHeroMilestones) names.push_back("hero" + std::to_string(level));
     names.push_back("allowed");
     names.push_back("withdrawn");
@@ -254,6 +254,7 @@ std::vector<std::string> EconomyReport::MilestoneNames() const {
 }
 
 std::string EconomyReport::MilestoneLabel(const std::string& name) const {
+    if (name == "main") return "the boot over (the game's main screen)";
     if (name == "merge") return "first merge";
     if (name == "win") return "first won level";
     if (name.rfind("hero", 0) == 0) return "hero level " + name.substr(4);

@@ -56,7 +56,7 @@ struct PlayerFigures {
     std::string failure;  // empty when every session ran and ended normally
     int sessionsRun = 0;
     std::vector<SamplePoint> series;
-    // By name: merge, win, hero10 (20, 40, 72), allowed<TIER>, withdrawn<TIER>, and
+    // By name: main (the boot is over), merge, win, hero10 (20, 40, 72), allowed<TIER>, withdrawn<TIER>, and
     // allowed / withdrawn for the first tier of any kind.
     std::map<std::string, MilestoneTime> milestones;
     std::map<int, int64_t> moneyBySource;             // EGetMoneyType value -> money units
