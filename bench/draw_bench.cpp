@@ -17,6 +17,7 @@
 #include "bench/support/heavy_play.h"
 #include "engine/render/renderer.h"
 #include "game/app_entry.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ constexpr double kGoal = 0.25;
 bench::BenchGame* gGame = nullptr;
 std::unique_ptr<bench::HeavyPlay> gPlay;
 engine::Renderer* gRenderer = nullptr;
-std::vector<double> gFrames, gDraws;  // microseconds
+std::vector<double> gFrames, gDraws;          // microseconds, with the entry's panel open
+std::vector<double> gOpenFrames, gOpenDraws;  // the same with every panel closed: the whole field in view
+size_t gPanelsLeft = 0;                       // panels still open in the second run
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -57,7 +60,7 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
-void BM_DrawnHeavyFrame(benchmark::State& state) {
+void DrawHeavyFrames(benchmark::State& state, std::vector<double>& frames, std::vector<double>& draws) {
     for (auto _ : state) {
         gPlay->Direct();
         auto t0 = std::chrono::steady_clock::now();
@@ -67,15 +70,31 @@ void BM_DrawnHeavyFrame(benchmark::State& state) {
         auto t2 = std::chrono::steady_clock::now();
         double us = std::chrono::duration<double, std::micro>(t2 - t0).count();
         state.SetIterationTime(us * 1e-6);
-        gFrames.push_back(us);
-        gDraws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        frames.push_back(us);
+        draws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         gPlay->Count();
     }
-    state.counters["median_us"] = Percentile(gFrames, 0.5);
+    state.counters["median_us"] = Percentile(frames, 0.5);
 }
 
-// A minute of game time, one drawn frame an iteration.
+// The main scene as a player enters it: the orchard panel open over the field.
+void BM_DrawnHeavyFrame(benchmark::State& state) { DrawHeavyFrames(state, gFrames, gDraws); }
+
+// Every panel closed: the road, the heroes and the shots in view.
+void BM_DrawnHeavyFrameFieldInView(benchmark::State& state) {
+    if (auto* ui = game::UIManager::Instance()) ui->ReturnHome();
+    for (int i = 0; i < 60; ++i) {
+        gPlay->Direct();
+        gGame->Step();
+    }
+    auto* ui = game::UIManager::Instance();
+    gPanelsLeft = ui ? ui->StackDepth() : 0;
+    DrawHeavyFrames(state, gOpenFrames, gOpenDraws);
+}
+
+// A minute of game time each, one drawn frame an iteration.
 BENCHMARK(BM_DrawnHeavyFrame)->UseManualTime()->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnHeavyFrameFieldInView)->UseManualTime()->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -93,15 +112,22 @@ int main(int argc, char** argv) {
     int status = bench::RunBenchmarks(argc, argv, [&](const bench::Figures&) {
         const engine::FrameStats& last = renderer.LastFrame();
         std::printf("last frame drew %zu pictures and %zu shapes\n", last.pictures, last.shapes);
-        double median = Percentile(gFrames, 0.5);
-        bench::PrintFigure("drawn frame (step + software drawing), median", median, "us");
-        bench::PrintFigure("drawn frame, mean", Mean(gFrames), "us");
-        bench::PrintFigure("drawn frame, 99th percentile", Percentile(gFrames, 0.99), "us");
-        bench::PrintFigure("drawing alone, median", Percentile(gDraws, 0.5), "us");
-        double share = median / kBudgetUs;
-        std::printf("drawn frame median / 16.67 ms budget: %.1f %% (goal at most %.0f %%): %s\n", share * 100,
-                    kGoal * 100, median > 0 && share <= kGoal ? "met" : "NOT met");
-        std::printf("drawn frame 99th percentile / budget: %.1f %%\n", Percentile(gFrames, 0.99) / kBudgetUs * 100);
+        auto report = [](const char* scene, const std::vector<double>& frames, const std::vector<double>& draws) {
+            double median = Percentile(frames, 0.5), p99 = Percentile(frames, 0.99);
+            std::printf("%s:\n", scene);
+            bench::PrintFigure("  drawn frame (step + software drawing), median", median, "us");
+            bench::PrintFigure("  drawn frame, mean", Mean(frames), "us");
+            bench::PrintFigure("  drawn frame, 99th percentile", p99, "us");
+            bench::PrintFigure("  drawing alone, median", Percentile(draws, 0.5), "us");
+            std::printf("  drawn frame / 16.67 ms budget: median %.1f %%, mean %.1f %%, 99th percentile %.1f %%\n",
+                        median / kBudgetUs * 100, Mean(frames) / kBudgetUs * 100, p99 / kBudgetUs * 100);
+            double share = median / kBudgetUs;
+            std::printf("  median within the goal of at most %.0f %%: %s\n", kGoal * 100,
+                        median > 0 && share <= kGoal ? "met" : "NOT met");
+        };
+        report("entry panel open over the field", gFrames, gDraws);
+        report("every panel closed, the field in view", gOpenFrames, gOpenDraws);
+        if (gPanelsLeft > 0) std::printf("  (%zu panels opened again meanwhile)\n", gPanelsLeft);
         const engine::FrameStats& drawn = renderer.LastFrame();
         std::printf("last frame drew %zu of %zu tiles again\n", drawn.tilesDrawn, drawn.tiles);
         std::printf("frames drawn partly that differ from the same frames drawn whole: %zu of 60\n",

@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/anim/afterimage.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
@@ -54,30 +56,79 @@ void Painter::PaintFrame(int width, int height, bool keep) {
     stats_.tilesDrawn = frame_.stats().dirtyTiles;
 }
 
+Painter::Part Painter::PartOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = parts_.find(type); it != parts_.end()) return it->second;
+    Part part = Part::Other;
+    if (dynamic_cast<const Image*>(&c)) part = Part::Image;
+    else if (dynamic_cast<const Text*>(&c)) part = Part::Text;
+    else if (dynamic_cast<const Graphic*>(&c)) part = Part::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&c)) part = Part::Group;
+    else if (dynamic_cast<const RectMask*>(&c)) part = Part::Mask;
+    else if (dynamic_cast<const Button*>(&c)) part = Part::Button;
+    else if (dynamic_cast<const Slider*>(&c)) part = Part::Slider;
+    else if (dynamic_cast<const Toggle*>(&c)) part = Part::Toggle;
+    else if (dynamic_cast<const InputField*>(&c)) part = Part::InputField;
+    else if (dynamic_cast<const SkeletonAnimation*>(&c)) part = Part::Skeleton;
+    else if (dynamic_cast<const ParticleEffect*>(&c)) part = Part::Particles;
+    parts_.emplace(type, part);
+    return part;
+}
+
 void Painter::PaintObject(GameObject& obj, Inherited in) {
     if (obj.destroyed() || (!obj.activeSelf() && !Afterimage::Shows(obj))) return;
-    for (auto* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        in.alpha *= std::clamp(g->alpha, 0.f, 1.f);
-        if (!g->interactable) in.groupLocked = true;
+    // One look at each component: what it is to the drawing (destroyed ones
+    // only draw as long as their object does, as images and texts).
+    Parts parts;
+    for (const auto& c : obj.components()) {
+        Part part = PartOf(*c);
+        if (part == Part::Other || c->destroyed()) continue;
+        switch (part) {
+            case Part::Image:
+            case Part::Text:
+            case Part::Graphic: parts.graphic = parts.graphic || c->enabled(); break;
+            case Part::Group: {
+                auto* g = static_cast<const CanvasGroup*>(c.get());
+                if (!g->enabled()) break;
+                in.alpha *= std::clamp(g->alpha, 0.f, 1.f);
+                if (!g->interactable) in.groupLocked = true;
+                break;
+            }
+            case Part::Mask:
+                if (!parts.mask) parts.mask = static_cast<const RectMask*>(c.get());
+                break;
+            case Part::Button:
+                if (!parts.button) parts.button = dynamic_cast<const Button*>(c.get());
+                break;
+            case Part::Slider:
+                if (!parts.slider) parts.slider = dynamic_cast<const Slider*>(c.get());
+                break;
+            case Part::Toggle:
+                if (!parts.toggle) parts.toggle = dynamic_cast<const Toggle*>(c.get());
+                break;
+            case Part::InputField:
+                if (!parts.input) parts.input = dynamic_cast<const InputField*>(c.get());
+                break;
+            case Part::Skeleton:
+            case Part::Particles: parts.animated = true; break;
+            default: break;
+        }
     }
     if (in.alpha <= 0.002f) return;
-    if (auto* b = obj.GetComponent<Button>(); b && b->enabled() && (!b->interactable || in.groupLocked))
+    if (const Button* b = parts.button; b && b->enabled() && (!b->interactable || in.groupLocked))
         in.tint *= kDimmed;
 
     Box box = BoxOf(obj);
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()))
-            PaintImage(box, *image, in);
-        else if (auto* text = dynamic_cast<const Text*>(c.get()))
-            PaintText(box, *text, in);
+        Part part = PartOf(*c);
+        if (part == Part::Image) PaintImage(box, static_cast<const Image&>(*c), in);
+        else if (part == Part::Text) PaintText(box, static_cast<const Text&>(*c), in);
     }
-    PaintAnimations(obj, box, in);
-    PaintWidgets(obj, box, in);
+    if (parts.animated) PaintAnimations(obj, box, in);
+    if (parts.slider || parts.toggle || parts.input) PaintWidgets(obj, parts, box, in);
 
-    auto* mask = obj.GetComponent<RectMask>();
-    bool masked = mask && mask->enabled();
+    bool masked = parts.mask && parts.mask->enabled();
     if (masked) {
         SDL_Rect rect = PixelRect(obj.transform().WorldRect());
         SDL_Rect inside;
@@ -120,10 +171,17 @@ Polygon Painter::ShapeOf(const SpriteLook& look, glm::vec2 min, glm::vec2 max) c
     }
 }
 
+const SpriteLook* Painter::LookOf(const std::string& sprite) {
+    if (sprite.empty() || !sprites_) return nullptr;
+    auto it = looks_.find(sprite);
+    if (it == looks_.end()) it = looks_.emplace(sprite, sprites_(sprite)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
 void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in) {
-    SpriteLook look;
-    if (!image.sprite.empty() && sprites_)
-        if (auto found = sprites_(image.sprite)) look = *found;
+    static const SpriteLook kPlain;
+    const SpriteLook* found = LookOf(image.sprite);
+    const SpriteLook& look = found ? *found : kPlain;
     glm::vec2 min = box.min, max = box.max, size = max - min;
     if (size.x <= 0.f || size.y <= 0.f) return;
     if (image.preserveAspect && look.size.x > 0.f && look.size.y > 0.f) {
@@ -147,8 +205,7 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
         float f = std::clamp(image.fillAmount, 0.f, 1.f);
         if (f <= 0.f) return;
         if (f < 1.f) {
-            cut = true;
-            look.label.clear();  // a cut picture (a bar, a cool-down) shows no label
+            cut = true;  // a cut picture (a bar, a cool-down) shows no label
             switch (image.fillMethod) {
                 case Image::FillMethod::Horizontal: area = shapes::ClipBelow(area, 0, min.x + size.x * f); break;
                 case Image::FillMethod::Vertical: area = shapes::ClipBelow(area, 1, min.y + size.y * f); break;
@@ -157,7 +214,13 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
         }
     }
     if (!art) {
-        PaintLook(drawn, look, color, area, !cut);
+        if (!cut || look.label.empty()) {
+            PaintLook(drawn, look, color, area, !cut);
+        } else {
+            SpriteLook unlabelled = look;
+            unlabelled.label.clear();
+            PaintLook(drawn, unlabelled, color, area, false);
+        }
         return;
     }
     PaintArt(drawn, *art, color, cut ? &area : nullptr);

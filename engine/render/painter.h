@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <list>
+#include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // Shapes drawn once into a texture and copied after, their labels from the
     // text cache (on), or filled again every frame (off, for comparison).
     void SetLookCache(bool on) { cacheLooks_ = on; }
+    // Sprite looks are asked of the resolver once per name; a new resolver
+    // forgets them.
+    void ForgetLooks() { looks_.clear(); }
     const FrameStats& stats() const { return stats_; }
 
     // What the subtree below an object inherits.
@@ -59,13 +64,31 @@ private:
         glm::vec2 extent() const { return max - min; }
     };
 
+    // What a component is to the drawing, found once for each class.
+    enum class Part : uint8_t {
+        Other, Image, Text, Graphic, Group, Mask, Button, Slider, Toggle, InputField, Skeleton, Particles
+    };
+    // The components of one object that shape its drawing (the first of each kind).
+    struct Parts {
+        bool graphic = false;   // an enabled image, text or other graphic
+        bool animated = false;  // a skeleton or a particle effect
+        const class Button* button = nullptr;
+        const class RectMask* mask = nullptr;
+        const class Slider* slider = nullptr;
+        const class Toggle* toggle = nullptr;
+        const class InputField* input = nullptr;
+    };
+    Part PartOf(const Component& c);
+    // The sprite's look from the resolver (asked once per name), or nullptr.
+    const SpriteLook* LookOf(const std::string& sprite);
+
     void PaintObject(GameObject& obj, Inherited in);
     Box BoxOf(const GameObject& obj) const;
     glm::vec4 Shade(glm::vec4 color, const Inherited& in, bool gray = false) const;
 
     void PaintImage(const Box& box, const Image& image, const Inherited& in);
     void PaintText(const Box& box, const Text& text, const Inherited& in);
-    void PaintWidgets(const GameObject& obj, const Box& box, const Inherited& in);
+    void PaintWidgets(const GameObject& obj, const Parts& parts, const Box& box, const Inherited& in);
     void PaintAnimations(const GameObject& obj, const Box& box, const Inherited& in);
 
     // A sprite's look filling the polygon (clipped by fill: not whole), with its label.
@@ -99,6 +122,8 @@ private:
     float scale_ = 1.f;         // pixels per reference unit
     glm::vec2 centre_{0.f};     // pixel of the world origin
     std::vector<SDL_Rect> clips_;
+    std::unordered_map<const std::type_info*, Part> parts_;
+    std::unordered_map<std::string, std::optional<SpriteLook>> looks_;
     FrameStats stats_;
 
     // Shape looks drawn into textures, least recently used out past a byte bound.

@@ -140,7 +140,11 @@ bool Renderer::OpenOffscreen(int width, int height) {
 bool Renderer::isOpen() const { return main_ != nullptr; }
 bool Renderer::isWindow() const { return main_ && main_->window; }
 
-void Renderer::SetSpriteResolver(SpriteResolver resolver) { sprites_ = std::move(resolver); }
+void Renderer::SetSpriteResolver(SpriteResolver resolver) {
+    sprites_ = std::move(resolver);
+    for (Canvas* c : {main_.get(), capture_.get()})
+        if (c && c->painter) c->painter->ForgetLooks();
+}
 
 void Renderer::SetLookCache(bool on) {
     lookCache_ = on;

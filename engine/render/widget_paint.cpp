@@ -24,20 +24,14 @@ constexpr glm::vec4 kPlaceholder{0.55f, 0.55f, 0.58f, 1.f};
 constexpr glm::vec4 kCheck{0.13f, 0.62f, 0.25f, 1.f};
 constexpr glm::vec4 kSpark{1.f, 0.86f, 0.4f, 1.f};
 
-bool HasGraphic(const GameObject& obj) {
-    for (auto* g : obj.GetComponents<Graphic>())
-        if (g->enabled()) return true;
-    return false;
-}
-
 }  // namespace
 
-void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherited& in) {
+void Painter::PaintWidgets(const GameObject& obj, const Parts& parts, const Box& box, const Inherited& in) {
     glm::vec2 min = box.min, max = box.max, size = max - min;
     if (size.x <= 0.f || size.y <= 0.f) return;
-    bool own = HasGraphic(obj);
+    bool own = parts.graphic;
 
-    if (auto* s = obj.GetComponent<Slider>(); s && s->enabled()) {
+    if (auto* s = parts.slider; s && s->enabled()) {
         // Over a background picture the bar sits inside it.
         glm::vec2 inset = own ? glm::vec2(size.y * 0.15f) : glm::vec2(0.f);
         glm::vec2 a = min + inset, b = max - inset;
@@ -56,7 +50,7 @@ void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherite
         }
     }
 
-    if (auto* t = obj.GetComponent<Toggle>(); t && t->enabled()) {
+    if (auto* t = parts.toggle; t && t->enabled()) {
         float side = std::min(size.x, size.y);
         glm::vec2 c = box.centre(), a = c - side * 0.5f;
         if (!own) {
@@ -73,7 +67,7 @@ void Painter::PaintWidgets(const GameObject& obj, const Box& box, const Inherite
         }
     }
 
-    if (auto* f = obj.GetComponent<InputField>(); f && f->enabled()) {
+    if (auto* f = parts.input; f && f->enabled()) {
         if (!own) {
             Polygon field = shapes::RoundRect(min, max, size.y * 0.2f);
             shapes::FillConvex(*out_, box.map, field, Shade(kField, in));
