@@ -22,6 +22,7 @@
 #include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/id_form_check.h"
 #include "game/platform/id_page.h"
+#include "game/scenes/autoplay_finger.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
 
@@ -76,9 +77,7 @@ PlayerData* Record() {
     return data && data->Initialized() ? &data->PlayerData() : nullptr;
 }
 
-bool Shown(const engine::GameObject* obj) {
-    return obj && obj->activeInHierarchy();
-}
+using finger::Shown;
 
 int GoalProgress(const PlayerData& player, int type) {
     // The first day's goal counts every event since the record began.
@@ -117,7 +116,8 @@ std::vector<PackageItem*> Cells() {
 
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(double minutes, AutoplayPace pace) : _minutes(minutes), _pace(pace) {
+AutoplayPlayer::AutoplayPlayer(double minutes, AutoplayPace pace)
+    : _minutes(minutes), _pace(pace), _activities(minutes) {
     _name = kNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kNames.size())))];
     // An adult born 1960-1999 in a district of the capital.
     std::string first17 = engine::Format(
@@ -132,6 +132,7 @@ std::string AutoplayPlayer::WithCheckCharacter(const std::string& first17) {
 
 void AutoplayPlayer::Update() {
     double now = Now();
+    _activities.Watch(now);
     if (now < _nextLook) return;
     const std::string& scene = engine::World::ActiveScene();
     bool acted = scene == "start" ? Boot() : scene == "main" ? Play() : false;
@@ -141,21 +142,15 @@ void AutoplayPlayer::Update() {
 // ---------------------------------------------------------------- the finger
 
 void AutoplayPlayer::Tap(engine::GameObject* obj) {
-    engine::EventSystem::Click(obj->transform().WorldRect().center());
+    finger::Tap(obj);
 }
 
 void AutoplayPlayer::DragTo(engine::GameObject* from, engine::GameObject* to) {
-    engine::EventSystem::Drag(from->transform().WorldRect().center(),
-                              to->transform().WorldRect().center());
+    finger::DragTo(from, to);
 }
 
 bool AutoplayPlayer::Pressable(const engine::Button* button) {
-    if (!button || !Shown(button->gameObject()) || !button->IsInteractable()) return false;
-    engine::GameObject* hit =
-        engine::EventSystem::Raycast(button->transform().WorldRect().center());
-    for (engine::GameObject* o = hit; o; o = o->parent())
-        if (o == button->gameObject()) return true;
-    return false;
+    return finger::Pressable(button);
 }
 
 // ---------------------------------------------------------------- the boot
@@ -230,10 +225,13 @@ bool AutoplayPlayer::Play() {
     if (!_counted) {
         _start = ReadCounts(*player);
         _counted = true;
+        _activities.Begin(Now());
     }
     auto* ui = UIManager::Instance();
     UIBase* current = ui ? ui->CurrentUI() : nullptr;
-    if (current && Shown(current->gameObject())) return HandlePanel(*current);
+    if (current && Shown(current->gameObject()))
+        return _activities.Plays(*current, Now()) ? _activities.PlayPanel(*current, Now(), WindingDown())
+                                                 : HandlePanel(*current);
     _panel = nullptr;
     if (PlayTheGuide()) return true;
     return WorkTheGrid();
@@ -301,12 +299,18 @@ void AutoplayPlayer::Press(const std::string& panel, engine::Button* button) {
 
 bool AutoplayPlayer::WorkTheGrid() {
     if (Now() >= _minutes * 60.0 - kQuietEnd) return false;
+    if (_activities.VisitOne(Now(), GuideRunning())) return true;
     if (WindingDown()) return MergeAPair() || BuyOrAskForEnergy();
     return MergeAPair() || TapABag() || TapHubOffers() || BuyOrAskForEnergy() || SellTheWeakest();
 }
 
 bool AutoplayPlayer::WindingDown() const {
     return Now() >= _minutes * 60.0 - kWindDown;
+}
+
+bool AutoplayPlayer::GuideRunning() {
+    GuideManager* guide = GuideManager::Instance();
+    return guide && guide->Running();
 }
 
 bool AutoplayPlayer::MergeAPair() {
@@ -402,10 +406,11 @@ std::string AutoplayPlayer::Summary() const {
         presses += (presses.empty() ? "; pressed in panels: " : ", ") + what + " " + std::to_string(count);
     return engine::Format(
         "{0} min: game level {1}, player level {2}, highest hero level {3}, money {4}, ingots {5}, "
-        "videos watched {6}, merges {7}, kills {8}{9}{10}",
+        "videos watched {6}, merges {7}, kills {8}{9}{10}{11}",
         engine::DoubleText(_minutes), player->GameLevel, player->PlayerLevel, player->Level,
         player->Money, player->Yuanbao, now.videos - _start.videos, now.merges - _start.merges,
-        now.kills - _start.kills, _guideFinished ? ", guide finished" : "", presses);
+        now.kills - _start.kills, _guideFinished ? ", guide finished" : "", presses,
+        _activities.Summary());
 }
 
 }  // namespace game

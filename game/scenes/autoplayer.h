@@ -6,7 +6,9 @@
 // closes popups (watching the offered videos), merges equal heroes, taps the
 // red packet bags, buys while there is energy (and asks for free energy when
 // there is none), sells the weakest hero when the grid is full, and taps the
-// wandering red packet and waiting boss red packets. One action every
+// wandering red packet and waiting boss red packets; after the first minute
+// it plays the activities behind the hub's buttons (autoplay_activities.h).
+// One action every
 // 0.3-0.5 s of game time unless told another pace; choices come from the
 // engine's seeded random source.
 // In the last seconds it starts no videos, so the run ends on the board.
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "game/app_entry.h"
+#include "game/scenes/autoplay_activities.h"
 
 namespace engine {
 class Button;
@@ -61,6 +64,7 @@ private:
     bool TapHubOffers();
     // The last seconds of the run: no new videos, popups closed.
     bool WindingDown() const;
+    static bool GuideRunning();
 
     // The finger: a press and release at the centre of the object, or a drag
     // between two centres.
@@ -90,6 +94,7 @@ private:
     bool _guideFinished = false;  // it tapped the guide's last button
     bool _counted = false;  // the record's counters were read on entering the main scene
     Counts _start;
+    AutoplayActivities _activities;  // sign-in, tasks, the wheel, withdrawals, ...
 };
 
 }  // namespace game

@@ -10,33 +10,11 @@
 
 namespace {
 
+using frontend::Joined;
 using frontend::Outcome;
+using frontend::UnexpectedErrors;
 using frontend::RunCommand;
 using frontend::RunGame;
-
-// Error lines of a run, except the request trace the game server client logs
-// at error level for every request it sends ("id:connect", "id:addadcount").
-std::vector<std::string> UnexpectedErrors(const std::string& output) {
-    // No <regex> here: GCC 12 reports its std::function internals as maybe
-    // uninitialized in the sanitizer build.
-    auto isTrace = [](const std::string& line) {
-        const std::string prefix = "[error] id:";
-        return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0 &&
-               std::all_of(line.begin() + static_cast<std::ptrdiff_t>(prefix.size()), line.end(),
-                           [](char c) { return c >= 'a' && c <= 'z'; });
-    };
-    std::vector<std::string> errors;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("[error]") != std::string::npos && !isTrace(line)) errors.push_back(line);
-    return errors;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
-    return all;
-}
 
 struct Summary {
     int gameLevel = -1, playerLevel = -1, heroLevel = -1, videos = -1, merges = -1, kills = -1;

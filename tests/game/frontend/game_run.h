@@ -3,6 +3,7 @@
 // end-to-end tests.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/svg_image.h"
 #include "engine/render/png_image.h"
@@ -95,6 +97,30 @@ inline glm::vec4 ArtColour(const std::string& sprite, glm::vec2 size, glm::vec2 
 // right of a centre lies the gap to the next cell, where the grid's background shows.
 inline glm::vec2 CellCentre(int index) {
     return {(index % 4 - 1.5f) * 150.f, -215.f + (1 - index / 4) * 150.f};
+}
+
+// Error lines of a run, except the request trace the game server client logs
+// at error level for every request it sends ("id:connect", "id:addadcount").
+inline std::vector<std::string> UnexpectedErrors(const std::string& output) {
+    // No <regex> here: GCC 12 reports its std::function internals as maybe
+    // uninitialized in the sanitizer build.
+    auto isTrace = [](const std::string& line) {
+        const std::string prefix = "[error] id:";
+        return line.size() > prefix.size() && line.compare(0, prefix.size(), prefix) == 0 &&
+               std::all_of(line.begin() + static_cast<std::ptrdiff_t>(prefix.size()), line.end(),
+                           [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    std::vector<std::string> errors;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[error]") != std::string::npos && !isTrace(line)) errors.push_back(line);
+    return errors;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
 }
 
 // The boot of a new player against the in-process dev services: the start
