@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/game/ad_overlay.h"
+#include "apps/game/run_recording.h"
 #include "devservices/dev_services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
@@ -116,6 +117,18 @@ int GameApp::Run() {
 }
 
 bool GameApp::Prepare() {
+    std::string tapeError;
+    if (!RunRecording::FromOptions(options_, recording_, tapeError)) {
+        engine::Log::Error("game: " + tapeError);
+        return false;
+    }
+    if (recording_ && recording_->replaying()) {
+        if (!options_.scriptFile.empty() || options_.autoplayMinutes)
+            engine::Log::Info("game: a replay plays the recorded input; --script and --autoplay are ignored");
+        options_.scriptFile.clear();
+        options_.autoplayMinutes.reset();
+        boundSeconds_ = options_.seconds;
+    }
     if (!PrepareEngine() || !PrepareHost()) return false;
     // The display first: a headless run's clock is the one the services keep too.
     OpenDisplay();
@@ -132,6 +145,10 @@ bool GameApp::Prepare() {
     renderer_.SetSpriteResolver(game::LookUpSprite);
     InstallAdOverlay(host_);
     game::RegisterScenes();
+    if (recording_ && !recording_->Begin(clock_, !windowed_, *host_, tapeError)) {
+        engine::Log::Error("game: " + tapeError);
+        return false;
+    }
     engine::World::LoadSceneNow(game::FirstScene());
 
     if (!options_.scriptFile.empty()) {
@@ -142,11 +159,15 @@ bool GameApp::Prepare() {
         }
         game::ScriptRunner::Hooks hooks;
         hooks.screenshot = [this](const std::string& path) { return renderer_.Screenshot(path); };
-        hooks.adOutcome = [this](game::AdOutcome o) { host_->SetNextVideoOutcome(ToHost(o)); };
+        hooks.adOutcome = [this](game::AdOutcome o) {
+            if (recording_) recording_->NoteAdOutcome(o);
+            host_->SetNextVideoOutcome(ToHost(o));
+        };
         hooks.setClock = [this](const game::ClockSetting& setting) {
             if (!clock_) return false;
             if (setting.local) clock_->SetLocal(*setting.local);
             else clock_->Advance(setting.advanceSeconds);
+            if (recording_) recording_->ClockMoved();
             return true;
         };
         script_->SetHooks(std::move(hooks));
@@ -163,6 +184,7 @@ bool GameApp::Prepare() {
         game::AutoplayPace pace;
         if (options_.paceMin) pace = {static_cast<float>(*options_.paceMin), static_cast<float>(*options_.paceMax)};
         autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes, pace);
+        if (recording_) autoplayer_ = recording_->Wrap(std::move(autoplayer_));
         if (!autoplayer_)
             engine::Log::InfoFormat("game: no autoplay player yet; the game runs on its own for {0} min",
                                     *options_.autoplayMinutes);
@@ -227,7 +249,10 @@ bool GameApp::PrepareHost() {
 
 void GameApp::PrepareServices() {
     devservices::DevServicesUrls urls;
-    if (options_.serverUrl.empty()) {
+    if (recording_ && recording_->replaying()) {
+        // A replay answers every request from its tape: the recorded addresses, no services.
+        urls = recording_->RecordedUrls();
+    } else if (options_.serverUrl.empty()) {
         devservices::DevServicesOptions opts;
         opts.dataDir = options_.dataDir + "/devservices";
         opts.gameSettingsFile =
@@ -255,6 +280,7 @@ void GameApp::PrepareServices() {
         urls.ipService = root;
         urls.version = root + "/version";
     }
+    if (recording_) recording_->NoteUrls(urls);
     game::GameSettings settings = game::GameSettings::Current();
     settings.GameServerUrl = urls.gameServer;
     settings.RealNameUrl = urls.realName;
@@ -291,11 +317,14 @@ void GameApp::OpenDisplay() {
 }
 
 void GameApp::Frame(float dt) {
+    if (recording_) dt = recording_->BeginFrame(dt);
     if (windowed_) renderer_.PumpEvents();
     if (script_) script_->Update(dt);
     if (autoplayer_) autoplayer_->Update();
     if (clock_) clock_->Advance(dt);
+    if (recording_) recording_->BeforeStep(dt);
     engine::World::Step(dt);
+    if (recording_) recording_->EndFrame();
     if (windowed_) renderer_.Draw();
     ++frames_;
     seconds_ += dt;
@@ -304,6 +333,7 @@ void GameApp::Frame(float dt) {
 
 bool GameApp::Over() const {
     if (gInterrupted || engine::Device::QuitRequested()) return true;
+    if (recording_ && recording_->Over()) return true;
     if (script_ && (script_->failed() || script_->quitRequested())) return true;
     if (options_.frames && frames_ >= *options_.frames) return true;
     if (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_) return true;
@@ -323,6 +353,7 @@ int GameApp::Finish() {
                 engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
     if (sampler_) sampler_->Finish(seconds_);
+    if (recording_) status = recording_->Finish(status, frames_);
     if (!options_.screenshotFile.empty()) {
         if (renderer_.Screenshot(options_.screenshotFile))
             std::printf("screenshot: %s\n", options_.screenshotFile.c_str());

@@ -28,6 +28,8 @@ class DevServices;
 
 namespace app {
 
+class RunRecording;
+
 class GameApp {
 public:
     explicit GameApp(GameOptions options);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<game::ScriptRunner> script_;
     std::unique_ptr<game::Autoplayer> autoplayer_;
     std::unique_ptr<game::EconomySampler> sampler_;
+    std::unique_ptr<RunRecording> recording_;  // --record or --replay
     std::optional<double> boundSeconds_;
     long frames_ = 0;
     double seconds_ = 0;

@@ -48,6 +48,14 @@ std::string Usage() {
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
+           "  --record FILE        write every input of the run (pointer, keys, typed text, host answers,\n"
+           "                       web answers, ad outcomes, frame times, the wall clock) with its frame to\n"
+           "                       FILE, which is made readable by its owner only: it holds what was typed,\n"
+           "                       such as the real-name form's name and identity number\n"
+           "  --replay FILE        play a recorded run again, frame for frame, with no network and no live\n"
+           "                       input (--script and --autoplay are ignored) into an empty data folder or\n"
+           "                       the save it started from; a recording of another build, seed or content\n"
+           "                       is refused (status 2), a run that goes another way is reported (status 1)\n"
            "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n"
            "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n"
            "  tables check [--assets DIR]              every problem of the tables and string tables\n"
@@ -76,7 +84,8 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
                                 opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
                                 opt == "--pace" || opt == "--video-seconds" || opt == "--clock" ||
-                                opt == "--samples" || opt == "--sample-seconds";
+                                opt == "--samples" || opt == "--sample-seconds" ||
+                                opt == "--record" || opt == "--replay";
         if (!takesValue) {
             error = "unknown option " + std::string(opt);
             return false;
@@ -102,6 +111,8 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
             }
             out.sampleSeconds = number;
         }
+        else if (opt == "--record") out.recordFile = value;
+        else if (opt == "--replay") out.replayFile = value;
         else if (opt == "--seed") {
             if (!ToUnsigned(value, whole)) {
                 error = "--seed needs a whole number >= 0, not " + value;
@@ -144,6 +155,10 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
             }
             (opt == "--seconds" ? out.seconds : out.autoplayMinutes) = number;
         }
+    }
+    if (!out.recordFile.empty() && !out.replayFile.empty()) {
+        error = "--record and --replay cannot go together";
+        return false;
     }
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
     return true;

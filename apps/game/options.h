@@ -23,6 +23,8 @@ struct GameOptions {
     std::string clock;  // headless: the local wall-clock time the run starts at ("yyyy-MM-dd HH:mm:ss")
     std::optional<long> frames;     // bound of the run in frames
     std::optional<double> seconds;  // bound of the run in seconds of frame time
+    std::string recordFile;  // the run's input is written there
+    std::string replayFile;  // a recorded run is played again
     bool help = false;
 };
 

@@ -10,19 +10,16 @@
 namespace engine {
 namespace {
 
-struct Message {
-    std::string object, method, arg;
-};
-
 // The host and the dispatcher belong to the main thread; only the message
 // queue is shared with the threads a host may post from.
 struct BridgeState {
     std::shared_ptr<Host> host;
     HostBridge::Dispatcher dispatcher;
+    HostBridge::DeliveryTap tap;
     bool delivering = false;
 
     std::mutex queueMutex;
-    std::deque<Message> queue;
+    std::deque<HostMessage> queue;
 };
 
 BridgeState& State() {
@@ -125,11 +122,12 @@ void HostBridge::PostCallback(std::string objectName, std::string method, std::s
 void HostBridge::DeliverPending() {
     auto& s = State();
     if (s.delivering) return;  // a receiver pumping the bridge itself gets nothing new
-    std::deque<Message> batch;
+    std::deque<HostMessage> batch;
     {
         std::lock_guard lock(s.queueMutex);
         batch.swap(s.queue);
     }
+    if (s.tap) s.tap(batch);
     s.delivering = true;
     for (auto& m : batch) {
         // A copy, so a receiver may replace the dispatcher while it runs.
@@ -153,6 +151,10 @@ void HostBridge::DeliverPending() {
     s.delivering = false;
 }
 
+void HostBridge::SetDeliveryTap(DeliveryTap tap) {
+    State().tap = std::move(tap);
+}
+
 void HostBridge::SetDispatcher(Dispatcher dispatcher) {
     State().dispatcher = std::move(dispatcher);
 }
@@ -171,6 +173,7 @@ void HostBridge::Reset() {
     auto& s = State();
     s.host.reset();
     s.dispatcher = nullptr;
+    s.tap = nullptr;
     std::lock_guard lock(s.queueMutex);
     s.queue.clear();
 }

@@ -3,6 +3,7 @@
 // boxed arguments and reads typed results; the host answers long-running
 // calls later by posting (object name, method, one string) messages, which
 // the frame loop hands to the scene layer's dispatcher on the main thread.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ public:
     virtual HostValue Call(const std::string& method, const std::vector<HostValue>& args) = 0;
     // Called once per frame with the frame time, for hosts that simulate work.
     virtual void Update(double /*dt*/) {}
+};
+
+// A message from the host to a named scene object.
+struct HostMessage {
+    std::string object, method, arg;
 };
 
 class HostBridge {
@@ -59,11 +65,16 @@ public:
     static void DeliverPending();
     static void SetDispatcher(Dispatcher dispatcher);
     static size_t PendingCount();
+    // Sees each batch taken from the queue before it is delivered and may
+    // change it: a recording of the run keeps the messages, a replay hands
+    // over the recorded ones in their place. Main thread.
+    using DeliveryTap = std::function<void(std::deque<HostMessage>& batch)>;
+    static void SetDeliveryTap(DeliveryTap tap);
 
     // Lets the host advance its own simulated work by the frame time.
     static void UpdateHost(double dt);
 
-    // Drops the host, the dispatcher and every queued message (tests).
+    // Drops the host, the dispatcher, the tap and every queued message (tests).
     static void Reset();
 };
 

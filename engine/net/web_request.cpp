@@ -22,6 +22,7 @@ struct Registry {
     std::map<CURL*, std::shared_ptr<WebRequest>> active;
     std::string caFile;
     size_t answerLimit = 16u << 20;
+    std::shared_ptr<WebTap> tap;
 
     Registry() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -240,9 +241,10 @@ void WebRequest::Send() {
         return;
     }
     sent_ = true;
+    if (auto tap = State().tap; tap && tap->Sent(shared_from_this())) return;
     CURL* easy = curl_easy_init();
     if (!easy) {
-        Finish(CURLE_FAILED_INIT);
+        Finish(CURLE_FAILED_INIT, true);
         return;
     }
     easy_ = easy;
@@ -290,7 +292,23 @@ void WebRequest::Send() {
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
 
-    if (!WebRequests::Start(shared_from_this())) Finish(CURLE_FAILED_INIT);
+    if (!WebRequests::Start(shared_from_this())) Finish(CURLE_FAILED_INIT, true);
+}
+
+WebOutcome WebRequest::Outcome() const {
+    return {static_cast<int>(error_), responseCode_, errorText_, timedOut_, body_};
+}
+
+void WebRequest::Answer(const WebOutcome& outcome) {
+    if (!sent_ || done_ || easy_) return;
+    error_ = outcome.error == static_cast<int>(WebError::Protocol)     ? WebError::Protocol
+             : outcome.error == static_cast<int>(WebError::Connection) ? WebError::Connection
+                                                                      : WebError::None;
+    responseCode_ = outcome.responseCode;
+    errorText_ = outcome.errorText;
+    timedOut_ = outcome.timedOut;
+    body_ = outcome.body;
+    done_ = true;
 }
 
 void WebRequest::Abort() {
@@ -303,7 +321,7 @@ void WebRequest::Abort() {
     Release();
 }
 
-void WebRequest::Finish(int curlCode) {
+void WebRequest::Finish(int curlCode, bool atSend) {
     auto code = static_cast<CURLcode>(curlCode);
     if (easy_) curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &responseCode_);
     if (code == CURLE_OK) {
@@ -329,6 +347,7 @@ void WebRequest::Finish(int curlCode) {
     }
     done_ = true;
     Release();
+    if (auto tap = State().tap) tap->Finished(*this, atSend);
 }
 
 void WebRequest::Release() {
@@ -360,6 +379,7 @@ void WebRequests::Stop(WebRequest* request) {
 
 void WebRequests::Pump() {
     auto& s = State();
+    if (auto tap = s.tap) tap->Pump();
     if (s.active.empty()) return;
     int running = 0;
     curl_multi_perform(s.multi, &running);
@@ -397,6 +417,10 @@ void WebRequests::WaitForActivity(double maxSeconds) {
     int waitMs = maxSeconds > 0 ? static_cast<int>(std::ceil(std::min(maxSeconds, 60.0) * 1000.0)) : 0;
     curl_multi_poll(State().multi, nullptr, 0, waitMs, nullptr);
     Pump();
+}
+
+void WebRequests::SetTap(std::shared_ptr<WebTap> tap) {
+    State().tap = std::move(tap);
 }
 
 void WebRequests::SetCaFile(std::string path) {

@@ -17,6 +17,31 @@ struct curl_slist;
 namespace engine {
 
 class WebRequests;
+class WebRequest;
+
+// How a request ended, as the game reads it.
+struct WebOutcome {
+    int error = 0;  // a WebRequest::WebError
+    long responseCode = 0;
+    std::string errorText;
+    bool timedOut = false;
+    std::string body;
+};
+
+// Sees every request sent and every transfer's end (a recording of the run),
+// or answers requests itself with no transfer (a replay of one). Game thread.
+class WebTap {
+public:
+    virtual ~WebTap() = default;
+    // At Send(); true when the tap answers the request itself: no transfer
+    // starts, and the tap ends it later with WebRequest::Answer.
+    virtual bool Sent(const std::shared_ptr<WebRequest>& request) = 0;
+    // A transfer ended; atSend when it could not even start (inside Send()).
+    // Not told for Abort().
+    virtual void Finished(const WebRequest& request, bool atSend) = 0;
+    // Once a frame from WebRequests::Pump, before the transfers move.
+    virtual void Pump() = 0;
+};
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
@@ -61,6 +86,13 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
+    const std::string& requestBody() const { return requestBody_; }
+    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return headers_; }
+
+    // The outcome of an ended request.
+    WebOutcome Outcome() const;
+    // Ends a request the web tap took at Send() with that outcome.
+    void Answer(const WebOutcome& outcome);
 
 private:
     friend class WebRequests;
@@ -73,7 +105,7 @@ private:
     // such as a session token never reach another host.
     bool RedirectAllowed(std::string_view location) const;
     // Called by WebRequests when curl reports the transfer finished.
-    void Finish(int curlCode);
+    void Finish(int curlCode, bool atSend = false);
     void Release();
 
     std::string method_;
@@ -119,6 +151,8 @@ public:
     static int ActiveCount();
     // Aborts every running transfer (shutdown, tests).
     static void AbortAll();
+    // Installs the tap (nullptr: none); it applies to requests sent from now on.
+    static void SetTap(std::shared_ptr<WebTap> tap);
 
 private:
     friend class WebRequest;

@@ -62,14 +62,13 @@ void InputBridge::Handle(const SDL_Event& e) {
 
 void InputBridge::Key(const SDL_KeyboardEvent& k) {
     SDL_Keycode key = k.keysym.sym;
-    if (InputField* field = EventSystem::focusedField()) {
+    if (EventSystem::focusedField()) {
         if (key == SDLK_BACKSPACE) {
             EventSystem::Backspace();
             return;
         }
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
-            EventSystem::Focus(nullptr);
-            field->onEndEdit.Invoke(field->text());
+            EventSystem::EndEdit();
             return;
         }
         if (key == SDLK_v && (k.keysym.mod & KMOD_CTRL)) {

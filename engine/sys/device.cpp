@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,12 @@ void SecureBytes(unsigned char* out, size_t n) {
 
 }  // namespace
 
+namespace {
+std::atomic<Device::GuidTap> gGuidTap{nullptr};
+}  // namespace
+
+void Device::SetGuidTap(GuidTap tap) { gGuidTap.store(tap); }
+
 std::string Device::NewGuid() {
     unsigned char b[16];
     SecureBytes(b, sizeof b);
@@ -46,6 +53,7 @@ std::string Device::NewGuid() {
         s += hex[c >> 4];
         s += hex[c & 15];
     }
+    if (GuidTap tap = gGuidTap.load()) return tap(std::move(s));
     return s;
 }
 

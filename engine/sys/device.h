@@ -16,6 +16,11 @@ public:
 
     // 32 lower-case hex digits from the operating system's secure random source.
     static std::string NewGuid();
+    // Sees each new GUID and gives the one used (a recording of the run keeps
+    // them, a replay gives the recorded ones); nullptr: none. Any thread may
+    // ask for a GUID, so the tap is a plain function.
+    using GuidTap = std::string (*)(std::string fresh);
+    static void SetGuidTap(GuidTap tap);
 
     // Opens an address; the default handler only logs it and records it.
     static void OpenURL(const std::string& url);

@@ -95,6 +95,7 @@ bool InsideNonInteractableGroup(GameObject* o) {
 float EventSystem::dragThreshold = 10.f;
 bool EventSystem::enabled = true;
 std::function<void(GameObject*, bool)> EventSystem::onPress;
+std::function<void(const InputEvent&)> EventSystem::inputTap;
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 world) {
     std::vector<GameObject*> hits;
@@ -108,13 +109,17 @@ GameObject* EventSystem::Raycast(glm::vec2 world) {
     return hits.empty() ? nullptr : hits.front();
 }
 
-void EventSystem::PointerDown(glm::vec2 world) {
-    if (!enabled) return;
+namespace {
+
+void Release(glm::vec2 world);
+
+void Press(glm::vec2 world) {
+    if (!EventSystem::enabled) return;
     auto& p = P();
-    if (p.held) PointerUp(p.data.position);
+    if (p.held) Release(p.data.position);
     p = PointerState{};
     p.held = true;
-    GameObject* hit = Raycast(world);
+    GameObject* hit = EventSystem::Raycast(world);
     if (hit && InsideNonInteractableGroup(hit)) hit = nullptr;
     p.data.position = p.data.pressPosition = world;
     p.data.pointerCurrentRaycast = hit;
@@ -134,27 +139,25 @@ void EventSystem::PointerDown(glm::vec2 world) {
         f->onEndEdit.Invoke(f->text());
     }
     Send<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
-    if (onPress && clickTarget) onPress(clickTarget, true);
+    if (EventSystem::onPress && clickTarget) EventSystem::onPress(clickTarget, true);
 }
 
-namespace {
 void ReleaseFeel() {
     auto& p = P();
     if (!EventSystem::onPress || !p.clickEligible) return;
     if (GameObject* target = p.clickTarget.get()) EventSystem::onPress(target, false);
 }
-}  // namespace
 
-void EventSystem::PointerMove(glm::vec2 world) {
-    if (!enabled) return;
+void Move(glm::vec2 world) {
+    if (!EventSystem::enabled) return;
     auto& p = P();
     if (!p.held) return;
     p.data.delta = world - p.data.position;
     p.data.position = world;
-    p.data.pointerCurrentRaycast = Raycast(world);
+    p.data.pointerCurrentRaycast = EventSystem::Raycast(world);
     GameObject* drag = p.drag.get();
     if (!drag) return;
-    if (!p.data.dragging && glm::length(world - p.data.pressPosition) >= dragThreshold) {
+    if (!p.data.dragging && glm::length(world - p.data.pressPosition) >= EventSystem::dragThreshold) {
         ReleaseFeel();
         p.data.dragging = true;
         p.clickEligible = false;
@@ -164,13 +167,13 @@ void EventSystem::PointerMove(glm::vec2 world) {
     if (p.data.dragging) Send<IDragHandler>(p.drag.get(), [&](IDragHandler& h) { h.OnDrag(p.data); });
 }
 
-void EventSystem::PointerUp(glm::vec2 world) {
+void Release(glm::vec2 world) {
     auto& p = P();
     if (!p.held) return;
     ReleaseFeel();
     p.data.delta = world - p.data.position;
     p.data.position = world;
-    GameObject* hit = Raycast(world);
+    GameObject* hit = EventSystem::Raycast(world);
     p.data.pointerCurrentRaycast = hit;
     Send<IPointerUpHandler>(p.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
     GameObject* clickTarget = p.clickTarget.get();
@@ -182,6 +185,17 @@ void EventSystem::PointerUp(glm::vec2 world) {
     }
     p = PointerState{};
 }
+
+void Deliver(InputEvent e) {
+    if (EventSystem::inputTap) EventSystem::inputTap(e);
+    else EventSystem::Apply(e);
+}
+
+}  // namespace
+
+void EventSystem::PointerDown(glm::vec2 world) { Deliver({InputEvent::Kind::PointerDown, world, {}}); }
+void EventSystem::PointerMove(glm::vec2 world) { Deliver({InputEvent::Kind::PointerMove, world, {}}); }
+void EventSystem::PointerUp(glm::vec2 world) { Deliver({InputEvent::Kind::PointerUp, world, {}}); }
 
 bool EventSystem::PointerHeld() { return P().held; }
 
@@ -201,11 +215,30 @@ InputField* EventSystem::focusedField() { return Focused().get(); }
 void EventSystem::Focus(InputField* field) {
     Focused() = field ? field->ref<InputField>() : Ref<InputField>();
 }
-void EventSystem::TypeText(const std::string& utf8) {
-    if (auto* f = Focused().get()) f->Type(utf8);
-}
-void EventSystem::Backspace() {
-    if (auto* f = Focused().get()) f->Backspace();
+void EventSystem::TypeText(const std::string& utf8) { Deliver({InputEvent::Kind::Text, {}, utf8}); }
+void EventSystem::Backspace() { Deliver({InputEvent::Kind::Backspace, {}, {}}); }
+void EventSystem::EndEdit() { Deliver({InputEvent::Kind::EndEdit, {}, {}}); }
+
+void EventSystem::Apply(const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::PointerDown: Press(e.point); break;
+        case Kind::PointerMove: Move(e.point); break;
+        case Kind::PointerUp: Release(e.point); break;
+        case Kind::Text:
+            if (auto* f = Focused().get()) f->Type(e.text);
+            break;
+        case Kind::Backspace:
+            if (auto* f = Focused().get()) f->Backspace();
+            break;
+        case Kind::EndEdit:
+            if (auto* f = Focused().get()) {
+                Focused().reset();
+                f->onEndEdit.Invoke(f->text());
+            }
+            break;
+        case Kind::Key: Input::Press(e.text); break;
+    }
 }
 
 void EventSystem::Reset() {
@@ -214,6 +247,7 @@ void EventSystem::Reset() {
     enabled = true;
     dragThreshold = 10.f;
     onPress = nullptr;
+    inputTap = nullptr;
 }
 
 // ---------------------------------------------------------------- Screen
@@ -249,7 +283,8 @@ KeyState& K() {
 }
 }  // namespace
 
-void Input::PressKey(const std::string& key) { K().pending.insert(key); }
+void Input::PressKey(const std::string& key) { Deliver({InputEvent::Kind::Key, {}, key}); }
+void Input::Press(const std::string& key) { K().pending.insert(key); }
 bool Input::GetKeyDown(const std::string& key) { return K().down.count(key) > 0; }
 void Input::BeginFrame() {
     K().down = std::move(K().pending);

@@ -14,6 +14,14 @@ namespace engine {
 
 class InputField;
 
+// One input from outside the game: the window, a script or the autoplay player.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Text, Backspace, EndEdit, Key };
+    Kind kind = Kind::PointerDown;
+    glm::vec2 point{0.f};  // world point of a pointer event
+    std::string text;      // typed text, or a key name
+};
+
 class EventSystem {
 public:
     // Every raycast target under the world point, topmost first.
@@ -43,6 +51,15 @@ public:
     // Keyboard text into the focused field.
     static void TypeText(const std::string& utf8);
     static void Backspace();
+    // Editing of the focused field ends (Return or Escape): focus leaves it.
+    static void EndEdit();
+
+    // When set, each input above (and Input::PressKey) goes to the tap
+    // instead of acting, and acts only when the tap passes it to Apply: a
+    // recording of the run sees every input, a replay drops the live ones.
+    static std::function<void(const InputEvent&)> inputTap;
+    // Acts on one input, past the tap.
+    static void Apply(const InputEvent& e);
 
     static void Reset();
 };
@@ -65,7 +82,10 @@ public:
 // Key presses: pressed keys are "down" for the frame after they arrive.
 class Input {
 public:
+    // A key press from outside; it goes through EventSystem::inputTap when one is set.
     static void PressKey(const std::string& key);
+    // The key press itself, past the tap.
+    static void Press(const std::string& key);
     static bool GetKeyDown(const std::string& key);
     // Called at the start of each frame by the frame loop.
     static void BeginFrame();
