@@ -183,8 +183,8 @@ bool GameApp::Prepare() {
     if (options_.autoplayMinutes) {
         game::AutoplayPace pace;
         if (options_.paceMin) pace = {static_cast<float>(*options_.paceMin), static_cast<float>(*options_.paceMax)};
-        autoplayer_ = game::MakeAutoplayer(*options_.autoplayMinutes, pace);
-        if (recording_) autoplayer_ = recording_->Wrap(std::move(autoplayer_));
+        auto make = [&] { return game::MakeAutoplayer(*options_.autoplayMinutes, pace); };
+        autoplayer_ = recording_ ? recording_->MakeSource(make) : make();
         if (!autoplayer_)
             engine::Log::InfoFormat("game: no autoplay player yet; the game runs on its own for {0} min",
                                     *options_.autoplayMinutes);

@@ -92,8 +92,12 @@ hosts::VideoOutcome ToHost(game::AdOutcome o) {
 // The autoplay player choosing with a generator of its own while it records.
 class RecordedAutoplayer : public game::Autoplayer {
 public:
-    RecordedAutoplayer(std::unique_ptr<game::Autoplayer> inner, engine::TapeRecorder& recorder, uint64_t seed)
-        : inner_(std::move(inner)), recorder_(recorder), generator_(seed ^ 0x5eed5eed5eed5eedull) {}
+    RecordedAutoplayer(const std::function<std::unique_ptr<game::Autoplayer>()>& make,
+                       engine::TapeRecorder& recorder, uint64_t seed)
+        : recorder_(recorder), generator_(seed ^ 0x5eed5eed5eed5eedull) {
+        recorder_.RunSource(generator_, [&] { inner_ = make(); });
+    }
+    bool made() const { return inner_ != nullptr; }
     void Update() override {
         recorder_.RunSource(generator_, [this] { inner_->Update(); });
     }
@@ -215,9 +219,12 @@ bool RunRecording::Begin(std::shared_ptr<engine::ClockSource> clock, bool clockS
     return true;
 }
 
-std::unique_ptr<game::Autoplayer> RunRecording::Wrap(std::unique_ptr<game::Autoplayer> autoplayer) {
-    if (!recorder_ || !autoplayer) return autoplayer;
-    return std::make_unique<RecordedAutoplayer>(std::move(autoplayer), *recorder_, header_.seed);
+std::unique_ptr<game::Autoplayer> RunRecording::MakeSource(
+    const std::function<std::unique_ptr<game::Autoplayer>()>& make) {
+    if (!recorder_) return make();
+    auto source = std::make_unique<RecordedAutoplayer>(make, *recorder_, header_.seed);
+    if (!source->made()) return nullptr;
+    return source;
 }
 
 void RunRecording::NoteAdOutcome(game::AdOutcome outcome) {

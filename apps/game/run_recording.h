@@ -5,6 +5,7 @@
 // input; a replay refuses a tape of another build, seed or content, plays it
 // with no network and no live input, and says whether the run ended in the
 // recorded store.
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,8 +47,9 @@ public:
     bool Begin(std::shared_ptr<engine::ClockSource> clock, bool clockSteps, hosts::DesktopHost& host,
                std::string& error);
 
-    // The autoplay player as an input source of a recording.
-    std::unique_ptr<game::Autoplayer> Wrap(std::unique_ptr<game::Autoplayer> autoplayer);
+    // Makes the autoplay player as an input source of a recording: it draws
+    // from a generator of its own, from its making on.
+    std::unique_ptr<game::Autoplayer> MakeSource(const std::function<std::unique_ptr<game::Autoplayer>()>& make);
     // A script's ad line: how the next rewarded video ends.
     void NoteAdOutcome(game::AdOutcome outcome);
     void ClockMoved();
