@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -17,6 +18,10 @@ std::string OwnPath(const char* argv0) {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) return std::string(buf, static_cast<size_t>(n));
     return argv0;
+}
+
+void OnSignal(int) {
+    EconomyReport::Interrupt();
 }
 
 }  // namespace
@@ -45,6 +50,10 @@ int ReportCommand::Run(const std::vector<std::string>& args, const std::string& 
     out << "report: " << options.players << " players, " << options.Sessions() << " session"
         << (options.Sessions() == 1 ? "" : "s") << " each, " << options.Parallel() << " at once\n";
     out.flush();
+    // Ctrl+C reaches the players too (they end their session as interrupted); the
+    // report starts no new session and writes the page of what was played.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     EconomyReport report = EconomyReport::Run(options);
     if (!report.WritePage(error)) {
         err << "game report: " << error << "\n";

@@ -23,7 +23,7 @@ std::string ChildResult::Describe() const {
 }
 
 ChildResult RunChild(const std::vector<std::string>& args, const std::string& outPath, double limitSeconds,
-                     const std::string& errPath) {
+                     const std::string& errPath, const std::atomic<bool>* stop) {
     ChildResult result;
     if (args.empty()) return result;
     std::vector<char*> argv;
@@ -45,10 +45,15 @@ ChildResult RunChild(const std::vector<std::string>& args, const std::string& ou
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     int status = 0;
+    bool told = false;
     while (true) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) return result;
+        if (stop && *stop && !told) {
+            told = true;
+            kill(pid, SIGINT);
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
             kill(pid, SIGKILL);

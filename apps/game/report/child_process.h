@@ -1,6 +1,7 @@
 #pragma once
 // A program run as a child process with its output in a file, waited for with
 // a limit of real time (a run past it is killed).
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ struct ChildResult {
 };
 
 // Runs argv[0] with argv, stdout appended to outPath and stderr to errPath
-// (empty: to outPath too).
+// (empty: to outPath too). Once *stop turns true the child is sent SIGINT.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& outPath, double limitSeconds,
-                     const std::string& errPath = {});
+                     const std::string& errPath = {}, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace app

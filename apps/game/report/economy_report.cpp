@@ -20,6 +20,8 @@ namespace app {
 namespace fs = std::filesystem;
 namespace {
 
+std::atomic<bool> gInterrupted{false};
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -84,6 +86,10 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
     fs::create_directories(player.logDir, ec);
     engine::DateTime start = *engine::DateTime::Parse(o.start);
     for (int k = 0; k < o.Sessions(); ++k) {
+        if (gInterrupted) {
+            player.failure = "interrupted before session " + std::to_string(k + 1);
+            break;
+        }
         std::string when = start.AddSeconds(o.SessionStartSeconds(k)).ToString();
         std::vector<std::string> args{o.gameBinary,
                                       "--headless",
@@ -105,10 +111,11 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
                                       Number(o.sampleSeconds)};
         if (!o.assetsDir.empty()) args.insert(args.end(), {"--assets", o.assetsDir});
         std::string log = player.logDir + "/session-" + std::to_string(k + 1) + ".log";
-        ChildResult run = RunChild(args, log, SessionLimitSeconds(o));
+        ChildResult run = RunChild(args, log, SessionLimitSeconds(o), {}, &gInterrupted);
         player.sessionsRun = k + 1;
-        if (!run.Ok()) {
-            player.failure = "session " + std::to_string(k + 1) + " " + run.Describe() + " (log: " + log + ")";
+        if (!run.Ok() || gInterrupted) {
+            player.failure = "session " + std::to_string(k + 1) +
+                             (run.Ok() ? std::string(" was interrupted") : " " + run.Describe()) + " (log: " + log + ")";
             break;
         }
     }
@@ -123,7 +130,12 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
 
 }  // namespace
 
+void EconomyReport::Interrupt() {
+    gInterrupted = true;
+}
+
 EconomyReport EconomyReport::Run(const ReportOptions& options) {
+    gInterrupted = false;
     auto began = std::chrono::steady_clock::now();
     std::vector<PlayerFigures> players(static_cast<size_t>(options.players));
     std::error_code ec;

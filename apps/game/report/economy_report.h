@@ -82,6 +82,9 @@ public:
     // Runs every player's schedule and reads the figures; never throws for a
     // failed player (its failure is kept with it).
     static EconomyReport Run(const ReportOptions& options);
+    // Asks a running report to start no further session (safe from a signal
+    // handler); the players that did not finish are reported as interrupted.
+    static void Interrupt();
     // The figures of samples files already written (one per player), without running.
     static EconomyReport Read(const ReportOptions& options, std::vector<PlayerFigures> players);
 
