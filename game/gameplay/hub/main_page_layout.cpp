@@ -152,11 +152,14 @@ void BuildSideButtons(MainPage* page, engine::GameObject* hub) {
 
     page->OnlineRewardBtn = SideButton("OnlineRewardBtn", hub, 1, 2, "ui_btn_online");
     engine::GameObject* online = page->OnlineRewardBtn->gameObject();
+    // The countdown and the claim sign sit over the clock face, so the button's
+    // own label below stays readable.
+    constexpr glm::vec2 kOnlineBadge{0, 8};
     page->OnlineRewardTextImage =
-        Picture("OnlineRewardTextImage", online, {0, -30}, {68, 24}, "ui_counter_bg");
-    page->LeaveTime = Caption("LeaveTime", online, {0, -30}, {68, 24}, 18);
+        Picture("OnlineRewardTextImage", online, kOnlineBadge, {68, 24}, "ui_counter_bg");
+    page->LeaveTime = Caption("LeaveTime", online, kOnlineBadge, {68, 24}, 18);
     page->CanRewardOnline =
-        Picture("CanRewardOnline", online, {0, -30}, {68, 24}, "ui_text_lq")->gameObject();
+        Picture("CanRewardOnline", online, kOnlineBadge, {68, 24}, "ui_text_lq")->gameObject();
     page->CanRewardOnline->SetActive(false);
 
     page->BossRedPocketBtn = SideButton("BossRedPocketBtn", hub, 1, 3, "ui_btn_boss");
