@@ -353,7 +353,10 @@ int GameApp::Finish() {
                 engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
     if (sampler_) sampler_->Finish(seconds_);
-    if (recording_) status = recording_->Finish(status, frames_);
+    if (recording_) {
+        bool bounded = (options_.frames && frames_ >= *options_.frames) || (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_);
+        status = recording_->Finish(status, frames_, gInterrupted || bounded);
+    }
     if (!options_.screenshotFile.empty()) {
         if (renderer_.Screenshot(options_.screenshotFile))
             std::printf("screenshot: %s\n", options_.screenshotFile.c_str());

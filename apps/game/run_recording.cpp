@@ -35,7 +35,8 @@ int FindBuildId(dl_phdr_info* info, size_t, void* out) {
             const char* name = at + sizeof(ElfW(Nhdr));
             const char* desc = name + ((note->n_namesz + 3) & ~3u);
             if (desc + note->n_descsz > end) break;
-            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::string_view(name, 3) == "GNU") {
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
+                std::string_view(name, 3) == "GNU") {
                 static const char* hex = "0123456789abcdef";
                 for (uint32_t b = 0; b < note->n_descsz; ++b) {
                     auto c = static_cast<unsigned char>(desc[b]);
@@ -66,7 +67,8 @@ std::string ContentDigest(const std::string& assetsDir, const std::string& setti
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     std::string all;
@@ -83,9 +85,12 @@ std::string ContentDigest(const std::string& assetsDir, const std::string& setti
 
 hosts::VideoOutcome ToHost(game::AdOutcome o) {
     switch (o) {
-        case game::AdOutcome::Fail: return hosts::VideoOutcome::Fail;
-        case game::AdOutcome::Cancel: return hosts::VideoOutcome::Cancel;
-        default: return hosts::VideoOutcome::Complete;
+        case game::AdOutcome::Fail:
+            return hosts::VideoOutcome::Fail;
+        case game::AdOutcome::Cancel:
+            return hosts::VideoOutcome::Cancel;
+        default:
+            return hosts::VideoOutcome::Complete;
     }
 }
 
@@ -111,7 +116,8 @@ private:
 
 }  // namespace
 
-bool RunRecording::FromOptions(GameOptions& options, std::unique_ptr<RunRecording>& out, std::string& error) {
+bool RunRecording::FromOptions(GameOptions& options, std::unique_ptr<RunRecording>& out,
+                               std::string& error) {
     out.reset();
     if (options.recordFile.empty() && options.replayFile.empty()) return true;
     if (options.assetsDir.empty()) options.assetsDir = PROJECT_ASSETS_DIR;
@@ -128,25 +134,28 @@ bool RunRecording::FromOptions(GameOptions& options, std::unique_ptr<RunRecordin
         r->header_.build = BuildId();
         r->header_.seed = *options.seed;
         r->header_.info["content"] = content;
-        if (options.videoSeconds) r->header_.info["video-seconds"] = std::to_string(*options.videoSeconds);
+        if (options.videoSeconds)
+            r->header_.info["video-seconds"] = std::to_string(*options.videoSeconds);
     } else {
         auto tape = engine::RunTape::Load(options.replayFile, error);
         if (!tape) return false;
         const std::string build = BuildId();
         if (tape->build != build) {
-            error = options.replayFile + ": recorded by another build of the game (" + tape->build.substr(0, 12) +
-                    ", this one is " + build.substr(0, 12) + ")";
+            error = options.replayFile + ": recorded by another build of the game (" +
+                    tape->build.substr(0, 12) + ", this one is " + build.substr(0, 12) + ")";
             return false;
         }
         if (options.seed && *options.seed != tape->seed) {
-            error = options.replayFile + ": recorded with seed " + std::to_string(tape->seed) + ", not " +
-                    std::to_string(*options.seed) + " (leave --seed out)";
+            error = options.replayFile + ": recorded with seed " + std::to_string(tape->seed) +
+                    ", not " + std::to_string(*options.seed) + " (leave --seed out)";
             return false;
         }
         auto recorded = tape->info.find("content");
         if (recorded == tape->info.end() || recorded->second != content) {
-            error = options.replayFile + ": recorded with other content (assets and settings) than " +
-                    options.assetsDir + (options.settingsFile.empty() ? "" : " and " + options.settingsFile);
+            error = options.replayFile +
+                    ": recorded with other content (assets and settings) than " +
+                    options.assetsDir +
+                    (options.settingsFile.empty() ? "" : " and " + options.settingsFile);
             return false;
         }
         options.seed = tape->seed;
@@ -180,8 +189,8 @@ devservices::DevServicesUrls RunRecording::RecordedUrls() const {
     return urls;
 }
 
-bool RunRecording::Begin(std::shared_ptr<engine::ClockSource> clock, bool clockSteps, hosts::DesktopHost& host,
-                         std::string& error) {
+bool RunRecording::Begin(std::shared_ptr<engine::ClockSource> clock, bool clockSteps,
+                         hosts::DesktopHost& host, std::string& error) {
     host_ = &host;
     if (player_) {
         player_->OnAppInput([this](const std::string& name, const std::string& value) {
@@ -242,18 +251,24 @@ float RunRecording::BeginFrame(float dt) {
 }
 
 void RunRecording::BeforeStep(float dt) {
-    if (player_) player_->BeforeStep();
-    else recorder_->BeforeStep(dt);
+    if (player_)
+        player_->BeforeStep();
+    else
+        recorder_->BeforeStep(dt);
 }
 
 void RunRecording::EndFrame() {
-    if (player_) player_->EndFrame();
-    else recorder_->EndFrame();
+    if (player_)
+        player_->EndFrame();
+    else
+        recorder_->EndFrame();
 }
 
-bool RunRecording::Over() const { return player_ && (player_->Over() || !player_->divergence().empty()); }
+bool RunRecording::Over() const {
+    return player_ && (player_->Over() || !player_->divergence().empty());
+}
 
-int RunRecording::Finish(int status, long frames) {
+int RunRecording::Finish(int status, long frames, bool cutShort) {
     game::RandomSeed::SetSource(nullptr);
     if (recorder_) {
         if (!recorder_->End(frames)) {
@@ -264,19 +279,28 @@ int RunRecording::Finish(int status, long frames) {
         return status;
     }
     std::string problem = player_->divergence();
+    if (problem.empty() && frames < player_->frames() && cutShort) {
+        std::printf("replay: stopped after %ld of the recording's %lld frames\n", frames,
+                    static_cast<long long>(player_->frames()));
+        return status;
+    }
     if (problem.empty() && frames < player_->frames())
         problem = "the game ended at frame " + std::to_string(frames) + ", the recorded run at " +
                   std::to_string(player_->frames());
     if (problem.empty()) problem = player_->CheckEnd();
     if (!problem.empty()) {
-        std::fprintf(stderr, "replay: the run went another way than the recorded one: %s\n", problem.c_str());
+        std::fprintf(stderr, "replay: the run went another way than the recorded one: %s\n",
+                     problem.c_str());
         return kDivergedStatus;
     }
     if (!player_->hasEnd())
-        std::printf("replay: %ld frames played; the recording stops there without its end "
-                    "(the recorded run did not finish)\n", frames);
+        std::printf(
+            "replay: %ld frames played; the recording stops there without its end "
+            "(the recorded run did not finish)\n",
+            frames);
     else
-        std::printf("replay: %ld frames played; the store ends as the recorded run's did\n", frames);
+        std::printf("replay: %ld frames played; the store ends as the recorded run's did\n",
+                    frames);
     return status;
 }
 

@@ -35,7 +35,8 @@ public:
     // checked here and fills in the options it fixes (seed, video length); a
     // recording without --seed gets one. False with a message for a tape that
     // cannot be played or a file that cannot be written (exit status 2).
-    static bool FromOptions(GameOptions& options, std::unique_ptr<RunRecording>& out, std::string& error);
+    static bool FromOptions(GameOptions& options, std::unique_ptr<RunRecording>& out,
+                            std::string& error);
 
     bool replaying() const { return player_ != nullptr; }
     // The addresses the recorded run's services had (a replay asks nothing of them).
@@ -44,12 +45,13 @@ public:
 
     // Before the first scene loads: writes the header and installs the taps
     // (recording), or checks the store and installs the player (replay).
-    bool Begin(std::shared_ptr<engine::ClockSource> clock, bool clockSteps, hosts::DesktopHost& host,
-               std::string& error);
+    bool Begin(std::shared_ptr<engine::ClockSource> clock, bool clockSteps,
+               hosts::DesktopHost& host, std::string& error);
 
     // Makes the autoplay player as an input source of a recording: it draws
     // from a generator of its own, from its making on.
-    std::unique_ptr<game::Autoplayer> MakeSource(const std::function<std::unique_ptr<game::Autoplayer>()>& make);
+    std::unique_ptr<game::Autoplayer> MakeSource(
+        const std::function<std::unique_ptr<game::Autoplayer>()>& make);
     // A script's ad line: how the next rewarded video ends.
     void NoteAdOutcome(game::AdOutcome outcome);
     void ClockMoved();
@@ -60,8 +62,9 @@ public:
     void EndFrame();
     // A replay has played every frame, or went another way.
     bool Over() const;
-    // Ends the tape and prints what a replay found; the exit status.
-    int Finish(int status, long frames);
+    // Ends the tape and prints what a replay found; the exit status. cutShort:
+    // the run was interrupted or bounded (--frames, --seconds).
+    int Finish(int status, long frames, bool cutShort);
 
 private:
     GameOptions options_;

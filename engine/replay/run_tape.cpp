@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr int64_t kMaxFrame = 1'000'000'000'000LL;  // years of frames
+constexpr int64_t kMaxFrame = 1'000'000'000'000LL;          // years of frames
 constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999LL;  // the end of year 9999
 constexpr int64_t kMaxOffset = 24 * 36'000'000'000LL;       // a day, in ticks
 constexpr float kMaxCoordinate = 1e6f;
@@ -33,11 +33,20 @@ struct KindRule {
 };
 
 constexpr KindRule kKinds[] = {
-    {"dt", "d", "p"},        {"clock", "co", "p"},     {"tick", "co", "p"},
-    {"down", "ff", "p"},     {"move", "ff", "p"},      {"up", "ff", "p"},
-    {"text", "t", "p"},      {"backspace", "", "p"},   {"endedit", "", "p"},
-    {"key", "t", "p"},       {"app", "nt", "p"},       {"host", "ttt", "s"},
-    {"net", "umtherbtt", "psn"},                     {"draw", "nt", "ps"},
+    {"dt", "d", "p"},
+    {"clock", "co", "p"},
+    {"tick", "co", "p"},
+    {"down", "ff", "p"},
+    {"move", "ff", "p"},
+    {"up", "ff", "p"},
+    {"text", "t", "p"},
+    {"backspace", "", "p"},
+    {"endedit", "", "p"},
+    {"key", "t", "p"},
+    {"app", "nt", "p"},
+    {"host", "ttt", "s"},
+    {"net", "umtherbtt", "psn"},
+    {"draw", "nt", "ps"},
 };
 
 const KindRule* FindKind(std::string_view kind) {
@@ -51,7 +60,8 @@ std::vector<std::string_view> Split(std::string_view line) {
     size_t start = 0;
     for (;;) {
         size_t blank = line.find(' ', start);
-        out.push_back(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+        out.push_back(line.substr(
+            start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
         if (blank == std::string_view::npos) return out;
         start = blank + 1;
     }
@@ -97,19 +107,23 @@ std::string CheckField(char type, std::string_view raw) {
     float number = 0;
     switch (type) {
         case 'f':
-            if (!ToFloat(raw, number) || std::fabs(number) > kMaxCoordinate) return "a point coordinate";
+            if (!ToFloat(raw, number) || std::fabs(number) > kMaxCoordinate)
+                return "a point coordinate";
             return "";
         case 'd':
-            if (!ToFloat(raw, number) || number < 0.f || number > 1.f) return "a frame time of 0 to 1 s";
+            if (!ToFloat(raw, number) || number < 0.f || number > 1.f)
+                return "a frame time of 0 to 1 s";
             return "";
         case 'c':
             if (!ToInt64(raw, whole) || whole < 0 || whole > kMaxTicks) return "a clock reading";
             return "";
         case 'o':
-            if (!ToInt64(raw, whole) || whole < -kMaxOffset || whole > kMaxOffset) return "a local offset";
+            if (!ToInt64(raw, whole) || whole < -kMaxOffset || whole > kMaxOffset)
+                return "a local offset";
             return "";
         case 'u':
-            if (!ToUint64(raw, count) || count > static_cast<uint64_t>(kMaxFrame)) return "a whole number";
+            if (!ToUint64(raw, count) || count > static_cast<uint64_t>(kMaxFrame))
+                return "a whole number";
             return "";
         case 'b':
             if (raw != "0" && raw != "1") return "0 or 1";
@@ -135,13 +149,18 @@ std::string CheckField(char type, std::string_view raw) {
     }
 }
 
-std::string Line(int number, const std::string& reason) { return "line " + std::to_string(number) + ": " + reason; }
-
-std::string StoreLine(const StoreValue& v) {
-    return std::string("store ") + v.type + " " + tape::Encode(v.key) + " " + tape::Encode(v.value) + "\n";
+std::string Line(int number, const std::string& reason) {
+    return "line " + std::to_string(number) + ": " + reason;
 }
 
-std::string ClockFields(int64_t utc, int64_t offset) { return std::to_string(utc) + " " + std::to_string(offset); }
+std::string StoreLine(const StoreValue& v) {
+    return std::string("store ") + v.type + " " + tape::Encode(v.key) + " " +
+           tape::Encode(v.value) + "\n";
+}
+
+std::string ClockFields(int64_t utc, int64_t offset) {
+    return std::to_string(utc) + " " + std::to_string(offset);
+}
 
 }  // namespace
 
@@ -204,7 +223,8 @@ std::vector<StoreValue> SnapshotStore() {
     std::vector<StoreValue> values;
     for (const std::string& key : PlayerPrefs::Keys()) {
         std::string text = PlayerPrefs::GetString(key, kNone);
-        if (text != kNone) values.push_back({'s', key, std::move(text)});
+        if (text != kNone)
+            values.push_back({'s', key, std::move(text)});
         else if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1))
             values.push_back({'i', key, std::to_string(PlayerPrefs::GetInt(key))});
         else
@@ -221,9 +241,12 @@ std::string StoreDigest(const std::vector<StoreValue>& values) {
 
 void FillStore(const std::vector<StoreValue>& values) {
     for (const StoreValue& v : values) {
-        if (v.type == 'i') PlayerPrefs::SetInt(v.key, std::atoi(v.value.c_str()));
-        else if (v.type == 'f') PlayerPrefs::SetFloat(v.key, std::strtof(v.value.c_str(), nullptr));
-        else PlayerPrefs::SetString(v.key, v.value);
+        if (v.type == 'i')
+            PlayerPrefs::SetInt(v.key, std::atoi(v.value.c_str()));
+        else if (v.type == 'f')
+            PlayerPrefs::SetFloat(v.key, std::strtof(v.value.c_str(), nullptr));
+        else
+            PlayerPrefs::SetString(v.key, v.value);
     }
 }
 
@@ -245,7 +268,8 @@ std::string RunTape::EventLine(const TapeEvent& e) {
     std::string out = std::to_string(e.frame) + " " + e.when + " " + e.kind;
     const KindRule* rule = FindKind(e.kind);
     for (size_t i = 0; i < e.args.size(); ++i) {
-        char type = rule && i < std::char_traits<char>::length(rule->fields) ? rule->fields[i] : 't';
+        char type =
+            rule && i < std::char_traits<char>::length(rule->fields) ? rule->fields[i] : 't';
         out += ' ';
         out += type == 't' ? tape::Encode(e.args[i]) : e.args[i];
     }
@@ -263,7 +287,8 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
     for (size_t start = 0; start < text.size();) {
         size_t nl = text.find('\n', start);
         if (nl == std::string_view::npos) {
-            error = Line(static_cast<int>(lines.size()) + 1, "the file ends inside a line (it was cut short)");
+            error = Line(static_cast<int>(lines.size()) + 1,
+                         "the file ends inside a line (it was cut short)");
             return std::nullopt;
         }
         lines.push_back(text.substr(start, nl - start));
@@ -279,8 +304,8 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
         return std::nullopt;
     }
     if (first[1] != std::to_string(kVersion)) {
-        error = "a recording of format " + std::string(first[1].substr(0, 20)) + "; this game reads format " +
-                std::to_string(kVersion);
+        error = "a recording of format " + std::string(first[1].substr(0, 20)) +
+                "; this game reads format " + std::to_string(kVersion);
         return std::nullopt;
     }
     size_t i = 1;
@@ -293,7 +318,8 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
             return std::nullopt;
         };
         const std::string_view key = f[0];
-        if (key == "build" && f.size() == 2 && !f[1].empty() && f[1].size() <= 128 && IsHex(f[1]) && !sawBuild) {
+        if (key == "build" && f.size() == 2 && !f[1].empty() && f[1].size() <= 128 && IsHex(f[1]) &&
+            !sawBuild) {
             tape.build = std::string(f[1]);
             sawBuild = true;
         } else if (key == "seed" && f.size() == 2 && !sawSeed) {
@@ -302,14 +328,16 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
         } else if (key == "info" && f.size() == 3) {
             auto value = tape::Decode(f[2]);
             if (!IsName(f[1]) || !value) return bad("a damaged info line");
-            if (!tape.info.emplace(std::string(f[1]), *value).second) return bad("info " + std::string(f[1]) + " twice");
+            if (!tape.info.emplace(std::string(f[1]), *value).second)
+                return bad("info " + std::string(f[1]) + " twice");
         } else if (key == "device" && f.size() == 2 && !sawDevice) {
             auto value = tape::Decode(f[1]);
             if (!value || value->size() > 256) return bad("a damaged device id");
             tape.device = *value;
             sawDevice = true;
         } else if (key == "clock" && f.size() == 3 && !sawClock) {
-            if (!CheckField('c', f[1]).empty() || !CheckField('o', f[2]).empty()) return bad("a damaged clock");
+            if (!CheckField('c', f[1]).empty() || !CheckField('o', f[2]).empty())
+                return bad("a damaged clock");
             ToInt64(f[1], tape.clockUtc);
             ToInt64(f[2], tape.clockOffset);
             sawClock = true;
@@ -323,8 +351,10 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
             if (type == 'i' && (!ToInt64(*v, whole) || whole < INT32_MIN || whole > INT32_MAX))
                 return bad("a stored int that is not one");
             if (type == 'f' && !ToFloat(*v, real)) return bad("a stored float that is not one");
-            if (type != 'i' && type != 'f' && type != 's') return bad("a store value of an unknown type");
-            if (!tape.store.empty() && tape.store.back().key >= *k) return bad("store keys out of order");
+            if (type != 'i' && type != 'f' && type != 's')
+                return bad("a store value of an unknown type");
+            if (!tape.store.empty() && tape.store.back().key >= *k)
+                return bad("store keys out of order");
             tape.store.push_back({type, std::move(*k), std::move(*v)});
         } else if (key == "events" && f.size() == 1) {
             sawEvents = true;
@@ -347,8 +377,8 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
         };
         if (f[0] == "end") {
             int64_t frames = 0;
-            if (f.size() != 3 || !ToInt64(f[1], frames) || frames < lastFrame || frames > kMaxFrame ||
-                f[2].size() != 32 || !IsHex(f[2]))
+            if (f.size() != 3 || !ToInt64(f[1], frames) || frames < lastFrame ||
+                frames > kMaxFrame || f[2].size() != 32 || !IsHex(f[2]))
                 return bad("a damaged end line");
             if (i + 1 != lines.size()) return bad("lines after the end");
             tape.endFrames = frames;
@@ -357,7 +387,8 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
         }
         if (f.size() < 3) return bad("a damaged event");
         TapeEvent e;
-        if (!ToInt64(f[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame) return bad("a damaged frame number");
+        if (!ToInt64(f[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame)
+            return bad("a damaged frame number");
         if (f[1].size() != 1) return bad("a damaged event");
         e.when = f[1][0];
         const KindRule* rule = FindKind(f[2]);
@@ -366,13 +397,16 @@ std::optional<RunTape> RunTape::Parse(std::string_view text, std::string& error)
         if (std::string_view(rule->when).find(e.when) == std::string_view::npos)
             return bad(e.kind + " cannot come at '" + std::string(1, e.when) + "'");
         const size_t arity = std::char_traits<char>::length(rule->fields);
-        if (f.size() != 3 + arity) return bad(e.kind + " needs " + std::to_string(arity) + " fields");
+        if (f.size() != 3 + arity)
+            return bad(e.kind + " needs " + std::to_string(arity) + " fields");
         if (e.frame < lastFrame || (e.frame == lastFrame && lastWhen == 's' && e.when == 'p'))
             return bad("an event out of order");
         for (size_t a = 0; a < arity; ++a) {
             std::string problem = CheckField(rule->fields[a], f[3 + a]);
-            if (!problem.empty()) return bad(e.kind + ": field " + std::to_string(a + 1) + " is not " + problem);
-            e.args.push_back(rule->fields[a] == 't' ? *tape::Decode(f[3 + a]) : std::string(f[3 + a]));
+            if (!problem.empty())
+                return bad(e.kind + ": field " + std::to_string(a + 1) + " is not " + problem);
+            e.args.push_back(rule->fields[a] == 't' ? *tape::Decode(f[3 + a])
+                                                    : std::string(f[3 + a]));
         }
         if (e.when != 'n') {
             lastFrame = e.frame;
@@ -391,7 +425,9 @@ std::optional<RunTape> RunTape::Load(const std::string& path, std::string& error
     }
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileBytes) {
-        error = path + ": " + (ec ? "cannot be read" : "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        error =
+            path + ": " +
+            (ec ? "cannot be read" : "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

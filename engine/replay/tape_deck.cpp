@@ -13,9 +13,12 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kInputKinds[] = {
-    {InputEvent::Kind::PointerDown, "down"}, {InputEvent::Kind::PointerMove, "move"},
-    {InputEvent::Kind::PointerUp, "up"},     {InputEvent::Kind::Text, "text"},
-    {InputEvent::Kind::Backspace, "backspace"}, {InputEvent::Kind::EndEdit, "endedit"},
+    {InputEvent::Kind::PointerDown, "down"},
+    {InputEvent::Kind::PointerMove, "move"},
+    {InputEvent::Kind::PointerUp, "up"},
+    {InputEvent::Kind::Text, "text"},
+    {InputEvent::Kind::Backspace, "backspace"},
+    {InputEvent::Kind::EndEdit, "endedit"},
     {InputEvent::Kind::Key, "key"},
 };
 
@@ -39,8 +42,10 @@ TapeEvent FromInput(const InputEvent& e, int64_t frame) {
     out.when = 'p';
     for (const KindName& k : kInputKinds)
         if (k.kind == e.kind) out.kind = k.name;
-    if (IsPointer(e.kind)) out.args = {FloatField(e.point.x), FloatField(e.point.y)};
-    else if (e.kind == InputEvent::Kind::Text || e.kind == InputEvent::Kind::Key) out.args = {e.text};
+    if (IsPointer(e.kind))
+        out.args = {FloatField(e.point.x), FloatField(e.point.y)};
+    else if (e.kind == InputEvent::Kind::Text || e.kind == InputEvent::Kind::Key)
+        out.args = {e.text};
     return out;
 }
 
@@ -50,7 +55,8 @@ std::optional<InputEvent> ToInput(const TapeEvent& e) {
         InputEvent in;
         in.kind = k.kind;
         if (IsPointer(k.kind) && e.args.size() == 2)
-            in.point = {std::strtof(e.args[0].c_str(), nullptr), std::strtof(e.args[1].c_str(), nullptr)};
+            in.point = {std::strtof(e.args[0].c_str(), nullptr),
+                        std::strtof(e.args[1].c_str(), nullptr)};
         else if (!e.args.empty())
             in.text = e.args[0];
         return in;

@@ -16,7 +16,9 @@ namespace {
 std::atomic<TapePlayer*> gActive{nullptr};
 std::atomic<std::thread::id> gGameThread{};
 
-std::string Where(int64_t frame) { return "frame " + std::to_string(frame); }
+std::string Where(int64_t frame) {
+    return "frame " + std::to_string(frame);
+}
 
 bool IsDeviceId(const std::string& id) {
     if (id.size() != 32) return false;
@@ -38,9 +40,9 @@ public:
             const TapeEvent& e = *it->second;
             if (e.args[1] != request->method() || e.args[2] != request->url() ||
                 e.args[3] != tape::RequestHash(*request)) {
-                owner_.Diverged("request " + std::to_string(number) + " is " + request->method() + " " +
-                                request->url() + " with other content than the recorded " + e.args[1] + " " +
-                                e.args[2]);
+                owner_.Diverged("request " + std::to_string(number) + " is " + request->method() +
+                                " " + request->url() + " with other content than the recorded " +
+                                e.args[1] + " " + e.args[2]);
             } else if (e.when == 'n') {
                 request->Answer(Outcome(e));
                 return true;
@@ -68,7 +70,8 @@ public:
 
 private:
     static WebOutcome Outcome(const TapeEvent& e) {
-        return {std::atoi(e.args[4].c_str()), std::atol(e.args[5].c_str()), e.args[7], e.args[6] == "1", e.args[8]};
+        return {std::atoi(e.args[4].c_str()), std::atol(e.args[5].c_str()), e.args[7],
+                e.args[6] == "1", e.args[8]};
     }
     TapePlayer& owner_;
     std::map<uint64_t, std::shared_ptr<WebRequest>> held_;
@@ -97,15 +100,17 @@ bool TapePlayer::Begin(std::string& error) {
     if (now.empty()) {
         tape::FillStore(tape_.store);
     } else if (now != tape_.store) {
-        error = "the data folder holds another save than the one the recorded run started from "
-                "(replay into an empty data folder)";
+        error =
+            "the data folder holds another save than the one the recorded run started from "
+            "(replay into an empty data folder)";
         return false;
     }
     Device::SetUniqueIdentifier(tape_.device);
     if (IsDeviceId(tape_.device)) {
         std::filesystem::path file = std::filesystem::path(Device::DataDirectory()) / "device_id";
         std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) std::ofstream(file, std::ios::trunc) << tape_.device << "\n";
+        if (!std::filesystem::exists(file, ec))
+            std::ofstream(file, std::ios::trunc) << tape_.device << "\n";
     }
     clock_ = std::make_shared<TapeClock>();
     clock_->Set(tape_.clockUtc, tape_.clockOffset);
@@ -137,7 +142,9 @@ std::string TapePlayer::OnGuid(std::string fresh) {
     return active->Draw(tape::kGuidStream, std::move(fresh));
 }
 
-bool TapePlayer::Pulled(const TapeEvent& e) const { return e.kind == "draw" || e.when == 'n'; }
+bool TapePlayer::Pulled(const TapeEvent& e) const {
+    return e.kind == "draw" || e.when == 'n';
+}
 
 void TapePlayer::Diverged(const std::string& what) {
     if (divergence_.empty()) divergence_ = Where(frame_) + ": " + what;
@@ -165,9 +172,11 @@ void TapePlayer::Answer(const TapeEvent& e) {
     } else if (e.kind == "clock") {
         clock_->Set(std::atoll(e.args[0].c_str()), std::atoll(e.args[1].c_str()));
     } else if (e.kind == "tick") {
-        tick_ = std::make_pair<int64_t, int64_t>(std::atoll(e.args[0].c_str()), std::atoll(e.args[1].c_str()));
+        tick_ = std::make_pair<int64_t, int64_t>(std::atoll(e.args[0].c_str()),
+                                                 std::atoll(e.args[1].c_str()));
     } else if (e.kind == "app") {
-        if (!app_ || !app_(e.args[0], e.args[1])) Diverged("the input " + e.args[0] + " " + e.args[1] + " cannot act");
+        if (!app_ || !app_(e.args[0], e.args[1]))
+            Diverged("the input " + e.args[0] + " " + e.args[1] + " cannot act");
     } else if (e.kind == "net") {
         web_->Answer(e);
     } else {
@@ -183,8 +192,10 @@ float TapePlayer::BeginFrame() {
 }
 
 void TapePlayer::BeforeStep() {
-    if (tick_) clock_->Set(tick_->first, tick_->second);
-    else if (clockSteps_) clock_->Set(DateTime{clock_->utc()}.AddSeconds(dt_).Ticks, clock_->offset());
+    if (tick_)
+        clock_->Set(tick_->first, tick_->second);
+    else if (clockSteps_)
+        clock_->Set(DateTime{clock_->utc()}.AddSeconds(dt_).Ticks, clock_->offset());
     inStep_ = true;
 }
 
@@ -207,7 +218,8 @@ std::string TapePlayer::Draw(const std::string& stream, std::string fresh) {
     }
     const TapeEvent* e = queue.front();
     queue.pop_front();
-    if (e->frame != frame_) Diverged("a " + stream + " value drawn at another frame than " + Where(e->frame));
+    if (e->frame != frame_)
+        Diverged("a " + stream + " value drawn at another frame than " + Where(e->frame));
     return e->args[1];
 }
 
@@ -216,7 +228,9 @@ int64_t TapePlayer::frames() const {
     return tape_.events.empty() ? 0 : tape_.events.back().frame + 1;
 }
 
-bool TapePlayer::Over() const { return frame_ >= frames(); }
+bool TapePlayer::Over() const {
+    return frame_ >= frames();
+}
 
 std::string TapePlayer::CheckEnd() const {
     if (!tape_.endFrames) return "";

@@ -40,9 +40,15 @@ public:
         e.frame = owner_.frame_;
         e.when = atSend ? 'n' : owner_.inStep_ ? 's' : 'p';
         e.kind = "net";
-        e.args = {std::to_string(it->second), request.method(), request.url(), tape::RequestHash(request),
-                  std::to_string(o.error), std::to_string(o.responseCode), o.timedOut ? "1" : "0",
-                  o.errorText, o.body};
+        e.args = {std::to_string(it->second),
+                  request.method(),
+                  request.url(),
+                  tape::RequestHash(request),
+                  std::to_string(o.error),
+                  std::to_string(o.responseCode),
+                  o.timedOut ? "1" : "0",
+                  o.errorText,
+                  o.body};
         numbers_.erase(it);
         owner_.Add(std::move(e));
     }
@@ -130,13 +136,18 @@ std::string TapeRecorder::OnGuid(std::string fresh) {
     return active->Draw(tape::kGuidStream, std::move(fresh));
 }
 
-void TapeRecorder::Add(TapeEvent e) { pending_ += RunTape::EventLine(e); }
+void TapeRecorder::Add(TapeEvent e) {
+    pending_ += RunTape::EventLine(e);
+}
 
 void TapeRecorder::SampleClock(char kind, int64_t expectedUtc) {
     DateTime utc = wallClock_->UtcNow();
     int64_t offset = wallClock_->LocalOffset(utc).Ticks;
     if (utc.Ticks != expectedUtc || offset != clock_->offset())
-        Add({frame_, 'p', kind == 't' ? "tick" : "clock", {std::to_string(utc.Ticks), std::to_string(offset)}});
+        Add({frame_,
+             'p',
+             kind == 't' ? "tick" : "clock",
+             {std::to_string(utc.Ticks), std::to_string(offset)}});
     clock_->Set(utc.Ticks, offset);
 }
 
@@ -189,8 +200,10 @@ void TapeRecorder::RunSource(std::mt19937_64& own, const std::function<void()>& 
 
 void TapeRecorder::Write() {
     if (!file_ || pending_.empty()) return;
-    if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size() || std::fflush(file_) != 0) {
-        if (error_.empty()) error_ = "the recording " + path_ + " could not be written: " + std::strerror(errno);
+    if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size() ||
+        std::fflush(file_) != 0) {
+        if (error_.empty())
+            error_ = "the recording " + path_ + " could not be written: " + std::strerror(errno);
     }
     pending_.clear();
 }
@@ -200,7 +213,8 @@ bool TapeRecorder::End(int64_t frames) {
     RemoveTaps();
     pending_ += RunTape::EndLine(frames, tape::StoreDigest(tape::SnapshotStore()));
     Write();
-    if (file_ && std::fclose(file_) != 0 && error_.empty()) error_ = "the recording " + path_ + " could not be closed";
+    if (file_ && std::fclose(file_) != 0 && error_.empty())
+        error_ = "the recording " + path_ + " could not be closed";
     file_ = nullptr;
     return error_.empty();
 }

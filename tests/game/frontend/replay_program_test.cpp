@@ -46,9 +46,10 @@ protected:
         std::ofstream(Path("run.tape")) << "old";
         ::chmod(Path("run.tape").c_str(), 0644);
         std::string script = WriteScript(*dir_, RecordedScript());
-        record_ = new Outcome(RunGame("--headless --seed 11 --data-dir " + Path("recorded") + " --script " + script +
-                                      " --record " + Path("run.tape")));
-        replay_ = new Outcome(RunGame("--headless --data-dir " + Path("replayed") + " --replay " + Path("run.tape")));
+        record_ = new Outcome(RunGame("--headless --seed 11 --data-dir " + Path("recorded") +
+                                      " --script " + script + " --record " + Path("run.tape")));
+        replay_ = new Outcome(
+            RunGame("--headless --data-dir " + Path("replayed") + " --replay " + Path("run.tape")));
     }
     static void TearDownTestSuite() {
         delete replay_;
@@ -59,10 +60,12 @@ protected:
     static std::string Tape() { return ReadText(Path("run.tape")); }
 
     // Plays a tape into a new data folder.
-    static Outcome Replay(const std::string& tapeText, const std::string& name, const std::string& more = "") {
+    static Outcome Replay(const std::string& tapeText, const std::string& name,
+                          const std::string& more = "") {
         std::string file = Path(name + ".tape");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << tapeText;
-        return RunGame("--headless --data-dir " + Path(name + "-data") + " --replay " + file + " " + more);
+        return RunGame("--headless --data-dir " + Path(name + "-data") + " --replay " + file + " " +
+                       more);
     }
 
     static testsupport::TempDir* dir_;
@@ -96,7 +99,8 @@ TEST_F(RecordedRun, TheTapeIsReadableByItsOwnerOnly) {
 TEST_F(RecordedRun, TheReplayEndsInTheSameStore) {
     ASSERT_EQ(record_->status, 0) << record_->output;
     ASSERT_EQ(replay_->status, 0) << replay_->output;
-    EXPECT_NE(replay_->output.find("the store ends as the recorded run's did"), std::string::npos) << replay_->output;
+    EXPECT_NE(replay_->output.find("the store ends as the recorded run's did"), std::string::npos)
+        << replay_->output;
     auto recorded = StoreOf(Path("recorded"));
     auto replayed = StoreOf(Path("replayed"));
     ASSERT_FALSE(recorded.empty());
@@ -122,7 +126,8 @@ TEST_F(RecordedRun, ADamagedTapeIsRefused) {
     ASSERT_EQ(record_->status, 0) << record_->output;
     const std::string tape = Tape();
     auto replaceFirst = [](std::string text, const std::string& pattern, const std::string& with) {
-        return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
+        return std::regex_replace(text, std::regex(pattern), with,
+                                  std::regex_constants::format_first_only);
     };
     struct Case {
         const char* name;
@@ -131,26 +136,41 @@ TEST_F(RecordedRun, ADamagedTapeIsRefused) {
     };
     const Case cases[] = {
         {"empty", [](const std::string&) { return std::string(); }, "empty"},
-        {"other-file", [](const std::string&) { return std::string("hello\n"); }, "not a recording"},
-        {"other-format", [&](const std::string& t) { return replaceFirst(t, "run-tape 1\n", "run-tape 7\n"); },
+        {"other-file", [](const std::string&) { return std::string("hello\n"); },
+         "not a recording"},
+        {"other-format",
+         [&](const std::string& t) { return replaceFirst(t, "run-tape 1\n", "run-tape 7\n"); },
          "format 7"},
-        {"other-build", [&](const std::string& t) { return replaceFirst(t, "\nbuild [0-9a-f]+\n", "\nbuild 00\n"); },
+        {"other-build",
+         [&](const std::string& t) {
+             return replaceFirst(t, "\nbuild [0-9a-f]+\n", "\nbuild 00\n");
+         },
          "another build"},
-        {"cut-short", [](const std::string& t) { return t.substr(0, t.rfind("\nend ") + 4); }, "cut short"},
-        {"bad-frame", [&](const std::string& t) { return replaceFirst(t, "\n[0-9]+ p down ", "\nx p down "); },
+        {"cut-short", [](const std::string& t) { return t.substr(0, t.rfind("\nend ") + 4); },
+         "cut short"},
+        {"bad-frame",
+         [&](const std::string& t) { return replaceFirst(t, "\n[0-9]+ p down ", "\nx p down "); },
          "frame number"},
-        {"far-point", [&](const std::string& t) { return replaceFirst(t, " p down [^ ]+ ", " p down 1e30 "); },
+        {"far-point",
+         [&](const std::string& t) { return replaceFirst(t, " p down [^ ]+ ", " p down 1e30 "); },
          "coordinate"},
-        {"bad-text", [&](const std::string& t) { return replaceFirst(t, " p text [^\n]+\n", " p text %ZZ\n"); },
+        {"bad-text",
+         [&](const std::string& t) { return replaceFirst(t, " p text [^\n]+\n", " p text %ZZ\n"); },
          "text"},
-        {"unknown-event", [&](const std::string& t) { return replaceFirst(t, " p down ", " p explode "); },
+        {"unknown-event",
+         [&](const std::string& t) { return replaceFirst(t, " p down ", " p explode "); },
          "unknown event"},
-        {"step-input", [&](const std::string& t) { return replaceFirst(t, " p down ", " s down "); },
+        {"step-input",
+         [&](const std::string& t) { return replaceFirst(t, " p down ", " s down "); },
          "cannot come"},
-        {"out-of-order", [](const std::string& t) { return t.substr(0, t.rfind("end ")) + "0 p key A\n"; },
+        {"out-of-order",
+         [](const std::string& t) { return t.substr(0, t.rfind("end ")) + "0 p key A\n"; },
          "out of order"},
         {"after-end", [](const std::string& t) { return t + "1 p key A\n"; }, "after the end"},
-        {"bad-store", [&](const std::string& t) { return replaceFirst(t, "\nevents\n", "\nstore i Gold many\nevents\n"); },
+        {"bad-store",
+         [&](const std::string& t) {
+             return replaceFirst(t, "\nevents\n", "\nstore i Gold many\nevents\n");
+         },
          "stored int"},
     };
     for (const Case& c : cases) {
@@ -158,7 +178,8 @@ TEST_F(RecordedRun, ADamagedTapeIsRefused) {
         EXPECT_EQ(out.status, 2) << c.name << "\n" << out.output;
         EXPECT_NE(out.output.find(c.says), std::string::npos) << c.name << "\n" << out.output;
         // Refused before the data folder is touched.
-        EXPECT_FALSE(std::filesystem::exists(Path(std::string(c.name) + "-data/prefs.db"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string(c.name) + "-data/prefs.db")))
+            << c.name;
     }
 }
 
@@ -183,7 +204,8 @@ TEST_F(RecordedRun, OtherContentIsRefused) {
 
 TEST_F(RecordedRun, AnotherSaveIsRefused) {
     ASSERT_EQ(record_->status, 0) << record_->output;
-    Outcome out = RunGame("--headless --data-dir " + Path("recorded") + " --replay " + Path("run.tape"));
+    Outcome out =
+        RunGame("--headless --data-dir " + Path("recorded") + " --replay " + Path("run.tape"));
     EXPECT_EQ(out.status, 2) << out.output;
     EXPECT_NE(out.output.find("another save"), std::string::npos) << out.output;
 }
@@ -194,8 +216,10 @@ TEST_F(RecordedRun, ARunThatGoesAnotherWayIsReported) {
     // version, whose recorded answer then has no request to go to.
     std::string tape = Tape();
     std::smatch press;
-    ASSERT_TRUE(std::regex_search(tape, press, std::regex("\n[0-9]+ p down [^\n]+\n[0-9]+ p up [^\n]+\n")));
-    tape.replace(static_cast<size_t>(press.position(0)), static_cast<size_t>(press.length(0)), "\n");
+    ASSERT_TRUE(
+        std::regex_search(tape, press, std::regex("\n[0-9]+ p down [^\n]+\n[0-9]+ p up [^\n]+\n")));
+    tape.replace(static_cast<size_t>(press.position(0)), static_cast<size_t>(press.length(0)),
+                 "\n");
     Outcome out = Replay(tape, "diverged");
     EXPECT_EQ(out.status, 1) << out.output;
     EXPECT_NE(out.output.find("went another way"), std::string::npos) << out.output;
