@@ -354,7 +354,8 @@ int GameApp::Finish() {
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
     if (sampler_) sampler_->Finish(seconds_);
     if (recording_) {
-        bool bounded = (options_.frames && frames_ >= *options_.frames) || (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_);
+        bool bounded = (options_.frames && frames_ >= *options_.frames) ||
+                       (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_);
         status = recording_->Finish(status, frames_, gInterrupted || bounded);
     }
     if (!options_.screenshotFile.empty()) {
