@@ -124,7 +124,8 @@ bool GameApp::Prepare() {
     }
     if (recording_ && recording_->replaying()) {
         if (!options_.scriptFile.empty() || options_.autoplayMinutes)
-            engine::Log::Info("game: a replay plays the recorded input; --script and --autoplay are ignored");
+            engine::Log::Info(
+                "game: a replay plays the recorded input; --script and --autoplay are ignored");
         options_.scriptFile.clear();
         options_.autoplayMinutes.reset();
         boundSeconds_ = options_.seconds;

@@ -87,7 +87,9 @@ public:
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
     const std::string& requestBody() const { return requestBody_; }
-    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return headers_; }
+    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const {
+        return headers_;
+    }
 
     // The outcome of an ended request.
     WebOutcome Outcome() const;

@@ -8,6 +8,8 @@
 namespace engine::tape {
 namespace {
 
+std::atomic<std::thread::id> gGameThread{};
+
 struct KindName {
     InputEvent::Kind kind;
     const char* name;
@@ -28,6 +30,23 @@ bool IsPointer(InputEvent::Kind k) {
 }
 
 }  // namespace
+
+void InstallTaps(Taps taps) {
+    gGameThread.store(std::this_thread::get_id());
+    EventSystem::inputTap = std::move(taps.input);
+    HostBridge::SetDeliveryTap(std::move(taps.host));
+    WebRequests::SetTap(std::move(taps.web));
+    Device::SetGuidTap(taps.guid);
+}
+
+void RemoveTaps() {
+    Device::SetGuidTap(nullptr);
+    WebRequests::SetTap(nullptr);
+    HostBridge::SetDeliveryTap(nullptr);
+    EventSystem::inputTap = nullptr;
+}
+
+bool OnGameThread() { return std::this_thread::get_id() == gGameThread.load(); }
 
 std::string RequestHash(const WebRequest& request) {
     std::string all = request.method() + "\n" + request.url() + "\n";

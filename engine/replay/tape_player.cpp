@@ -13,8 +13,8 @@
 
 namespace engine {
 namespace {
+// The player that gives the game's GUIDs.
 std::atomic<TapePlayer*> gActive{nullptr};
-std::atomic<std::thread::id> gGameThread{};
 
 std::string Where(int64_t frame) {
     return "frame " + std::to_string(frame);
@@ -88,11 +88,8 @@ TapePlayer::TapePlayer(RunTape tape) : tape_(std::move(tape)) {
 
 TapePlayer::~TapePlayer() {
     if (!begun_) return;
-    Device::SetGuidTap(nullptr);
+    tape::RemoveTaps();
     gActive.store(nullptr);
-    WebRequests::SetTap(nullptr);
-    HostBridge::SetDeliveryTap(nullptr);
-    EventSystem::inputTap = nullptr;
 }
 
 bool TapePlayer::Begin(std::string& error) {
@@ -112,12 +109,13 @@ bool TapePlayer::Begin(std::string& error) {
         if (!std::filesystem::exists(file, ec))
             std::ofstream(file, std::ios::trunc) << tape_.device << "\n";
     }
-    clock_ = std::make_shared<TapeClock>();
-    clock_->Set(tape_.clockUtc, tape_.clockOffset);
-    Clock::SetSource(clock_);
+    clock_ = TapeClock::Install(tape_.clockUtc, tape_.clockOffset);
+    web_ = std::make_shared<WebSide>(*this);
+    gActive.store(this);
+    tape::Taps taps;
     // Live input is dropped: the recorded inputs act through Apply.
-    EventSystem::inputTap = [](const InputEvent&) {};
-    HostBridge::SetDeliveryTap([this](std::deque<HostMessage>& batch) {
+    taps.input = [](const InputEvent&) {};
+    taps.host = [this](std::deque<HostMessage>& batch) {
         batch.clear();
         if (!inStep_) return;
         while (cursor_ < tape_.events.size()) {
@@ -126,19 +124,17 @@ bool TapePlayer::Begin(std::string& error) {
             if (e.kind == "host") batch.push_back({e.args[0], e.args[1], e.args[2]});
             ++cursor_;
         }
-    });
-    web_ = std::make_shared<WebSide>(*this);
-    WebRequests::SetTap(web_);
-    gGameThread.store(std::this_thread::get_id());
-    gActive.store(this);
-    Device::SetGuidTap(&TapePlayer::OnGuid);
+    };
+    taps.web = web_;
+    taps.guid = &TapePlayer::OnGuid;
+    tape::InstallTaps(std::move(taps));
     begun_ = true;
     return true;
 }
 
 std::string TapePlayer::OnGuid(std::string fresh) {
     TapePlayer* active = gActive.load();
-    if (!active || std::this_thread::get_id() != gGameThread.load()) return fresh;
+    if (!active || !tape::OnGameThread()) return fresh;
     return active->Draw(tape::kGuidStream, std::move(fresh));
 }
 

@@ -18,10 +18,8 @@
 
 namespace engine {
 namespace {
-// The recorder GUIDs go to, and the thread whose GUIDs are the game's (the
-// in-process services make their own on theirs).
+// The recorder the game's GUIDs go to.
 std::atomic<TapeRecorder*> gActive{nullptr};
-std::atomic<std::thread::id> gGameThread{};
 }  // namespace
 
 // Numbers the requests in the order they are sent and notes each answer.
@@ -95,10 +93,11 @@ bool TapeRecorder::Begin(RunTape header, std::shared_ptr<ClockSource> wallClock,
     pending_ = header.HeaderText();
     Write();
 
-    clock_ = std::make_shared<TapeClock>();
-    clock_->Set(header.clockUtc, header.clockOffset);
-    Clock::SetSource(clock_);
-    EventSystem::inputTap = [this](const InputEvent& e) {
+    clock_ = TapeClock::Install(header.clockUtc, header.clockOffset);
+    web_ = std::make_shared<WebSide>(*this);
+    gActive.store(this);
+    tape::Taps taps;
+    taps.input = [this](const InputEvent& e) {
         Add(tape::FromInput(e, frame_));
         if (!sourceGame_) {
             EventSystem::Apply(e);
@@ -108,14 +107,12 @@ bool TapeRecorder::Begin(RunTape header, std::shared_ptr<ClockSource> wallClock,
         EventSystem::Apply(e);
         std::swap(Random::Generator(), *sourceGame_);
     };
-    HostBridge::SetDeliveryTap([this](std::deque<HostMessage>& batch) {
+    taps.host = [this](std::deque<HostMessage>& batch) {
         for (const HostMessage& m : batch) Add({frame_, 's', "host", {m.object, m.method, m.arg}});
-    });
-    web_ = std::make_shared<WebSide>(*this);
-    WebRequests::SetTap(web_);
-    gGameThread.store(std::this_thread::get_id());
-    gActive.store(this);
-    Device::SetGuidTap(&TapeRecorder::OnGuid);
+    };
+    taps.web = web_;
+    taps.guid = &TapeRecorder::OnGuid;
+    tape::InstallTaps(std::move(taps));
     begun_ = true;
     return error_.empty();
 }
@@ -123,16 +120,13 @@ bool TapeRecorder::Begin(RunTape header, std::shared_ptr<ClockSource> wallClock,
 void TapeRecorder::RemoveTaps() {
     if (!begun_) return;
     begun_ = false;
-    Device::SetGuidTap(nullptr);
+    tape::RemoveTaps();
     gActive.store(nullptr);
-    WebRequests::SetTap(nullptr);
-    HostBridge::SetDeliveryTap(nullptr);
-    EventSystem::inputTap = nullptr;
 }
 
 std::string TapeRecorder::OnGuid(std::string fresh) {
     TapeRecorder* active = gActive.load();
-    if (!active || std::this_thread::get_id() != gGameThread.load()) return fresh;
+    if (!active || !tape::OnGameThread()) return fresh;
     return active->Draw(tape::kGuidStream, std::move(fresh));
 }
 

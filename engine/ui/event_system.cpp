@@ -157,7 +157,8 @@ void Move(glm::vec2 world) {
     p.data.pointerCurrentRaycast = EventSystem::Raycast(world);
     GameObject* drag = p.drag.get();
     if (!drag) return;
-    if (!p.data.dragging && glm::length(world - p.data.pressPosition) >= EventSystem::dragThreshold) {
+    if (!p.data.dragging &&
+        glm::length(world - p.data.pressPosition) >= EventSystem::dragThreshold) {
         ReleaseFeel();
         p.data.dragging = true;
         p.clickEligible = false;
@@ -193,8 +194,12 @@ void Deliver(InputEvent e) {
 
 }  // namespace
 
-void EventSystem::PointerDown(glm::vec2 world) { Deliver({InputEvent::Kind::PointerDown, world, {}}); }
-void EventSystem::PointerMove(glm::vec2 world) { Deliver({InputEvent::Kind::PointerMove, world, {}}); }
+void EventSystem::PointerDown(glm::vec2 world) {
+    Deliver({InputEvent::Kind::PointerDown, world, {}});
+}
+void EventSystem::PointerMove(glm::vec2 world) {
+    Deliver({InputEvent::Kind::PointerMove, world, {}});
+}
 void EventSystem::PointerUp(glm::vec2 world) { Deliver({InputEvent::Kind::PointerUp, world, {}}); }
 
 bool EventSystem::PointerHeld() { return P().held; }
