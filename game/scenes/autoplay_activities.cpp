@@ -35,7 +35,7 @@ struct Activity {
     Turn (*way)(ActivityVisit&) = nullptr;
     // The first look comes within this many seconds after the first minute.
     double firstDue = 300.0;
-    // Once due, it is looked at before any other.
+    // Once due, it is looked at before any other, until its first visit.
     bool eager = false;
 };
 
@@ -67,6 +67,8 @@ constexpr double kCoveredWait = 20.0;
 constexpr double kAnswerWait = 20.0;
 // Drags of a list toward a button in one visit.
 constexpr int kMostScrolls = 8;
+// The last visit of an activity not visited yet.
+constexpr double kNever = -1e9;
 // Withdrawal tiers tried in one visit.
 constexpr size_t kMostTiers = 3;
 
@@ -437,7 +439,7 @@ bool ActivityVisit::Settle() {
 
 void ActivityVisit::Refused(const std::string& tip) {
     Count("refused");
-    engine::Log::Info("autoplay: " + std::string(_activity->panel) + " refused: " + tip);
+    engine::Log::Info("autoplay activities: " + std::string(_activity->panel) + " refused: " + tip);
 }
 
 // ---------------------------------------------------------------- the activities
@@ -445,7 +447,7 @@ void ActivityVisit::Refused(const std::string& tip) {
 AutoplayActivities::AutoplayActivities(double minutes) : _endsAt(minutes * 60.0) {
     size_t n = Activities().size();
     _due.assign(n, 0);
-    _lastVisit.assign(n, -1e9);
+    _lastVisit.assign(n, kNever);
     _redStayed.assign(n, false);
     _tallies.resize(n);
 }
@@ -479,20 +481,27 @@ bool AutoplayActivities::VisitOne(double now, bool guideRunning) {
     if (_begunAt < 0 || guideRunning || now < _nextVisit || now > _endsAt - kNoNewVisit) return false;
     auto* hub = MainPage::Instance();
     if (!hub) return false;
-    std::vector<size_t> eager, waiting, due;
+    // The activity whose turn came first: a red point calls from kRedAgain
+    // after the last visit, every activity from its own due time, and an
+    // eager one before all others until its first visit.
     const std::vector<Activity>& all = Activities();
+    std::optional<size_t> next;
+    double nextAt = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         if (!finger::Pressable(hub->*all[i].button)) continue;
         bool red = all[i].red && finger::Shown(hub->*all[i].red);
         if (!red) _redStayed[i] = false;
-        if (red && !_redStayed[i] && now >= _lastVisit[i] + kRedAgain)
-            waiting.push_back(i);
-        else if (now >= _due[i])
-            (all[i].eager ? eager : due).push_back(i);
+        double at = _due[i];
+        if (red && !_redStayed[i]) at = std::min(at, _lastVisit[i] + kRedAgain);
+        if (at > now) continue;
+        if (all[i].eager && _lastVisit[i] == kNever) at = kNever;
+        if (!next || at < nextAt) {
+            next = i;
+            nextAt = at;
+        }
     }
-    const std::vector<size_t>& pick = !eager.empty() ? eager : !waiting.empty() ? waiting : due;
-    if (pick.empty()) return false;
-    size_t i = pick[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pick.size())))];
+    if (!next) return false;
+    size_t i = *next;
     Start(i, now);
     finger::Tap((hub->*all[i].button)->gameObject());
     return true;
@@ -501,6 +510,8 @@ bool AutoplayActivities::VisitOne(double now, bool guideRunning) {
 void AutoplayActivities::Start(size_t activity, double now) {
     _visiting = activity;
     _visit.emplace(Activities()[activity], _tallies[activity], now);
+    engine::Log::Info(engine::Format("autoplay activities: {0} visited at {1} s", Activities()[activity].panel,
+                                     engine::DoubleText(std::round(now * 10.0) / 10.0)));
 }
 
 void AutoplayActivities::Finish(double now) {
