@@ -74,6 +74,9 @@ public:
 
     ~LoopbackServer() {
         held_ = false;
+        // A stop before the thread began listening does nothing, and the thread
+        // would then listen for ever: stop only a running server.
+        if (thread_.joinable()) AwaitRunning();
         server_->stop();
         if (thread_.joinable()) thread_.join();
     }
@@ -87,8 +90,7 @@ public:
         server_->set_keep_alive_max_count(1);
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_->is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        AwaitRunning();
         bool tls = dynamic_cast<httplib::SSLServer*>(server_.get()) != nullptr;
         return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
     }
@@ -103,6 +105,11 @@ public:
     }
 
 private:
+    void AwaitRunning() const {
+        for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -4,6 +4,7 @@
 // Held, it records requests at once and keeps their answers back until released.
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -33,9 +34,13 @@ public:
         // Bound and listening from here on; connections wait until the thread accepts.
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        AwaitRunning();
     }
     ~CaptureServer() {
         Release();
+        // A stop before the thread began listening does nothing, and the thread
+        // would then listen for ever: stop only a running server.
+        AwaitRunning();
         server_.stop();
         thread_.join();
     }
@@ -72,6 +77,11 @@ public:
     }
 
 private:
+    void AwaitRunning() {
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
     std::string answer_;
     httplib::Server server_;
     std::thread thread_;
