@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/world.h"
 #include "engine/sys/clock.h"
 #include "game/cash/with_draw_view.h"
 #include "game/data/data_hooks.h"
@@ -67,8 +68,12 @@ bool EconomySampler::Open(const std::string& path, std::string& error) {
         error = "cannot write the samples file " + path;
         return false;
     }
-    DataHooks::MoneyAdded = [this](int64_t amount, int source) { _bySource[source] += amount; };
-    DataHooks::MoneyUsed = [this](int64_t amount, int source) { _spent[source] += amount; };
+    DataHooks::MoneyAdded = [this](int64_t amount, int source) {
+        if (amount > 0) _bySource[source] += amount;
+    };
+    DataHooks::MoneyUsed = [this](int64_t amount, int source) {
+        if (amount != 0) _spent[source] += amount;
+    };
     return true;
 }
 
@@ -85,9 +90,9 @@ void EconomySampler::Update(double runSeconds) {
         // Withdrawals of earlier runs are not this run's.
         _sawRecord = true;
         for (const WithDrawLimitItem& item : player->WithDrawData.WithDrawList) _withdrawn[item.id] = item.count;
-        // The boot is over: a new player's first milestones count from here too.
-        Mark(*player, play, "main");
     }
+    // The boot is over: the game's main screen shows.
+    if (engine::World::ActiveScene() == "main") Mark(*player, play, "main");
     bool tiers = runSeconds >= _nextTierCheck;
     if (tiers) _nextTierCheck = runSeconds + kTierCheckSeconds;
     CheckMilestones(*player, play, tiers);
