@@ -175,6 +175,8 @@ bool RunRecording::FromOptions(GameOptions& options, std::unique_ptr<RunRecordin
     return true;
 }
 
+RunRecording::~RunRecording() { game::RandomSeed::SetSource(nullptr); }
+
 devservices::DevServicesUrls RunRecording::RecordedUrls() const {
     devservices::DevServicesUrls urls;
     if (!player_) return urls;
@@ -269,7 +271,6 @@ bool RunRecording::Over() const {
 }
 
 int RunRecording::Finish(int status, long frames, bool cutShort) {
-    game::RandomSeed::SetSource(nullptr);
     if (recorder_) {
         if (!recorder_->End(frames)) {
             std::fprintf(stderr, "game: %s\n", recorder_->error().c_str());

@@ -38,6 +38,12 @@ public:
     static bool FromOptions(GameOptions& options, std::unique_ptr<RunRecording>& out,
                             std::string& error);
 
+    RunRecording() = default;
+    RunRecording(const RunRecording&) = delete;
+    RunRecording& operator=(const RunRecording&) = delete;
+    // Gives the weighted draws their own seed source again.
+    ~RunRecording();
+
     bool replaying() const { return player_ != nullptr; }
     // The addresses the recorded run's services had (a replay asks nothing of them).
     devservices::DevServicesUrls RecordedUrls() const;
