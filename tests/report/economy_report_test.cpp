@@ -188,7 +188,7 @@ TEST_F(ShortReport, EveryPlayerRanAndItsFiguresMatchItsStoredRecord) {
 
 TEST_F(ShortReport, PageHasEverySectionAndTheTableTheSameFigures) {
     std::string html = ReadText(report_->options().outDir + "/report.html");
-    for (const char* section : {"<h2>Milestones</h2>", "<h2>Over game time</h2>", "<h2>Money earned by source</h2>",
+    for (const char* section : {"<h2>In short</h2>", "<h2>Milestones</h2>", "<h2>Over game time</h2>", "<h2>Money earned by source</h2>",
                                 "<h2>Rewarded videos</h2>", "<h2>Withdrawals made</h2>",
                                 "<h2>Stored records at the end</h2>"})
         EXPECT_NE(html.find(section), std::string::npos) << section;

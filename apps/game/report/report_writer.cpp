@@ -114,6 +114,7 @@ public:
     std::string Html() {
         Head();
         Failures();
+        Summary();
         MilestonesTable();
         Charts();
         Sources();
@@ -220,6 +221,36 @@ private:
         int failed = _r.Failed();
         _h << "<p class=\"" << (failed ? "fail" : "") << "\">" << (failed ? std::to_string(failed) : "No")
            << " player" << (failed == 1 ? "" : "s") << " failed.</p>\n";
+    }
+
+    // The figures a designer looks at first, as medians over the players.
+    void Summary() {
+        _h << "<h2>In short</h2>\n<ul>\n";
+        for (const char* name : {"merge", "win", "allowed", "withdrawn", "hero10"}) {
+            Agg a = Aggregate(name);
+            _h << "<li>" << HtmlEscape(_r.MilestoneLabel(name)) << ": ";
+            if (a.reached)
+                _h << Duration(a.play) << " of play, " << Duration(a.calendar) << " of calendar, "
+                   << Fixed(a.videos, 1) << " videos (median of " << a.reached << " of " << _r.players().size()
+                   << " players)";
+            else
+                _h << "no player reached it";
+            _h << "</li>\n";
+        }
+        std::vector<double> money, hero, battle, rates, withdrawn;
+        for (const PlayerFigures& p : _r.players()) {
+            if (p.series.empty()) continue;
+            money.push_back(p.series.back().money / kUnitsPerYuan);
+            hero.push_back(p.series.back().hero);
+            battle.push_back(p.series.back().battle);
+            rates.push_back(p.VideosPerHour());
+            double sum = 0;
+            for (const Withdrawal& w : p.withdrawals) sum += w.units / kUnitsPerYuan;
+            withdrawn.push_back(sum);
+        }
+        _h << "<li>at the end: money " << Fixed(Median(money), 2) << " yuan, hero level " << Fixed(Median(hero), 1)
+           << ", battle level " << Fixed(Median(battle), 1) << ", " << Fixed(Median(rates), 1)
+           << " videos an hour, " << Fixed(Median(withdrawn), 2) << " yuan withdrawn (medians)</li>\n</ul>\n";
     }
 
     void Failures() {
