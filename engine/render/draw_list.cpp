@@ -307,6 +307,7 @@ void DrawList::End() {
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
+    playClip_ = SDL_Rect{0, 0, 0, 0};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     prevTiles_.swap(tiles_);
 }
@@ -314,7 +315,10 @@ void DrawList::End() {
 void DrawList::Play(const Command& c, const SDL_Rect& area) {
     SDL_Rect clip = Intersect(c.clip, area);
     if (Empty(clip)) return;
-    SDL_RenderSetClipRect(r_, &clip);
+    if (!SDL_RectEquals(&clip, &playClip_)) {
+        SDL_RenderSetClipRect(r_, &clip);
+        playClip_ = clip;
+    }
     switch (c.kind) {
         case Kind::Fill:
             SDL_SetRenderDrawBlendMode(r_, c.blend);

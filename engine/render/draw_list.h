@@ -96,6 +96,7 @@ private:
     bool keep_ = false;
     SDL_Rect clip_{};
     SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
+    SDL_Rect playClip_{0, 0, 0, 0};  // the renderer's clip while the list plays
     std::vector<Command> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
