@@ -93,12 +93,18 @@ void DrawList::Add(Command c) {
     commands_.push_back(c);
 }
 
+DrawList::Command DrawList::Start(Kind kind, SDL_Texture* texture, SDL_Color color, SDL_BlendMode mode) {
+    Command c;
+    c.kind = kind;
+    c.texture = texture;
+    c.color = color;
+    c.blend = mode;
+    return c;
+}
+
 void DrawList::Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode mode) {
     if (Empty(rect) || (mode != SDL_BLENDMODE_NONE && color.a == 0)) return;
-    Command c;
-    c.kind = Kind::Fill;
-    c.blend = mode;
-    c.color = color;
+    Command c = Start(Kind::Fill, nullptr, color, mode);
     c.rect = rect;
     c.bounds = rect;
     if (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && color.a == 255)) c.cover = rect;
@@ -110,12 +116,8 @@ void DrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst,
     if (!texture || dst.w <= 0.f || dst.h <= 0.f) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    Command c;
-    c.kind = Kind::Copy;
-    c.texture = texture;
+    Command c = Start(Kind::Copy, texture, mod, mode);
     c.dst = dst;
-    c.color = mod;
-    c.blend = mode;
     c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     // A copy at the texture's own size takes its pixels one for one: clipping it
     // further leaves the rest as they were. A scaled one may sample differently.
@@ -134,12 +136,8 @@ void DrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst,
 void DrawList::CopyEx(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod,
                       SDL_BlendMode mode, double angle, SDL_RendererFlip flip) {
     if (!texture || dst.w <= 0.f || dst.h <= 0.f) return;
-    Command c;
-    c.kind = Kind::CopyEx;
-    c.texture = texture;
+    Command c = Start(Kind::CopyEx, texture, mod, mode);
     c.dst = dst;
-    c.color = mod;
-    c.blend = mode;
     c.angle = angle;
     c.flip = flip;
     c.exact = false;
@@ -153,10 +151,7 @@ void DrawList::CopyEx(SDL_Texture* texture, uint64_t serial, const SDL_FRect& ds
 void DrawList::Geometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex* vertices, int count,
                         const int* indices, int indexCount, SDL_BlendMode mode) {
     if (count < 3 || indexCount < 3) return;
-    Command c;
-    c.kind = Kind::Geometry;
-    c.texture = texture;
-    c.blend = mode;
+    Command c = Start(Kind::Geometry, texture, SDL_Color{255, 255, 255, 255}, mode);
     float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
     uint64_t h = serial;
     for (int i = 0; i < count; ++i) {

@@ -86,6 +86,7 @@ private:
         uint64_t hash = 0;
     };
 
+    static Command Start(Kind kind, SDL_Texture* texture, SDL_Color color, SDL_BlendMode mode);
     void Add(Command c);
     void Play(const Command& c, const SDL_Rect& clip);
     void MarkTiles();

@@ -30,6 +30,12 @@ size_t CodePoints(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// The first component of its kind an object has is the one that counts.
+template <class T>
+void KeepFirst(const T*& slot, const Component& c) {
+    if (!slot) slot = dynamic_cast<const T*>(&c);
+}
+
 }  // namespace
 
 void Painter::PaintFrame(int width, int height, bool keep) {
@@ -94,21 +100,11 @@ void Painter::PaintObject(GameObject& obj, Inherited in) {
                 if (!g->interactable) in.groupLocked = true;
                 break;
             }
-            case Part::Mask:
-                if (!parts.mask) parts.mask = static_cast<const RectMask*>(c.get());
-                break;
-            case Part::Button:
-                if (!parts.button) parts.button = dynamic_cast<const Button*>(c.get());
-                break;
-            case Part::Slider:
-                if (!parts.slider) parts.slider = dynamic_cast<const Slider*>(c.get());
-                break;
-            case Part::Toggle:
-                if (!parts.toggle) parts.toggle = dynamic_cast<const Toggle*>(c.get());
-                break;
-            case Part::InputField:
-                if (!parts.input) parts.input = dynamic_cast<const InputField*>(c.get());
-                break;
+            case Part::Mask: KeepFirst(parts.mask, *c); break;
+            case Part::Button: KeepFirst(parts.button, *c); break;
+            case Part::Slider: KeepFirst(parts.slider, *c); break;
+            case Part::Toggle: KeepFirst(parts.toggle, *c); break;
+            case Part::InputField: KeepFirst(parts.input, *c); break;
             case Part::Skeleton:
             case Part::Particles: parts.animated = true; break;
             default: break;

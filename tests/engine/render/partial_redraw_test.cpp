@@ -12,6 +12,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
+#include "tests/engine/render/image_quad.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -118,15 +119,9 @@ protected:
         scene.hint->SetActive(false);
     }
 
-    GameObject* Quad(const std::string& name, glm::vec2 pos, glm::vec2 size, engine::Color color,
-                     const std::string& sprite) {
-        auto* o = GameObject::Create(name);
-        o->transform().localPosition = glm::vec3(pos, 0.f);
-        o->transform().size = size;
-        auto* image = o->AddComponent<engine::Image>();
-        image->color = color;
-        image->sprite = sprite;
-        return o;
+    static GameObject* Quad(const std::string& name, glm::vec2 pos, glm::vec2 size, engine::Color color,
+                            const std::string& sprite) {
+        return testsupport::ImageQuad(name, pos, size, color, sprite);
     }
 
     // The frame as left by a partial redraw, and the same frame drawn whole.

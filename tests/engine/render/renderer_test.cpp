@@ -13,6 +13,7 @@
 #include "engine/io/resources.h"
 #include "engine/render/painter.h"
 #include "engine/ui/widgets.h"
+#include "tests/engine/render/image_quad.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -56,13 +57,7 @@ protected:
 
     engine::GameObject* Quad(const std::string& name, glm::vec2 pos, glm::vec2 size, engine::Color color,
                              engine::GameObject* parent = nullptr, const std::string& sprite = "") {
-        auto* o = engine::GameObject::Create(name, parent);
-        o->transform().localPosition = glm::vec3(pos, 0.f);
-        o->transform().size = size;
-        auto* image = o->AddComponent<engine::Image>();
-        image->color = color;
-        image->sprite = sprite;
-        return o;
+        return testsupport::ImageQuad(name, pos, size, color, sprite, parent);
     }
 
     testsupport::TestWorld world;
