@@ -10,9 +10,9 @@
                           [--video-seconds 30] [--assets DIR]
                                         three 20-minute sessions a day, 4 hours apart,
                                         one line per player and day: the energy spent
-                                        (heroes bought) and its share from free-energy
-                                        videos, gold gained and spent in the day's
-                                        panels, and the record at the day's end
+                                        (heroes bought), the energy rewarded videos
+                                        brought and its share of the spent, gold gained
+                                        and spent, and the record at the day's end
 
 The table figures come from the battle's own formulas: a level L plays table
 level t = L below 50 and ((L - 11) mod 40) + 11 from 50 on, its rows' enemy
@@ -64,7 +64,7 @@ LOOP_START = 70.0       # weight of table level 11
 LOOP_RISE = 1.4         # weight of 49 over weight of 11
 FIRST_WEIGHT = 12.0     # weight of level 1: four of the weakest enemies
 BOSS_SHARE = 0.7        # a boss level keeps this share of its normal enemies
-BOSS_CAP = 1.7          # a boss level's weight at most this times the next level's
+BOSS_CAP = 1.5          # a boss level's weight at most this times the next level's
 # (main type, second type) of the normal enemies by table level
 MIX = [(2, 1, 1), (10, 1, 2), (20, 2, 3), (30, 3, 4), (40, 3, 5), (50, 4, 5)]
 
@@ -163,10 +163,36 @@ def task_count(player, task_id):
     return next((t["Count"] for t in player["TaskData"]["Tasks"] if t["TaskId"] == task_id), 0)
 
 
+def video_gains(samples):
+    """Energy that arrived in a second in which a rewarded video ended, and gold gained and spent.
+
+    The samples file has a row a second (row,session,minutes,clock,money,ingots,gold,energy,
+    hero,battle,videos,adcoins); a video's reward is granted as it ends, and during a video the
+    player does nothing else, so the rise of energy in that second is the video's (plus at most
+    one point of regeneration or a bought hero)."""
+    video = gold_in = gold_out = 0
+    before, session = None, None
+    with open(samples, encoding="utf-8") as f:
+        for line in f:
+            cells = line.strip().split(",")
+            if cells[0] != "row":
+                continue
+            if cells[1] != session:  # a new run: offline energy is not a video's
+                before, session = None, cells[1]
+            now = [int(float(c)) for c in cells[6:11]]  # gold, energy, hero, battle, videos
+            if before is not None:
+                if now[4] > before[4]:
+                    video += max(0, now[1] - before[1])
+                gold_in += max(0, now[0] - before[0])
+                gold_out += max(0, before[0] - now[0])
+            before = now
+    return video, gold_in, gold_out
+
+
 def days(game, n_days, seeds, pace, video_seconds, assets):
     """Sessions as scripts/play/days.sh plays them; presses are read from each session's summary."""
-    free_energy = int({c["key"]: c["value"] for c in load("Config", "Config")}["FreeEnergyCount"])
-    print("seed day game_level hero_level money_yuan ad_coins gold energy bought video_energy video_share presses")
+    print("seed day game_level hero_level money_yuan ad_coins gold energy bought video_energy video_share "
+          "gold_gained gold_spent presses")
     for s in seeds:
         with tempfile.TemporaryDirectory() as d:
             bought_before, k = 0, 0
@@ -175,7 +201,8 @@ def days(game, n_days, seeds, pace, video_seconds, assets):
                 for session in range(3):
                     when = f"2026-03-{2 + day:02d} {9 + 4 * session:02d}:00:00"
                     out = subprocess.run([game, "--headless", "--data-dir", d, "--clock", when, "--seed", str(s * 100 + k),
-                                          "--autoplay", "20", "--pace", pace, "--video-seconds", str(video_seconds)]
+                                          "--autoplay", "20", "--pace", pace, "--video-seconds", str(video_seconds),
+                                          "--samples", os.path.join(d, f"day{day}.csv"), "--sample-seconds", "1"]
                                          + (["--assets", assets] if assets else []),
                                          check=True, capture_output=True, text=True).stdout
                     k += 1
@@ -185,9 +212,9 @@ def days(game, n_days, seeds, pace, video_seconds, assets):
                 p = record(game, d, assets)
                 bought = task_count(p, "2103") - bought_before  # lifetime buys, counted up to 2000
                 bought_before += bought
-                video = presses.get("ui_getFreeEnergy SureBtn", 0) * free_energy
+                video, gold_in, gold_out = video_gains(os.path.join(d, f"day{day}.csv"))
                 print(s, day + 1, p["GameLevel"], p["Level"], f"{p['Money'] / 10000:.2f}", p["AdCoin"], p["Gold"],
-                      p["Energy"], bought, video, f"{video / max(bought, 1):.2f}",
+                      p["Energy"], bought, video, f"{video / max(bought, 1):.2f}", gold_in, gold_out,
                       ",".join(f"{k2.replace(' ', ':')}={v}" for k2, v in sorted(presses.items())), flush=True)
 
 
