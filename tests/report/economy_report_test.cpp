@@ -253,6 +253,12 @@ TEST(EconomyReportRun, SessionsAcrossDaysAppendToOneSeriesWithTheClockMoving) {
     EXPECT_LT(report.Milestone(0, "merge")->playMinutes, 1.0);
     ASSERT_TRUE(p.stored);
     EXPECT_EQ(p.series.back().money, p.stored->money);
+    // The page has a table of the two days.
+    std::string error;
+    ASSERT_TRUE(report.WritePage(error)) << error;
+    std::string html = ReadText(o.outDir + "/report.html");
+    EXPECT_NE(html.find("<h2>Day by day</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>2</td><td>1</td>"), std::string::npos);
 }
 
 TEST(EconomyReportRun, AFailedPlayerIsOnThePageWithItsTextEscaped) {

@@ -117,6 +117,7 @@ public:
         Summary();
         MilestonesTable();
         Charts();
+        Days();
         Sources();
         Videos();
         Withdrawals();
@@ -166,6 +167,11 @@ public:
                         Fixed(p.series[i].calendarMinutes, 3), std::to_string(p.series[i].videos),
                         Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
+        std::vector<DayRow> days = DayRows();
+        for (size_t day = 0; day < days.size(); ++day)
+            for (int i = 0; i < kDayFigures && days[day].players; ++i)
+                row("day", "median", "day " + std::to_string(day + 1) + " " + kDayNames[i], "", "", "",
+                    Fixed(days[day].median[i], 4));
         for (const std::string& name : _r.MilestoneNames()) {
             auto agg = Aggregate(name);
             if (agg.reached)
@@ -356,6 +362,65 @@ private:
                                                   " yuan) at " + Duration(w.playMinutes),
                                               color, true});
         }
+    }
+
+    static constexpr int kDayFigures = 10;
+    static constexpr const char* kDayNames[kDayFigures] = {"money",  "ingots",  "gold",   "energy",
+                                                           "hero",   "battle",  "adcoin", "videos",
+                                                           "withdrawals", "withdrawn"};
+    struct DayRow {
+        int players = 0;
+        double median[kDayFigures] = {};
+    };
+
+    // With a schedule of days: each day's end, as medians over the players who played
+    // it; videos and withdrawals of that day.
+    std::vector<DayRow> DayRows() const {
+        const ReportOptions& o = _r.options();
+        std::vector<DayRow> rows;
+        for (int day = 0; o.days && day < *o.days; ++day) {
+            int firstSession = day * o.sessionsPerDay + 1, lastSession = firstSession + o.sessionsPerDay - 1;
+            std::vector<double> v[kDayFigures];
+            for (const PlayerFigures& p : _r.players()) {
+                const SamplePoint* end = nullptr;
+                int videosBefore = 0;
+                for (const SamplePoint& s : p.series) {
+                    if (s.session < firstSession) videosBefore = s.videos;
+                    if (s.session >= firstSession && s.session <= lastSession) end = &s;
+                }
+                if (!end) continue;
+                double count = 0, yuan = 0;
+                for (const Withdrawal& w : p.withdrawals)
+                    if (w.session >= firstSession && w.session <= lastSession) ++count, yuan += w.units / kUnitsPerYuan;
+                double row[kDayFigures] = {end->money / kUnitsPerYuan, end->ingots / kUnitsPerYuan, double(end->gold),
+                                           double(end->energy), double(end->hero), double(end->battle),
+                                           double(end->adCoin), double(end->videos - videosBefore), count, yuan};
+                for (int i = 0; i < kDayFigures; ++i) v[i].push_back(row[i]);
+            }
+            DayRow r;
+            r.players = static_cast<int>(v[0].size());
+            for (int i = 0; i < kDayFigures; ++i) r.median[i] = Median(v[i]);
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    void Days() {
+        std::vector<DayRow> rows = DayRows();
+        if (rows.empty()) return;
+        _h << "<h2>Day by day</h2>\n<p>Medians over the players at the end of each day's last session; videos "
+              "and withdrawals of that day.</p>\n<table><tr><th>day</th><th>players</th><th>money, yuan</th>"
+              "<th>ingots, yuan</th><th>gold</th><th>energy</th><th>hero level</th><th>battle level</th>"
+              "<th>ad coins</th><th>videos</th><th>withdrawals</th><th>withdrawn, yuan</th></tr>\n";
+        const int decimals[kDayFigures] = {2, 2, 0, 0, 1, 1, 0, 1, 1, 2};
+        for (size_t day = 0; day < rows.size(); ++day) {
+            _h << "<tr><td>" << day + 1 << "</td><td>" << rows[day].players << "</td>";
+            for (int i = 0; i < kDayFigures; ++i)
+                _h << "<td>" << (rows[day].players ? Fixed(rows[day].median[i], decimals[i]) : std::string("-"))
+                   << "</td>";
+            _h << "</tr>\n";
+        }
+        _h << "</table>\n";
     }
 
     void Sources() {
