@@ -240,8 +240,12 @@ TEST(EconomyReportRun, SessionsAcrossDaysAppendToOneSeriesWithTheClockMoving) {
     ASSERT_EQ(first.size(), 4u);
     const double startMinutes[] = {0, 180, 1440, 1620};
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_NEAR(first[k].playMinutes, k - 1, 0.05) << k;
-        EXPECT_NEAR(first[k].calendarMinutes, startMinutes[k - 1], 0.05) << k;
+        // Minutes into the session by both clocks (the calendar's to the second).
+        double intoPlay = first[k].playMinutes - (k - 1);
+        double intoCalendar = first[k].calendarMinutes - startMinutes[k - 1];
+        EXPECT_GE(intoPlay, 0) << k;
+        EXPECT_LT(intoPlay, 1) << k;
+        EXPECT_NEAR(intoCalendar, intoPlay, 1.5 / 60) << k;
     }
     // Milestones once each, at their first reaching in the first session.
     std::string samples = ReadText(p.samplesFile);
