@@ -226,3 +226,24 @@ TEST_F(RecordedRun, ARunThatGoesAnotherWayIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The autoplay player records too: its choices draw from a generator of its own,
+// so a replay without it finds the game's draws where they were.
+TEST(RecordedAutoplay, TheReplayEndsInTheSameStore) {
+    testsupport::TempDir dir;
+    const std::string tape = dir.path() + "/autoplay.tape";
+    Outcome record = RunGame("--headless --seed 21 --autoplay 2 --data-dir " + dir.path() +
+                             "/recorded --record " + tape);
+    ASSERT_EQ(record.status, 0) << record.output;
+    Outcome replay = RunGame("--headless --data-dir " + dir.path() + "/replayed --replay " + tape);
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("the store ends as the recorded run's did"), std::string::npos)
+        << replay.output;
+    auto recorded = StoreOf(dir.path() + "/recorded");
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(StoreOf(dir.path() + "/replayed"), recorded);
+}
+
+}  // namespace
