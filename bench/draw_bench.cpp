@@ -29,6 +29,8 @@ std::unique_ptr<bench::HeavyPlay> gPlay;
 engine::Renderer* gRenderer = nullptr;
 std::vector<double> gFrames, gDraws;          // microseconds, with the entry's panel open
 std::vector<double> gOpenFrames, gOpenDraws;  // the same with every panel closed: the whole field in view
+size_t gWhole = 0, gOpenWhole = 0;            // frames of each drawn whole
+double gTiles = 0, gOpenTiles = 0;            // share of the tiles drawn again, summed over the frames
 size_t gPanelsLeft = 0;                       // panels still open in the second run
 
 double Percentile(std::vector<double> v, double p) {
@@ -60,7 +62,8 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
-void DrawHeavyFrames(benchmark::State& state, std::vector<double>& frames, std::vector<double>& draws) {
+void DrawHeavyFrames(benchmark::State& state, std::vector<double>& frames, std::vector<double>& draws,
+                     size_t& whole, double& tiles) {
     for (auto _ : state) {
         gPlay->Direct();
         auto t0 = std::chrono::steady_clock::now();
@@ -72,13 +75,16 @@ void DrawHeavyFrames(benchmark::State& state, std::vector<double>& frames, std::
         state.SetIterationTime(us * 1e-6);
         frames.push_back(us);
         draws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        const engine::FrameStats& drawn = gRenderer->LastFrame();
+        whole += drawn.drawnWhole;
+        tiles += drawn.tiles ? static_cast<double>(drawn.tilesDrawn) / static_cast<double>(drawn.tiles) : 1.0;
         gPlay->Count();
     }
     state.counters["median_us"] = Percentile(frames, 0.5);
 }
 
 // The main scene as a player enters it: the orchard panel open over the field.
-void BM_DrawnHeavyFrame(benchmark::State& state) { DrawHeavyFrames(state, gFrames, gDraws); }
+void BM_DrawnHeavyFrame(benchmark::State& state) { DrawHeavyFrames(state, gFrames, gDraws, gWhole, gTiles); }
 
 // Every panel closed: the road, the heroes and the shots in view.
 void BM_DrawnHeavyFrameFieldInView(benchmark::State& state) {
@@ -89,7 +95,7 @@ void BM_DrawnHeavyFrameFieldInView(benchmark::State& state) {
     }
     auto* ui = game::UIManager::Instance();
     gPanelsLeft = ui ? ui->StackDepth() : 0;
-    DrawHeavyFrames(state, gOpenFrames, gOpenDraws);
+    DrawHeavyFrames(state, gOpenFrames, gOpenDraws, gOpenWhole, gOpenTiles);
 }
 
 // A minute of game time each, one drawn frame an iteration.
@@ -112,7 +118,8 @@ int main(int argc, char** argv) {
     int status = bench::RunBenchmarks(argc, argv, [&](const bench::Figures&) {
         const engine::FrameStats& last = renderer.LastFrame();
         std::printf("last frame drew %zu pictures and %zu shapes\n", last.pictures, last.shapes);
-        auto report = [](const char* scene, const std::vector<double>& frames, const std::vector<double>& draws) {
+        auto report = [](const char* scene, const std::vector<double>& frames, const std::vector<double>& draws,
+                         size_t whole, double tiles) {
             double median = Percentile(frames, 0.5), p99 = Percentile(frames, 0.99);
             std::printf("%s:\n", scene);
             bench::PrintFigure("  drawn frame (step + software drawing), median", median, "us");
@@ -122,14 +129,15 @@ int main(int argc, char** argv) {
             std::printf("  drawn frame / 16.67 ms budget: median %.1f %%, mean %.1f %%, 99th percentile %.1f %%\n",
                         median / kBudgetUs * 100, Mean(frames) / kBudgetUs * 100, p99 / kBudgetUs * 100);
             double share = median / kBudgetUs;
+            double n = frames.empty() ? 1.0 : static_cast<double>(frames.size());
+            std::printf("  tiles drawn again: %.1f %% on average; frames drawn whole: %zu of %zu\n", tiles / n * 100,
+                        whole, frames.size());
             std::printf("  median within the goal of at most %.0f %%: %s\n", kGoal * 100,
                         median > 0 && share <= kGoal ? "met" : "NOT met");
         };
-        report("entry panel open over the field", gFrames, gDraws);
-        report("every panel closed, the field in view", gOpenFrames, gOpenDraws);
+        report("entry panel open over the field", gFrames, gDraws, gWhole, gTiles);
+        report("every panel closed, the field in view", gOpenFrames, gOpenDraws, gOpenWhole, gOpenTiles);
         if (gPanelsLeft > 0) std::printf("  (%zu panels opened again meanwhile)\n", gPanelsLeft);
-        const engine::FrameStats& drawn = renderer.LastFrame();
-        std::printf("last frame drew %zu of %zu tiles again\n", drawn.tilesDrawn, drawn.tiles);
         std::printf("frames drawn partly that differ from the same frames drawn whole: %zu of 60\n",
                     FramesNotDrawnAlike(game, renderer, 120, 60));
         if (game.Errors() > 0)

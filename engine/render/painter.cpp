@@ -60,6 +60,7 @@ void Painter::PaintFrame(int width, int height, bool keep) {
     frame_.End();
     stats_.tiles = frame_.stats().tiles;
     stats_.tilesDrawn = frame_.stats().dirtyTiles;
+    stats_.drawnWhole = frame_.stats().whole;
 }
 
 Painter::Part Painter::PartOf(const Component& c) {

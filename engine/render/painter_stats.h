@@ -13,6 +13,7 @@ struct FrameStats {
     std::vector<std::string> shapeLabels;  // the labels those shapes carried, in drawing order
     size_t tiles = 0;                      // tiles of the target (see DrawList)
     size_t tilesDrawn = 0;                 // of those, drawn again because what reached them changed
+    bool drawnWhole = false;               // every tile drawn (the first frame, a new size, a split stretched copy)
 };
 
 }  // namespace engine
