@@ -206,7 +206,7 @@ Turn Fortune(ActivityVisit& v) {
 }
 
 Turn Research(ActivityVisit& v) {
-    return Either(v.Press("BuyBtn", "levels bought", 3));
+    return Either(v.PressAny("BuyBtn", "levels bought", 3));
 }
 
 Turn Technology(ActivityVisit& v) {
@@ -214,7 +214,7 @@ Turn Technology(ActivityVisit& v) {
 }
 
 Turn Skills(ActivityVisit& v) {
-    return Either(v.Press("StudyBtn", "skills studied", 2));
+    return Either(v.PressAny("StudyBtn", "skills studied", 2));
 }
 
 Turn HeroUpgrade(ActivityVisit& v) {
@@ -222,7 +222,8 @@ Turn HeroUpgrade(ActivityVisit& v) {
 }
 
 Turn Shop(ActivityVisit& v) {
-    return Either(v.Press("AdBuyButton", "bought with a video", 1) || v.Press("BuyButton", "bought", 1));
+    return Either(v.PressAny("AdBuyButton", "bought with a video", 1) ||
+                  v.PressAny("BuyButton", "bought", 1));
 }
 
 Turn Ladder(ActivityVisit& v) {
@@ -381,16 +382,27 @@ bool ActivityVisit::Press(std::string_view name, std::string_view what, int most
     if (!_panel) return false;
     for (engine::Button* button : _panel->GetComponentsInChildren<engine::Button>())
         if (button->gameObject()->name() == name && finger::Shown(button->gameObject()) &&
-            button->IsInteractable())
+            button->IsInteractable() && finger::Bright(button))
             return Press(button, what, most);
     return false;
+}
+
+bool ActivityVisit::PressAny(std::string_view name, std::string_view what, int most) {
+    if (!_panel || Presses(name) >= most) return false;
+    std::vector<engine::Button*> inView;
+    for (engine::Button* button : _panel->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject()->name() == name && finger::Pressable(button) && finger::Bright(button))
+            inView.push_back(button);
+    if (inView.empty()) return Press(name, what, most);
+    return Press(inView[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(inView.size())))],
+                 what, most);
 }
 
 bool ActivityVisit::PressMarked(std::string_view name, std::string_view mark, std::string_view what,
                                 int most) {
     if (!_panel) return false;
     for (engine::Button* button : _panel->GetComponentsInChildren<engine::Button>()) {
-        if (button->gameObject()->name() != name) continue;
+        if (button->gameObject()->name() != name || !finger::Bright(button)) continue;
         engine::GameObject* dot = button->transform().Find(mark);
         if (finger::Shown(dot) && Press(button, what, most)) return true;
     }

@@ -41,12 +41,15 @@ public:
     const Activity& activity() const { return *_activity; }
     engine::GameObject* panel() const { return _panel; }
 
-    // Presses the first shown, interactable button of that name on the panel
+    // Presses the first shown, interactable, not greyed button of that name on the panel
     // (scrolling its list toward it when it lies outside the view), at most
     // `most` times a visit. What it did is counted under `what` at the next
     // look unless the game answered with a refusal; nothing is counted for an
     // empty `what`.
     bool Press(std::string_view name, std::string_view what = {}, int most = 4);
+    // The same for one of the buttons of that name in view, drawn at random
+    // (a research line, a skill): the player picks, not always the first.
+    bool PressAny(std::string_view name, std::string_view what = {}, int most = 4);
     // The same for a button found by the routine.
     bool Press(engine::Button* button, std::string_view what = {}, int most = 4);
     // Presses the first button of that name whose mark (a child of that name:

@@ -57,6 +57,11 @@ bool Pressable(const engine::Button* button) {
     return false;
 }
 
+bool Bright(const engine::Button* button) {
+    auto* image = button ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
+    return button && !(image && image->gray);
+}
+
 Reach TapOrScrollTo(engine::Button* button) {
     if (!Usable(button)) return Reach::None;
     if (Pressable(button)) {

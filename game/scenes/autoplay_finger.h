@@ -21,6 +21,9 @@ void DragTo(engine::GameObject* from, engine::GameObject* to);
 // Active, interactable and the topmost thing at its centre (nothing lies on it).
 bool Pressable(const engine::Button* button);
 
+// Not greyed out: the game greys a button whose action it would refuse.
+bool Bright(const engine::Button* button);
+
 // What a look for a button by name found.
 enum class Reach {
     None,      // no shown, interactable button of that name
