@@ -102,6 +102,9 @@ struct StoredProgress {
     int Level = 0;
     int videoNum = 0;
     int64_t Money = 0;
+    // What money bought: role upgrade levels, skill levels, shop offers taken
+    // today and withdrawals. Money falls when one of them rises.
+    int purchases = 0;
 };
 
 // Reads the stored records of dataDir with the operator's save tool (`game
@@ -124,6 +127,24 @@ inline std::optional<StoredProgress> LoadStored(const std::string& dataDir, std:
     p.Level = player.value("Level", 0);
     p.videoNum = player.value("videoNum", 0);
     p.Money = player.value("Money", int64_t{0});
+    auto sum = [](const engine::json::Json& list, const char* member) {
+        int total = 0;
+        if (!list.is_array()) return total;
+        for (const auto& entry : list) {
+            if (member && entry.is_object()) {
+                total += entry.value(member, 0);
+            } else if (!member && entry.is_number_integer()) {
+                total += entry.get<int>();
+            }
+        }
+        return total;
+    };
+    p.purchases = sum(player.value("RoleUpgradeList", engine::json::Json()), nullptr) +
+                  sum(player.value("StudyCountList", engine::json::Json()), nullptr) +
+                  sum(player.contains("ShopData") ? player["ShopData"].value("Datas", engine::json::Json())
+                                                  : engine::json::Json(),
+                      "TodayCurrentStudyCount") +
+                  player.value("TotalWithDrawCount", 0);
     return p;
 }
 
