@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
+#include "engine/io/prefs.h"
 #include "engine/net/web_request.h"
 #include "engine/ui/event_system.h"
 
@@ -23,6 +24,8 @@ void Engine::Install() {
     Tweens::Clear();
     EventSystem::onPress = PressFeel::Press;
     World::AddFrameStartHook([] { Tweens::Step(Time::deltaTime, Time::unscaledDeltaTime); });
+    // Records saved during the frame are made once, with their state at its end.
+    World::AddFrameEndHook([] { PlayerPrefs::Settle(); });
 }
 
 }  // namespace engine

@@ -255,6 +255,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->inHierarchy_ = parent->inHierarchy_;
         parent->children_.push_back(std::move(obj));
         World::NoteStructureChange();
     } else {
@@ -321,16 +322,20 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
     root->keepOnLoad_ = true;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+bool GameObject::activeInHierarchy() const { return inHierarchy_ && !destroyed_; }
+
+void GameObject::RefreshInHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->inHierarchy_);
+    if (now == inHierarchy_) return;
+    inHierarchy_ = now;
+    for (auto& ch : children_) ch->RefreshInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on || destroyed_) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshInHierarchy();
     World::NoteActivityChange();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
@@ -372,6 +377,7 @@ void GameObject::SetParent(GameObject* newParent, int index) {
         if (!keep) return;
     }
     parent_ = newParent;
+    RefreshInHierarchy();
     World::NoteActivityChange();
     if (newParent) {
         auto& sib = newParent->children_;

@@ -129,8 +129,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override these is left out of the frame's
+    // passes once it has been called: the frame loop visits only components
+    // with work to do.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -145,6 +148,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    bool noUpdate_ = false;      // Update is the empty default
+    bool noLateUpdate_ = false;  // LateUpdate is the empty default
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
     std::vector<RoutineId> invokes_;
 };
@@ -252,9 +257,13 @@ private:
     }
     void Attach(std::shared_ptr<Component> c);
     void PropagateActive(bool becameActive);
+    // Brings inHierarchy_ of this object and its subtree up to date after its
+    // own flag or its parent changed.
+    void RefreshInHierarchy();
 
     std::string name_;
     bool activeSelf_ = true;
+    bool inHierarchy_ = true;  // this object and every ancestor are active (kept on every change)
     bool destroyed_ = false;
     bool keepOnLoad_ = false;
     Transform transform_;

@@ -23,6 +23,7 @@ struct WorldState {
     std::map<std::string, std::function<void()>> scenes;
     std::map<std::string, Template> templates;
     std::vector<std::function<void()>> frameHooks;
+    std::vector<std::function<void()>> frameEndHooks;
     std::string activeScene;
     std::string pendingScene;
     std::vector<std::weak_ptr<GameObject>> pendingObjects;
@@ -46,14 +47,6 @@ struct WorldState {
 WorldState& W() {
     static WorldState w;
     return w;
-}
-
-void CollectActive(const std::vector<std::shared_ptr<GameObject>>& list, std::vector<Component*>& out) {
-    for (auto& o : list) {
-        if (!o->activeSelf() || o->destroyed()) continue;
-        for (auto& c : o->components()) out.push_back(c.get());
-        CollectActive(o->children(), out);
-    }
 }
 
 bool Due(const RoutineEntry& e, bool endOfFrame) {
@@ -370,6 +363,7 @@ GameObject* World::Instantiate(const std::string& templateName, GameObject* pare
 }
 
 void World::AddFrameStartHook(std::function<void()> hook) { W().frameHooks.push_back(std::move(hook)); }
+void World::AddFrameEndHook(std::function<void()> hook) { W().frameEndHooks.push_back(std::move(hook)); }
 
 // ---------------------------------------------------------------- frame loop
 
@@ -390,7 +384,7 @@ void World::Step(float dt) {
     // component, moved, reordered, deactivated or destroyed since.
     if (w.structureChanges != w.collectedAtStructure) {
         list.clear();
-        CollectActive(w.roots, list);
+        CollectFrame(w.roots, list);
         w.collectedAtStructure = w.structureChanges;
     }
     // Every collected object was active; while nothing was deactivated, moved
@@ -413,11 +407,11 @@ void World::Step(float dt) {
         }
     });
     each([](Component& c) {
-        if (c.started_) c.Update();
+        if (c.started_ && !c.noUpdate_) c.Update();
     });
     RunRoutines(false);
     each([](Component& c) {
-        if (c.started_) c.LateUpdate();
+        if (c.started_ && !c.noLateUpdate_) c.LateUpdate();
     });
     RunRoutines(true);
 
@@ -450,6 +444,20 @@ void World::Step(float dt) {
         w.pendingScene.clear();
         LoadSceneNow(name);
     }
+
+    for (size_t i = 0; i < w.frameEndHooks.size(); ++i) w.frameEndHooks[i]();
+}
+
+void World::CollectFrame(const std::vector<std::shared_ptr<GameObject>>& list, std::vector<Component*>& out) {
+    for (auto& o : list) {
+        if (!o->activeSelf() || o->destroyed()) continue;
+        for (auto& c : o->components()) {
+            // Started, and Update and LateUpdate are the empty defaults: nothing left to call.
+            if (c->started_ && c->noUpdate_ && c->noLateUpdate_) continue;
+            out.push_back(c.get());
+        }
+        CollectFrame(o->children(), out);
+    }
 }
 
 void World::NoteActivityChange() {
@@ -470,6 +478,7 @@ void World::Reset() {
     w.scenes.clear();
     w.templates.clear();
     w.frameHooks.clear();
+    w.frameEndHooks.clear();
     w.activeScene.clear();
     w.pendingScene.clear();
     w.pendingObjects.clear();

@@ -64,6 +64,8 @@ public:
 
     // Called at the start of every frame, in the order added.
     static void AddFrameStartHook(std::function<void()> hook);
+    // Called at the end of every frame, after the destructions, in the order added.
+    static void AddFrameEndHook(std::function<void()> hook);
 
     // Routine scheduler, used by Component.
     static RoutineId StartRoutine(Component* owner, Routine routine);
@@ -93,6 +95,9 @@ public:
 
 private:
     friend class BuildScope;
+    // The components a frame visits, in tree order, under the active objects
+    // of list (those with nothing left to call are left out).
+    static void CollectFrame(const std::vector<std::shared_ptr<GameObject>>& list, std::vector<Component*>& out);
 };
 
 }  // namespace engine

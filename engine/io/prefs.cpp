@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -488,20 +490,55 @@ Store& S() {
     return s;
 }
 
+// Values set to be made later, in the order they were set (guarded by Mutex()).
+struct Later {
+    std::string key;
+    std::function<std::optional<std::string>()> make;
+};
+std::vector<Later>& Deferred() {
+    static std::vector<Later> later;
+    return later;
+}
+
+void SettleAll() {
+    if (Deferred().empty()) return;
+    // Taken out first: what make does with the store meets an empty list.
+    std::vector<Later> later = std::move(Deferred());
+    Deferred().clear();
+    for (Later& l : later) {
+        std::optional<std::string> text;
+        try {
+            text = l.make();
+        } catch (const std::exception& e) {
+            Log::Error("PlayerPrefs: the value of " + l.key + " could not be made: " + e.what());
+        }
+        if (text) S().Set(l.key, ValueType::String, *text);
+    }
+}
+
+// Before a read of key: what is waiting for it, and everything set before that.
+void SettleFor(std::string_view key) {
+    for (const Later& l : Deferred())
+        if (l.key == key) return SettleAll();
+}
+
 }  // namespace
 
 void PlayerPrefs::Open(const std::string& dir) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     S().Open(dir);
 }
 
 bool PlayerPrefs::OpenFile(const std::string& file) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().OpenFile(file);
 }
 
 void PlayerPrefs::Close() {
     std::lock_guard lock(Mutex());
+    SettleAll();
     S().Close();
 }
 
@@ -512,11 +549,14 @@ bool PlayerPrefs::InMemory() {
 
 PrefsStatus PlayerPrefs::Status() {
     std::lock_guard lock(Mutex());
-    return S().Status();
+    PrefsStatus s = S().Status();
+    s.pending += Deferred().size();
+    return s;
 }
 
 bool PlayerPrefs::Flush() {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().Flush();
 }
 
@@ -527,52 +567,80 @@ void PlayerPrefs::HoldWrites(bool hold) {
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {
     std::lock_guard lock(Mutex());
+    SettleFor(key);
     return S().Get<int>(key, ValueType::Int).value_or(def);
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
     std::lock_guard lock(Mutex());
+    SettleFor(key);
     return S().Get<float>(key, ValueType::Float).value_or(def);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     std::lock_guard lock(Mutex());
+    SettleFor(key);
     auto v = S().Get<std::string>(key, ValueType::String);
     return v ? std::move(*v) : std::string(def);
 }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().Set(key, ValueType::Int, value);
 }
 
 bool PlayerPrefs::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().Set(key, ValueType::Float, value);
 }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().Set(key, ValueType::String, value);
+}
+
+void PlayerPrefs::SetStringLater(std::string_view key, std::function<std::optional<std::string>()> make) {
+    std::lock_guard lock(Mutex());
+    auto& later = Deferred();
+    // The newest set of the key replaces the one waiting, unless another key
+    // was set after it: then the waiting ones go first, so the order holds.
+    if (!later.empty() && later.back().key == key) {
+        later.back().make = std::move(make);
+        return;
+    }
+    SettleFor(key);
+    later.push_back({std::string(key), std::move(make)});
+}
+
+void PlayerPrefs::Settle() {
+    std::lock_guard lock(Mutex());
+    SettleAll();
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     std::lock_guard lock(Mutex());
+    SettleFor(key);
     return S().Has(key);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     std::lock_guard lock(Mutex());
+    SettleAll();
     S().Delete(key);
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(Mutex());
+    SettleAll();
     S().DeleteAll();
 }
 
 std::vector<std::string> PlayerPrefs::Keys() {
     std::lock_guard lock(Mutex());
+    SettleAll();
     return S().Keys();
 }
 

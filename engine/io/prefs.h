@@ -23,6 +23,8 @@
 // Each key holds one value of one type; reading it as another type gives the
 // default.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,7 @@ enum class PrefsHealth {
 struct PrefsStatus {
     PrefsHealth health = PrefsHealth::InMemory;
     std::string error;       // why the health is not Stored
-    size_t pending = 0;      // sets not committed yet
+    size_t pending = 0;      // sets not committed yet (those made later included)
     uint64_t commits = 0;    // commits finished since the store opened
     uint64_t failures = 0;   // failed commit attempts since the store opened
     std::string movedAside;  // the damaged file moved aside at this open, if any
@@ -74,6 +76,15 @@ public:
     static bool SetInt(std::string_view key, int value);
     static bool SetFloat(std::string_view key, float value);
     static bool SetString(std::string_view key, std::string_view value);
+    // Sets key to the text that make returns, made when it is needed: when the
+    // key is read, before any other set or delete, at a flush or close, and at
+    // the latest at the end of the frame (Settle). A record saved many times in
+    // one frame is made and queued once, with its state of that moment; the
+    // order of sets is kept. A newer call for the key replaces the older one;
+    // make returns nothing to leave the key as it is.
+    static void SetStringLater(std::string_view key, std::function<std::optional<std::string>()> make);
+    // Makes every value set for later now, in the order they were set.
+    static void Settle();
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

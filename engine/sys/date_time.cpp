@@ -58,15 +58,68 @@ int DateTime::DayOfYear() const {
     return static_cast<int>((Ticks - FromParts(Year(), 1, 1).Ticks) / TimeSpan::TicksPerDay) + 1;
 }
 
-std::optional<DateTime> DateTime::Parse(std::string_view text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    std::string t(text);
-    for (char& c : t) {
-        if (c == '/' ) c = '-';
-        if (c == 'T') c = ' ';
+namespace {
+
+// Reads the fields of a date text in one pass, with the rules of scanf's
+// "%d-%d-%d %d:%d:%d" ('/' read as '-', 'T' as a space): a number may follow
+// blanks and a sign, the separators must follow at once, and reading stops at
+// the first field that is missing.
+class DateFields {
+public:
+    explicit DateFields(std::string_view text) : text_(text) {}
+
+    // How many of the fields were read, into values in order.
+    int Read(int (&values)[6]) {
+        static constexpr char kBefore[6] = {0, '-', '-', ' ', ':', ':'};
+        for (int n = 0; n < 6; ++n) {
+            if (kBefore[n] == ' ') SkipBlanks();
+            else if (kBefore[n] && !Take(kBefore[n])) return n;
+            if (!Number(values[n])) return n;
+        }
+        return 6;
     }
-    int n = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+
+private:
+    char Peek() const {
+        if (at_ >= text_.size()) return '\0';
+        char c = text_[at_];
+        return c == '/' ? '-' : c == 'T' ? ' ' : c;
+    }
+    static bool Blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    void SkipBlanks() {
+        while (Blank(Peek())) ++at_;
+    }
+    bool Take(char c) {
+        if (Peek() != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Number(int& out) {
+        SkipBlanks();
+        bool negative = Peek() == '-';
+        if (negative || Peek() == '+') ++at_;
+        if (Peek() < '0' || Peek() > '9') return false;
+        long long value = 0;
+        for (char c = Peek(); c >= '0' && c <= '9'; c = Peek()) {
+            // Anything this long is out of every field's range; it stays so.
+            if (value < 100000000) value = value * 10 + (c - '0');
+            ++at_;
+        }
+        out = static_cast<int>(negative ? -value : value);
+        return true;
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<DateTime> DateTime::Parse(std::string_view text) {
+    int f[6] = {0, 0, 0, 0, 0, 0};
+    int n = DateFields(text).Read(f);
     if (n != 3 && n != 6) return std::nullopt;
+    const int y = f[0], mo = f[1], d = f[2], h = f[3], mi = f[4], s = f[5];
     if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
         mi > 59 || s < 0 || s > 59)
         return std::nullopt;

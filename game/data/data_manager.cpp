@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -84,15 +85,22 @@ bool LoadRecord(const ICryption& cipher, const char* key, const char* errorForma
 // Writes the record under key; on failure logs with errorFormat and the stored value
 // stays as it was.
 template <class T>
-void WriteRecord(const ICryption& cipher, const char* key, const T& record, const char* errorFormat,
-                 const char* at) {
+std::optional<std::string> RecordText(const ICryption& cipher, const T& record, const char* errorFormat,
+                                      const char* at) {
     try {
-        std::string stored = DataManager::EncryptRecord(cipher, engine::json::Write(record));
-        if (!engine::PlayerPrefs::SetString(key, stored))
-            throw std::runtime_error("the preference store did not commit the write");
+        return DataManager::EncryptRecord(cipher, engine::json::Write(record));
     } catch (const std::exception& e) {
         engine::Log::ErrorFormat(errorFormat, e.what(), at);
+        return std::nullopt;
     }
+}
+
+template <class T>
+void WriteRecord(const ICryption& cipher, const char* key, const T& record, const char* errorFormat,
+                 const char* at) {
+    std::optional<std::string> stored = RecordText(cipher, record, errorFormat, at);
+    if (stored && !engine::PlayerPrefs::SetString(key, *stored))
+        engine::Log::ErrorFormat(errorFormat, "the preference store did not commit the write", at);
 }
 
 }  // namespace
@@ -229,8 +237,20 @@ void DataManager::SavePlayerData() {
     // EndTime never moves backwards: a clock set back must not make the next
     // launch count the time since an earlier moment as time away.
     _playerData.EndTime = std::max(_playerData.EndTime, engine::Clock::Now().Ticks);
-    WriteRecord(*_rijndaelManaged, PlayerKey, _playerData,
-                "get error while save playerdata : {0} \n {1} ", kAtSavePlayer);
+    // A frame's kills, rewards and merges each save: the record is made once,
+    // when the store next needs it (at the latest at the frame's end), with
+    // the state of that moment.
+    engine::PlayerPrefs::SetStringLater(PlayerKey, [self = ref<DataManager>()]() -> std::optional<std::string> {
+        DataManager* data = self.get();
+        if (!data || !data->_rijndaelManaged) return std::nullopt;
+        return RecordText(*data->_rijndaelManaged, data->_playerData,
+                          "get error while save playerdata : {0} \n {1} ", kAtSavePlayer);
+    });
+}
+
+void DataManager::OnSingletonDestroy() {
+    // A save waiting for the frame's end is made while the record is still here.
+    engine::PlayerPrefs::Settle();
 }
 
 void DataManager::SavePublicData() {

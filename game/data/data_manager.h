@@ -44,7 +44,8 @@ public:
     game::PlayerData& PlayerData() { return _playerData; }
     game::PublicData& PublicData() { return _publicData; }
 
-    // Stamps EndTime and writes the player record; on failure the stored value stays.
+    // Stamps EndTime and writes the player record (made once at the frame's end
+    // or when the store is next used); on failure the stored value stays.
     void SavePlayerData();
     void SavePublicData();
 
@@ -70,6 +71,9 @@ public:
     static std::unique_ptr<ICryption> CreateSaveCipher();
 
     void Update() override;
+
+protected:
+    void OnSingletonDestroy() override;
 
 private:
     void LoadPlayerData();

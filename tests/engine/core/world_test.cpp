@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ private:
 };
 
 class Plain : public Component {};
+
+struct UpdateOnly : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct LateOnly : Component {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
 
 class WorldTest : public ::testing::Test {
 protected:
@@ -313,4 +323,62 @@ TEST_F(WorldTest, SendMessageReachesTheRegisteredMethod) {
     EXPECT_TRUE(o->SendMessage("OnDone", "x"));
     EXPECT_EQ(got, "x");
     EXPECT_FALSE(o->SendMessage("Nope", ""));
+}
+
+// The frame skips components whose Update and LateUpdate are the defaults,
+// never one that overrides either, whatever changes between frames.
+TEST_F(WorldTest, EveryOverriddenUpdateAndLateUpdateRunsEachFrame) {
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Plain>();
+    auto* u = a->AddComponent<UpdateOnly>();
+    auto* l = GameObject::Create("b", a)->AddComponent<LateOnly>();
+    auto* hidden = GameObject::Create("c");
+    auto* later = hidden->AddComponent<UpdateOnly>();
+    hidden->SetActive(false);
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 2) GameObject::Create("new", a)->AddComponent<Plain>();  // the tree changes
+        if (frame == 3) hidden->SetActive(true);
+        if (frame == 4) l->gameObject()->SetParent(hidden);
+        World::Step(0.016f);
+    }
+    EXPECT_EQ(u->updates, 6);
+    EXPECT_EQ(l->lates, 6);
+    EXPECT_EQ(later->updates, 3);
+}
+
+// Whether an object is active in the hierarchy follows every change of an
+// active flag or a parent anywhere above it.
+TEST_F(WorldTest, ActiveInHierarchyFollowsEveryChangeOfFlagsAndParents) {
+    std::mt19937 random(7);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 16; ++i) {
+        GameObject* parent = objects.empty() || random() % 4 == 0 ? nullptr : objects[random() % objects.size()];
+        objects.push_back(GameObject::Create("o" + std::to_string(i), parent));
+    }
+    auto walked = [](const GameObject* o) {
+        for (const GameObject* p = o; p; p = p->parent())
+            if (!p->activeSelf()) return false;
+        return true;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        GameObject* o = objects[random() % objects.size()];
+        switch (random() % 3) {
+            case 0: o->SetActive(!o->activeSelf()); break;
+            case 1: o->SetParent(objects[random() % objects.size()]); break;  // cycles are refused
+            default: o->SetParent(nullptr); break;
+        }
+        for (GameObject* each : objects)
+            ASSERT_EQ(each->activeInHierarchy(), walked(each)) << each->name() << " after step " << step;
+    }
+}
+
+TEST_F(WorldTest, FrameEndHooksRunAfterTheFramesDestructions) {
+    auto* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<Recorder>("d");
+    World::AddFrameEndHook([] { events.push_back("frame end"); });
+    GameObject::Destroy(doomed);
+    World::Step(0.016f);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "d.OnDestroy");
+    EXPECT_EQ(events.back(), "frame end");
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "engine/sys/device.h"
@@ -236,6 +237,54 @@ TEST_F(PrefsTest, QueuedSetsAreReplacedByNewerOnesAndCommittedTogether) {
     PlayerPrefs::HoldWrites(false);
     Reopen();
     EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{"d"});
+}
+
+// A value set to be made later is made once however often it is set, with
+// the state of the moment it is needed, and before anything set after it.
+TEST_F(PrefsTest, AValueMadeLaterIsMadeOnceWhenNeededAndInTheOrderOfTheSets) {
+    int state = 0, made = 0;
+    auto later = [&] {
+        PlayerPrefs::SetStringLater("record", [&]() -> std::optional<std::string> {
+            ++made;
+            return "state " + std::to_string(state);
+        });
+    };
+    for (state = 1; state <= 5; ++state) later();
+    state = 6;  // changed after the last set, before the value is made
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("other"), 0);  // reading another key makes nothing
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(PlayerPrefs::Status().pending, 1u);
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "state 6");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "state 6");
+    EXPECT_EQ(made, 1);
+
+    // Another set after it: the waiting value is made first, so the store
+    // goes through the states in the order of the sets.
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    PlayerPrefs::HoldWrites(true);
+    state = 7;
+    later();
+    PlayerPrefs::SetInt("after", 1);
+    EXPECT_EQ(made, 2);
+    state = 8;
+    later();  // a set of the same key after another key: a second value, not a replacement
+    PlayerPrefs::SetInt("after", 2);
+    EXPECT_EQ(made, 3);
+    PlayerPrefs::HoldWrites(false);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "state 8");
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
+
+    // Nothing made leaves the stored value; the store's own settle and a close make what waits.
+    PlayerPrefs::SetStringLater("record", [] { return std::optional<std::string>(); });
+    PlayerPrefs::Settle();
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "state 8");
+    state = 9;
+    later();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "state 9");
 }
 
 // Sets of many keys in turn land in the order they were made: after every

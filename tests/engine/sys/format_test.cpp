@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
@@ -71,6 +72,47 @@ TEST(Format, Dates) {
     EXPECT_EQ(*parsed, d);
     EXPECT_FALSE(engine::DateTime::Parse("2023-02-30"));
     EXPECT_FALSE(engine::DateTime::Parse("garbage"));
+}
+
+TEST(Format, DateTextsInEveryAcceptedFormAndTheOnesRefused) {
+    using engine::DateTime;
+    const DateTime day = DateTime::FromParts(2024, 3, 7);
+    const DateTime moment = DateTime::FromParts(2024, 3, 7, 9, 5, 30);
+    struct Case {
+        const char* text;
+        std::optional<DateTime> want;
+    };
+    const Case cases[] = {
+        {"2024-03-07", day},
+        {"2024-03-07 09:05:30", moment},
+        {"2024/3/7 9:05:30", moment},
+        {"2024-03-07T09:05:30", moment},
+        {"  2024-03-07   09:05:30", moment},     // blanks before a number
+        {"2024-03-07 09:05:30.125Z", moment},  // what follows the seconds is not read
+        {"2024-03-07 noon", day},              // nor what follows a date
+        {"+2024-+03-07", day},
+        {"2024-03-07 09:05", std::nullopt},  // minutes without seconds
+        {"2024 -03-07", std::nullopt},       // a separator must follow at once
+        {"2024-03", std::nullopt},
+        {"", std::nullopt},
+        {"-2024-03-07", std::nullopt},
+        {"2024-00-07", std::nullopt},
+        {"2024-13-07", std::nullopt},
+        {"2023-02-29", std::nullopt},
+        {"2024-03-07 24:00:00", std::nullopt},
+        {"2024-03-07 09:60:00", std::nullopt},
+        {"2024-03-07 09:05:60", std::nullopt},
+        {"10000-01-01", std::nullopt},
+        {"4294967297-01-01", std::nullopt},  // too long a year never wraps round into range
+        {"2024-03-07 -1:05:30", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto got = DateTime::Parse(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value());
+        if (got) EXPECT_EQ(got->Ticks, c.want->Ticks);
+    }
+    EXPECT_FALSE(DateTime::Parse(std::string_view("2024-03\0-07", 11)));  // the text ends at a NUL
 }
 
 namespace {
