@@ -1,4 +1,5 @@
 // The factory map of the table registry: every table class of the catalogue by name.
+#include "engine/io/json_rows.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/all_tables.h"
 
@@ -9,11 +10,10 @@ template <class Tbl>
 void Add(std::map<std::string, TableManager::Factory>& map) {
     map[std::string(Tbl::ClassName)] = [](std::string_view text) -> std::shared_ptr<TableBase> {
         // The text is one JSON array of rows (null: a table without rows), read as
-        // the `list` member of the table; nothing may follow it.
+        // the `list` member of the table straight from the parser; nothing may follow it.
         try {
-            nlohmann::json doc = nlohmann::json::parse(text);
             auto table = std::make_shared<Tbl>();
-            if (!doc.is_null()) doc.get_to(table->list);
+            if (!engine::json::ReadRows(text, table->list)) return nullptr;
             return table;
         } catch (const std::exception&) {
             return nullptr;
