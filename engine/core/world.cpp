@@ -379,7 +379,8 @@ void World::Step(float dt) {
     for (auto& h : hooks) h();
 
     auto& list = w.frameComponents;
-    w.destroyedInFrame.clear();
+    // Clearing an empty set still wipes its buckets: only when something is in it.
+    if (!w.destroyedInFrame.empty()) w.destroyedInFrame.clear();
     // The last frame's list serves again while no object was created, added a
     // component, moved, reordered, deactivated or destroyed since.
     if (w.structureChanges != w.collectedAtStructure) {
@@ -437,7 +438,7 @@ void World::Step(float dt) {
         NoteStructureChange();
     }
 
-    w.destroyedInFrame.clear();
+    if (!w.destroyedInFrame.empty()) w.destroyedInFrame.clear();
 
     if (!w.pendingScene.empty()) {
         std::string name = std::move(w.pendingScene);

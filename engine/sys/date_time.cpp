@@ -1,6 +1,7 @@
 #include "engine/sys/date_time.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 namespace engine {
 namespace {
@@ -27,6 +28,18 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(y + (month <= 2));
+}
+
+// The longest text of one field of a pattern ("yyyyyyyyyyyyyyyyyyyy" gives no more).
+constexpr size_t kMaxField = 15;
+
+// value (not negative) in at least width digits, leading zeros added, then
+// cut to its first keep characters.
+void AppendPadded(std::string& out, int value, size_t width, size_t keep) {
+    char digits[16];
+    size_t len = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    size_t zeros = width > len ? width - len : 0;
+    for (size_t k = 0; k < zeros + len && k < keep; ++k) out += k < zeros ? '0' : digits[k - zeros];
 }
 
 }  // namespace
@@ -132,7 +145,7 @@ std::string DateTime::ToString(std::string_view pattern) const {
     int y, mo, d;
     CivilFromDays(Ticks / TimeSpan::TicksPerDay, y, mo, d);
     std::string out;
-    char buf[16];
+    out.reserve(pattern.size() + 8);
     size_t i = 0;
     auto run = [&](char c) {
         size_t n = 0;
@@ -156,11 +169,9 @@ std::string DateTime::ToString(std::string_view pattern) const {
         if (value < 0) {
             out.append(pattern.substr(i, n));
         } else if (c == 'f') {
-            std::snprintf(buf, sizeof buf, "%03d", value);
-            out.append(buf, std::min<size_t>(n, 3));
+            AppendPadded(out, value, 3, std::min<size_t>(n, 3));
         } else {
-            std::snprintf(buf, sizeof buf, "%0*d", static_cast<int>(n), value);
-            out += buf;
+            AppendPadded(out, value, n, kMaxField);
         }
         i += n;
     }

@@ -28,8 +28,8 @@ std::function<bool()>& AuditQuery() {
 }
 }  // namespace
 
-std::map<std::string, std::shared_ptr<TableBase>>& TableManager::AllDics() {
-    static std::map<std::string, std::shared_ptr<TableBase>> allDics;
+std::map<std::string, std::shared_ptr<TableBase>, std::less<>>& TableManager::AllDics() {
+    static std::map<std::string, std::shared_ptr<TableBase>, std::less<>> allDics;
     return allDics;
 }
 

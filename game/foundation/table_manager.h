@@ -40,7 +40,7 @@ public:
 
     template <class T>
     static std::shared_ptr<T> GetTable() {
-        auto it = AllDics().find(std::string(T::ClassName));
+        auto it = AllDics().find(T::ClassName);
         if (it == AllDics().end()) {
             engine::Log::Error("没有该表格的数据 " + std::string(T::ClassName));
             return nullptr;
@@ -80,7 +80,8 @@ public:
     static void SetAuditQuery(std::function<bool()> query);
 
 private:
-    static std::map<std::string, std::shared_ptr<TableBase>>& AllDics();
+    // By class name; looked up by a view of the name, without making a string.
+    static std::map<std::string, std::shared_ptr<TableBase>, std::less<>>& AllDics();
     static const std::map<std::string, Factory>& Factories();
     // Parses a table's text and registers it (a duplicate keeps the first copy).
     static void AddTable(const std::string& name, const std::string& text);
