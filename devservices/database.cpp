@@ -31,7 +31,7 @@ Database::~Database() {
     Close();
 }
 
-bool Database::Open(const std::string& path, std::string* error) {
+bool Database::Open(const std::string& path, std::string* error, bool syncEachCommit) {
     Close();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -40,7 +40,8 @@ bool Database::Open(const std::string& path, std::string* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
-    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")) {
+    if (!Exec(syncEachCommit ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;")) {
         if (error) *error = "cannot set up " + path;
         Close();
         return false;

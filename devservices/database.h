@@ -36,8 +36,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (or creates) the file with a WAL journal and full syncs.
-    bool Open(const std::string& path, std::string* error);
+    // Opens (or creates) the file with a WAL journal, each commit synced unless
+    // syncEachCommit is false (then only the log's merges are).
+    bool Open(const std::string& path, std::string* error, bool syncEachCommit = true);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 

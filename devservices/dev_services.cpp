@@ -137,7 +137,7 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     std::filesystem::create_directories(options.dataDir, ec);
     std::string path = (std::filesystem::path(options.dataDir) / "devservices.db").string();
     std::string dbError;
-    if (!db.Open(path, &dbError))
+    if (!db.Open(path, &dbError, options.syncEachCommit))
         return Fail(error, "cannot open the store " + path + ": " + dbError);
     if (!db.Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         return Fail(error, "cannot set up the store " + path);
@@ -169,7 +169,8 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
         std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
     game->SetAdReportInterval(settings.AdReportSeconds);
     realName->SetSignatureWindow(settings.SignatureWindowSeconds);
-    if (!game->CreateSchema() || !realName->CreateSchema())
+    // One transaction for every table: a new store costs one sync, not one per table.
+    if (!db.Transaction([&] { return game->CreateSchema() && realName->CreateSchema(); }))
         return Fail(error, "cannot set up the store " + path);
     return true;
 }

@@ -50,6 +50,11 @@ struct DevServicesOptions {
     std::string sevenPrizeTableFile = DefaultSevenPrizeTableFile();
     std::map<std::string, Fault> faults;         // over the settings' faults
     std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
+    // Each commit synced to the disk before the answer (a standalone server).
+    // Services inside the game's own process may skip the syncs: their write-
+    // ahead log still outlives a kill of the process, only a power cut can take
+    // the last commits, and the game does not wait on the disk for each answer.
+    bool syncEachCommit = true;
 };
 
 struct DevServicesUrls {

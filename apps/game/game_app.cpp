@@ -262,6 +262,8 @@ void GameApp::PrepareServices() {
         // In-process services share the game's time (fixed steps when headless),
         // so that video intervals and request times agree with the game's.
         opts.clock = clock_;
+        // They live and die with this process: their log outlives a kill without a sync per answer.
+        opts.syncEachCommit = false;
         services_ = std::make_unique<devservices::DevServices>();
         std::string error;
         auto started = services_->Start(opts, &error);
