@@ -46,8 +46,8 @@ namespace {
 constexpr double kFirstMinute = 60.0;
 // Between two visits the player stays on the board for a while.
 constexpr double kGapMin = 8.0, kGapMax = 25.0;
-// Without a red point an activity is looked at every few minutes; the first
-// look comes within a few minutes of the first one.
+// Without a red point an activity is looked at every few minutes; its first
+// look comes within its firstDue seconds after the first minute.
 constexpr double kAgainMin = 150.0, kAgainMax = 330.0;
 // The skill studies are reached through the go button of the day's kill task,
 // which shows only until the task is done: they are looked at first.
@@ -83,13 +83,6 @@ PlayerData* Record() {
     auto* data = DataManager::Instance();
     return data && data->Initialized() ? &data->PlayerData() : nullptr;
 }
-
-// Tips shown, seen frame by frame: the text of the latest and when it came.
-struct TipWatch {
-    bool showing = false;
-    std::string text;
-    double at = -1e9;
-} g_tips;
 
 // Whether text is the string table's text with its "{0}" places filled in:
 // its fixed pieces appear in order, the first at the start, the last at the end.
@@ -323,8 +316,9 @@ const std::vector<Activity>& Activities() {
 
 // ---------------------------------------------------------------- a visit
 
-ActivityVisit::ActivityVisit(const Activity& activity, std::map<std::string, int>& tally, double now)
-    : _activity(&activity), _tally(&tally), _started(now) {}
+ActivityVisit::ActivityVisit(const Activity& activity, std::map<std::string, int>& tally,
+                             const TipWatch& tips, double now)
+    : _activity(&activity), _tally(&tally), _tips(&tips), _started(now) {}
 
 void ActivityVisit::Count(const std::string& what, int n) {
     (*_tally)[what] += n;
@@ -358,8 +352,8 @@ int ActivityVisit::Presses(std::string_view name) const {
 }
 
 std::optional<std::string> ActivityVisit::NewTip() const {
-    if (g_tips.at < _lastPress || GoodNews(g_tips.text)) return std::nullopt;
-    return g_tips.text;
+    if (_tips->at < _lastPress || GoodNews(_tips->text)) return std::nullopt;
+    return _tips->text;
 }
 
 bool ActivityVisit::Press(engine::Button* button, std::string_view what, int most) {
@@ -478,11 +472,11 @@ void AutoplayActivities::Watch(double now) {
     auto* tips = TipsView::Instance();
     bool showing = tips && tips->showing();
     std::string text = showing && tips->TipsText ? tips->TipsText->text : std::string();
-    if (showing && (!g_tips.showing || text != g_tips.text)) {
-        g_tips.text = text;
-        g_tips.at = now;
+    if (showing && (!_tips.showing || text != _tips.text)) {
+        _tips.text = text;
+        _tips.at = now;
     }
-    g_tips.showing = showing;
+    _tips.showing = showing;
 }
 
 bool AutoplayActivities::VisitOne(double now, bool guideRunning) {
@@ -521,7 +515,7 @@ bool AutoplayActivities::VisitOne(double now, bool guideRunning) {
 
 void AutoplayActivities::Start(size_t activity, double now) {
     _visiting = activity;
-    _visit.emplace(Activities()[activity], _tallies[activity], now);
+    _visit.emplace(Activities()[activity], _tallies[activity], _tips, now);
     engine::Log::Info(engine::Format("autoplay activities: {0} visited at {1} s", Activities()[activity].panel,
                                      engine::DoubleText(std::round(now * 10.0) / 10.0)));
 }

@@ -25,6 +25,14 @@ class UIBase;
 struct Activity;
 struct PlayerData;
 
+// The game's floating tips as seen frame by frame: the latest text and when
+// it came.
+struct TipWatch {
+    bool showing = false;
+    std::string text;
+    double at = -1e9;
+};
+
 // What a routine did at one look.
 enum class Turn {
     Done,     // nothing more to do here: the panel is closed
@@ -36,7 +44,8 @@ enum class Turn {
 // adds to the activity's tally.
 class ActivityVisit {
 public:
-    ActivityVisit(const Activity& activity, std::map<std::string, int>& tally, double now);
+    ActivityVisit(const Activity& activity, std::map<std::string, int>& tally, const TipWatch& tips,
+                  double now);
 
     const Activity& activity() const { return *_activity; }
     engine::GameObject* panel() const { return _panel; }
@@ -97,6 +106,7 @@ private:
 
     const Activity* _activity;
     std::map<std::string, int>* _tally;
+    const TipWatch* _tips;
     engine::GameObject* _panel = nullptr;
     double _started;
     double _lastPress = -1e9;
@@ -148,6 +158,7 @@ private:
     std::vector<std::map<std::string, int>> _tallies;  // by activity
     std::optional<ActivityVisit> _visit;
     size_t _visiting = 0;
+    TipWatch _tips;
 };
 
 }  // namespace game
