@@ -43,6 +43,8 @@ public:
     // Sprite looks are asked of the resolver once per name; a new resolver
     // forgets them.
     void ForgetLooks() { looks_.clear(); }
+    // The target was drawn over or replaced: the next frame is drawn whole.
+    void DrawWholeNext() { frame_.Invalidate(); }
     const FrameStats& stats() const { return stats_; }
 
     // What the subtree below an object inherits.

@@ -183,7 +183,15 @@ void Renderer::PumpEvents() {
     if (!isWindow()) return;
     SDL_GetWindowSize(main_->window, &Screen::width, &Screen::height);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->Handle(e);
+    while (SDL_PollEvent(&e)) {
+        // A window shown again, exposed or resized may have a new surface: the
+        // next frame is drawn whole.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            main_->painter->DrawWholeNext();
+        input_->Handle(e);
+    }
 }
 
 }  // namespace engine
