@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/net/web_request.h"
 #include "engine/replay/tape_player.h"
 #include "engine/sys/device.h"
@@ -100,6 +102,20 @@ TEST(RunTapeFormat, AProblemNamesItsLine) {
         EXPECT_FALSE(RunTape::Parse(header + c.events, error)) << c.events;
         EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ":", 0), 0u) << c.events << error;
     }
+}
+
+// The example tape (also the fuzzer's seed) holds every kind of event and reads.
+TEST(RunTapeFormat, TheExampleTapeReads) {
+    std::string error;
+    auto t = RunTape::Load(std::string(TEST_FIXTURES_DIR) + "/tapes/boot.tape", error);
+    ASSERT_TRUE(t) << error;
+    std::set<std::string> kinds;
+    for (const TapeEvent& e : t->events) kinds.insert(e.kind);
+    EXPECT_EQ(kinds, (std::set<std::string>{"dt", "clock", "tick", "down", "move", "up", "text",
+                                            "backspace", "endedit", "key", "app", "host", "net",
+                                            "draw"}));
+    EXPECT_EQ(t->store.size(), 2u);
+    EXPECT_EQ(t->endFrames, 40);
 }
 
 TEST(TapePlayerTest, RequestsAreAnsweredFromTheTapeAtTheirFrameWithoutATransfer) {
