@@ -31,11 +31,12 @@ bool ReportCommand::Handles(int argc, char** argv) {
 }
 
 int ReportCommand::Run(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 2, argv + argc), OwnPath(argv[0]), std::cout, std::cerr);
+    return Run(std::vector<std::string>(argv + 2, argv + argc), OwnPath(argv[0]), std::cout,
+               std::cerr);
 }
 
-int ReportCommand::Run(const std::vector<std::string>& args, const std::string& gameBinary, std::ostream& out,
-                       std::ostream& err) {
+int ReportCommand::Run(const std::vector<std::string>& args, const std::string& gameBinary,
+                       std::ostream& out, std::ostream& err) {
     ReportOptions options;
     std::string error;
     if (!ParseReportOptions(args, options, error)) {
@@ -64,7 +65,9 @@ int ReportCommand::Run(const std::vector<std::string>& args, const std::string& 
     char took[64];
     std::snprintf(took, sizeof took, "%.1f", report.realSeconds());
     out << "report: " << options.outDir << "/report.html and report.csv in " << took << " s"
-        << (report.Failed() ? ", " + std::to_string(report.Failed()) + " players failed" : std::string()) << "\n";
+        << (report.Failed() ? ", " + std::to_string(report.Failed()) + " players failed"
+                            : std::string())
+        << "\n";
     return report.Failed() ? 1 : 0;
 }
 

@@ -15,8 +15,8 @@ public:
     static bool Handles(int argc, char** argv);
     static int Run(int argc, char** argv);
     // args: the arguments after "report"; gameBinary: the program each player runs.
-    static int Run(const std::vector<std::string>& args, const std::string& gameBinary, std::ostream& out,
-                   std::ostream& err);
+    static int Run(const std::vector<std::string>& args, const std::string& gameBinary,
+                   std::ostream& out, std::ostream& err);
 };
 
 }  // namespace app

@@ -141,7 +141,8 @@ int64_t PlayerData::UseMoney(int64_t useMoney) {
 
 float PlayerData::UseMoney(float useMoney, EGetMoneyType type) {
     Money -= static_cast<int64_t>(useMoney);
-    if (DataHooks::MoneyUsed) DataHooks::MoneyUsed(static_cast<int64_t>(useMoney), static_cast<int>(type));
+    if (DataHooks::MoneyUsed)
+        DataHooks::MoneyUsed(static_cast<int64_t>(useMoney), static_cast<int>(type));
     return static_cast<float>(Money);
 }
 

@@ -39,7 +39,8 @@ std::vector<std::string> Split(const std::string& line) {
 
 }  // namespace
 
-EconomySampler::EconomySampler(double sampleSeconds) : _sampleSeconds(std::max(0.1, sampleSeconds)) {}
+EconomySampler::EconomySampler(double sampleSeconds)
+    : _sampleSeconds(std::max(0.1, sampleSeconds)) {}
 
 EconomySampler::~EconomySampler() {
     DataHooks::MoneyAdded = nullptr;
@@ -89,7 +90,8 @@ void EconomySampler::Update(double runSeconds) {
     if (!_sawRecord) {
         // Withdrawals of earlier runs are not this run's.
         _sawRecord = true;
-        for (const WithDrawLimitItem& item : player->WithDrawData.WithDrawList) _withdrawn[item.id] = item.count;
+        for (const WithDrawLimitItem& item : player->WithDrawData.WithDrawList)
+            _withdrawn[item.id] = item.count;
     }
     // The boot is over: the game's main screen shows.
     if (engine::World::ActiveScene() == "main") Mark(*player, play, "main");
@@ -103,15 +105,15 @@ void EconomySampler::Update(double runSeconds) {
 }
 
 void EconomySampler::Sample(const PlayerData& p, double play) {
-    _out << "row," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << p.Money << ',' << p.Yuanbao
-         << ',' << p.Gold << ',' << p.Energy << ',' << p.Level << ',' << p.GameLevel << ',' << p.videoNum << ','
-         << p.AdCoin << '\n';
+    _out << "row," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << p.Money << ','
+         << p.Yuanbao << ',' << p.Gold << ',' << p.Energy << ',' << p.Level << ',' << p.GameLevel
+         << ',' << p.videoNum << ',' << p.AdCoin << '\n';
 }
 
 void EconomySampler::Mark(const PlayerData& player, double play, const std::string& name) {
     if (!_marked.insert(name).second) return;
-    _out << "mark," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << player.videoNum << ',' << name
-         << '\n';
+    _out << "mark," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << player.videoNum
+         << ',' << name << '\n';
     // The figures at that moment too, so that a chart shows the milestone on its line.
     Sample(player, play);
     _out.flush();
@@ -130,7 +132,8 @@ void EconomySampler::CheckMilestones(const PlayerData& player, double play, bool
         const WithDrawConfig* tier = table->GetDrawItemById(item.id);
         if (seen >= item.count) continue;
         for (; seen < item.count; ++seen)
-            _out << "withdraw," << _session << ',' << Seconds(play) << ',' << Clock() << ',' << item.id << ','
+            _out << "withdraw," << _session << ',' << Seconds(play) << ',' << Clock() << ','
+                 << item.id << ','
                  << static_cast<int64_t>((tier ? tier->amount : 0.f) * 10000.f + 0.5f) << '\n';
         Sample(player, play);
         Mark(player, play, "withdrawn" + std::to_string(item.id));
@@ -140,8 +143,9 @@ void EconomySampler::CheckMilestones(const PlayerData& player, double play, bool
         std::string name = "allowed" + std::to_string(tier.id);
         if (tier.maxCount == 0 || _marked.count(name)) continue;
         int next = player.WithDrawData.GetCount(tier.id) + 1;
-        std::string refusal = IsCashTier(tier.id) ? player.WithDrawData.CashRefusal(tier.id, next)
-                                                  : player.WithDrawData.YuanbaoRefusal(tier.id, next);
+        std::string refusal = IsCashTier(tier.id)
+                                  ? player.WithDrawData.CashRefusal(tier.id, next)
+                                  : player.WithDrawData.YuanbaoRefusal(tier.id, next);
         if (refusal.empty()) Mark(player, play, name);
     }
 }
@@ -153,7 +157,8 @@ void EconomySampler::Finish(double runSeconds) {
     if (const PlayerData* player = Record()) Sample(*player, play);
     for (const auto& [source, units] : _bySource)
         _out << "source," << _session << ',' << source << ',' << units << '\n';
-    for (const auto& [source, units] : _spent) _out << "spent," << _session << ',' << source << ',' << units << '\n';
+    for (const auto& [source, units] : _spent)
+        _out << "spent," << _session << ',' << source << ',' << units << '\n';
     _out << "end," << _session << ',' << Seconds(play) << ',' << Clock() << '\n';
     _out.flush();
     DataHooks::MoneyAdded = nullptr;

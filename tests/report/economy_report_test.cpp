@@ -1,7 +1,8 @@
 // The economy report: its options, a short run of real players checked against
 // their stored records, a schedule of sessions, and failed players on the page.
-#include <gtest/gtest.h>
+#include "apps/game/report/economy_report.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <numeric>
 #include <sstream>
 
-#include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
 #include "game/data/player_data.h"
 #include "tests/support/test_world.h"
@@ -34,9 +34,14 @@ bool Parse(std::vector<std::string> args, ReportOptions& out, std::string& error
 TEST(ReportOptions, ReadsEveryOption) {
     ReportOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--players", "8", "--minutes", "12.5", "--days", "7", "--sessions", "2", "--gap", "6",
-                       "--seed", "42", "--pace", "0.5,3", "--video-seconds", "15", "--start",
-                       "2026-05-01 08:30:00", "--jobs", "3", "--sample-seconds", "2", "--out", "/tmp/x"},
+    ASSERT_TRUE(Parse({"--players",  "8",       "--minutes",
+                       "12.5",       "--days",  "7",
+                       "--sessions", "2",       "--gap",
+                       "6",          "--seed",  "42",
+                       "--pace",     "0.5,3",   "--video-seconds",
+                       "15",         "--start", "2026-05-01 08:30:00",
+                       "--jobs",     "3",       "--sample-seconds",
+                       "2",          "--out",   "/tmp/x"},
                       o, error))
         << error;
     EXPECT_EQ(o.players, 8);
@@ -70,9 +75,9 @@ TEST(ReportOptions, DefaultsAreAPersonsPaceAndOneSession) {
 
 TEST(ReportOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--out", "d"},                                  // no players
-        {"--players", "2"},                              // no folder
-        {"--players", "0", "--out", "d"},                // no one plays
+        {"--out", "d"},                    // no players
+        {"--players", "2"},                // no folder
+        {"--players", "0", "--out", "d"},  // no one plays
         {"--players", "-3", "--out", "d"},
         {"--players", "2x", "--out", "d"},
         {"--players", "2", "--minutes", "0", "--out", "d"},
@@ -84,7 +89,7 @@ TEST(ReportOptions, RefusesBadValues) {
         {"--players", "2", "--start", "tomorrow", "--out", "d"},
         {"--players", "2", "--jobs", "0", "--out", "d"},
         {"--players", "2", "--seed", "-1", "--out", "d"},
-        {"--players", "2", "--out"},                      // value missing
+        {"--players", "2", "--out"},                          // value missing
         {"--players", "2", "--out", "d", "--colour", "red"},  // unknown
         // Sessions that overlap, or a day that does not hold them.
         {"--players", "2", "--days", "1", "--minutes", "90", "--gap", "1", "--out", "d"},
@@ -188,20 +193,24 @@ TEST_F(ShortReport, EveryPlayerRanAndItsFiguresMatchItsStoredRecord) {
 
 TEST_F(ShortReport, PageHasEverySectionAndTheTableTheSameFigures) {
     std::string html = ReadText(report_->options().outDir + "/report.html");
-    for (const char* section : {"<h2>In short</h2>", "<h2>Milestones</h2>", "<h2>Over game time</h2>", "<h2>Money earned by source</h2>",
-                                "<h2>Rewarded videos</h2>", "<h2>Withdrawals made</h2>",
-                                "<h2>Stored records at the end</h2>"})
+    for (const char* section :
+         {"<h2>In short</h2>", "<h2>Milestones</h2>", "<h2>Over game time</h2>",
+          "<h2>Money earned by source</h2>", "<h2>Rewarded videos</h2>",
+          "<h2>Withdrawals made</h2>", "<h2>Stored records at the end</h2>"})
         EXPECT_NE(html.find(section), std::string::npos) << section;
-    for (const char* chart : {"Money (cash counter)", "Ingots", "Gold", "Energy", "Highest hero level",
-                              "Battle level"})
-        EXPECT_NE(html.find(std::string("<title>") + chart + "</title>"), std::string::npos) << chart;
+    for (const char* chart :
+         {"Money (cash counter)", "Ingots", "Gold", "Energy", "Highest hero level", "Battle level"})
+        EXPECT_NE(html.find(std::string("<title>") + chart + "</title>"), std::string::npos)
+            << chart;
     // Self-contained: nothing is fetched.
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("src="), std::string::npos);
     EXPECT_EQ(html.find("<link"), std::string::npos);
     // One polyline per player and the mean, in each of the eight charts.
     size_t lines = 0;
-    for (size_t at = html.find("<polyline"); at != std::string::npos; at = html.find("<polyline", at + 1)) ++lines;
+    for (size_t at = html.find("<polyline"); at != std::string::npos;
+         at = html.find("<polyline", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 8u * 3u);
 
     std::string csv = ReadText(report_->options().outDir + "/report.csv");
@@ -209,9 +218,11 @@ TEST_F(ShortReport, PageHasEverySectionAndTheTableTheSameFigures) {
         std::string who = std::to_string(p.index + 1);
         EXPECT_NE(csv.find("final," + who + ",money,3.000,,,"), std::string::npos);
         char money[64];
-        std::snprintf(money, sizeof money, "final,%s,money,3.000,,,%.2f\n", who.c_str(), p.stored->money / 10000.0);
+        std::snprintf(money, sizeof money, "final,%s,money,3.000,,,%.2f\n", who.c_str(),
+                      p.stored->money / 10000.0);
         EXPECT_NE(csv.find(money), std::string::npos) << money;
-        std::string hero = "final," + who + ",hero,3.000,,," + std::to_string(p.stored->hero) + "\n";
+        std::string hero =
+            "final," + who + ",hero,3.000,,," + std::to_string(p.stored->hero) + "\n";
         EXPECT_NE(csv.find(hero), std::string::npos) << hero;
         EXPECT_NE(csv.find("milestone," + who + ",first merge,"), std::string::npos);
         EXPECT_NE(csv.find("videos_per_hour," + who + ","), std::string::npos);
@@ -250,7 +261,8 @@ TEST(EconomyReportRun, SessionsAcrossDaysAppendToOneSeriesWithTheClockMoving) {
     // Milestones once each, at their first reaching in the first session.
     std::string samples = ReadText(p.samplesFile);
     size_t merges = 0;
-    for (size_t at = samples.find(",merge\n"); at != std::string::npos; at = samples.find(",merge\n", at + 1))
+    for (size_t at = samples.find(",merge\n"); at != std::string::npos;
+         at = samples.find(",merge\n", at + 1))
         ++merges;
     EXPECT_EQ(merges, 1u);
     ASSERT_TRUE(report.Milestone(0, "merge"));
@@ -276,7 +288,8 @@ TEST(EconomyReportRun, AFailedPlayerIsOnThePageWithItsTextEscaped) {
     o.gameBinary = GAME_BINARY;
     EconomyReport report = EconomyReport::Run(o);
     EXPECT_EQ(report.Failed(), 2);
-    for (const PlayerFigures& p : report.players()) EXPECT_NE(p.failure.find("session 1 exited with status"), std::string::npos) << p.failure;
+    for (const PlayerFigures& p : report.players())
+        EXPECT_NE(p.failure.find("session 1 exited with status"), std::string::npos) << p.failure;
     std::string error;
     ASSERT_TRUE(report.WritePage(error)) << error;
     std::string html = ReadText(o.outDir + "/report.html");
@@ -298,8 +311,8 @@ int RunGameCommand(const std::string& args) {
 TEST(ReportCommand, ExitStatusSaysWhetherEveryPlayerRan) {
     testsupport::TempDir dir;
     EXPECT_EQ(RunGameCommand("report --players 1 --minutes 0.5 --out " + dir.path() + "/ok"), 0);
-    EXPECT_EQ(RunGameCommand("report --players 1 --minutes 0.5 --assets " + dir.path() + "/none --out " +
-                             dir.path() + "/failed"),
+    EXPECT_EQ(RunGameCommand("report --players 1 --minutes 0.5 --assets " + dir.path() +
+                             "/none --out " + dir.path() + "/failed"),
               1);
     EXPECT_EQ(RunGameCommand("report --players many --out " + dir.path() + "/bad"), 2);
     std::ifstream page(dir.path() + "/ok/report.html");
@@ -317,7 +330,8 @@ TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
     testsupport::TempDir dir;
     const std::string data = dir.path() + "/data", samples = dir.path() + "/samples.csv";
     std::string common = " --headless --seed 3 --data-dir " + data + " --samples " + samples;
-    ASSERT_EQ(RunGameCommand(common + " --clock \"2026-03-02 09:00:00\" --autoplay 3 --pace 1,2"), 0);
+    ASSERT_EQ(RunGameCommand(common + " --clock \"2026-03-02 09:00:00\" --autoplay 3 --pace 1,2"),
+              0);
 
     const std::string press = "click ui_withdraw/Window/GetMoneyBtn\nframes 2\n";
     std::string script = dir.path() + "/withdraw.txt";
@@ -326,8 +340,9 @@ TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
                              "wait-for UIManager 15\nexpect-scene main\nwait 2\nclose-panels 10\n"
                              "click WithdrawBtn\nwait 0.5\n" +
                                  press +  // binds WeChat
-                                 "wait 1.5\nclick ui_withdraw/Window/RedContent/WithDrawToggle1\n" + press +
-                                 "clock +86400\n" + press +  // the gate opens on the third day
+                                 "wait 1.5\nclick ui_withdraw/Window/RedContent/WithDrawToggle1\n" +
+                                 press + "clock +86400\n" +
+                                 press +  // the gate opens on the third day
                                  "clock +86400\nad complete\n" + press + "wait 4\nquit\n";
     ASSERT_EQ(RunGameCommand(common + " --script " + script), 0);
 

@@ -19,11 +19,13 @@ std::string ChildResult::Describe() const {
     if (!started) return "did not start";
     if (timedOut) return "ran past its time limit and was stopped";
     if (status >= 0) return "exited with status " + std::to_string(status);
-    return std::string("was ended by signal ") + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    return std::string("was ended by signal ") + std::to_string(signal) + " (" + strsignal(signal) +
+           ")";
 }
 
-ChildResult RunChild(const std::vector<std::string>& args, const std::string& outPath, double limitSeconds,
-                     const std::string& errPath, const std::atomic<bool>* stop) {
+ChildResult RunChild(const std::vector<std::string>& args, const std::string& outPath,
+                     double limitSeconds, const std::string& errPath,
+                     const std::atomic<bool>* stop) {
     ChildResult result;
     if (args.empty()) return result;
     std::vector<char*> argv;
@@ -33,9 +35,13 @@ ChildResult RunChild(const std::vector<std::string>& args, const std::string& ou
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (errPath.empty()) posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    else posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    if (errPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -62,8 +68,10 @@ ChildResult RunChild(const std::vector<std::string>& args, const std::string& ou
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
     return result;
 }
 

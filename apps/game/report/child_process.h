@@ -18,7 +18,8 @@ struct ChildResult {
 
 // Runs argv[0] with argv, stdout appended to outPath and stderr to errPath
 // (empty: to outPath too). Once *stop turns true the child is sent SIGINT.
-ChildResult RunChild(const std::vector<std::string>& argv, const std::string& outPath, double limitSeconds,
-                     const std::string& errPath = {}, const std::atomic<bool>* stop = nullptr);
+ChildResult RunChild(const std::vector<std::string>& argv, const std::string& outPath,
+                     double limitSeconds, const std::string& errPath = {},
+                     const std::atomic<bool>* stop = nullptr);
 
 }  // namespace app

@@ -91,31 +91,24 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
             break;
         }
         std::string when = start.AddSeconds(o.SessionStartSeconds(k)).ToString();
-        std::vector<std::string> args{o.gameBinary,
-                                      "--headless",
-                                      "--data-dir",
-                                      player.dataDir,
-                                      "--clock",
-                                      when,
-                                      "--seed",
-                                      std::to_string(o.Seed(player.index, k)),
-                                      "--autoplay",
-                                      Number(o.minutes),
-                                      "--pace",
-                                      Number(o.paceMin) + "," + Number(o.paceMax),
-                                      "--video-seconds",
-                                      Number(o.videoSeconds),
-                                      "--samples",
-                                      player.samplesFile,
-                                      "--sample-seconds",
-                                      Number(o.sampleSeconds)};
+        std::vector<std::string> args{
+            o.gameBinary,       "--headless",
+            "--data-dir",       player.dataDir,
+            "--clock",          when,
+            "--seed",           std::to_string(o.Seed(player.index, k)),
+            "--autoplay",       Number(o.minutes),
+            "--pace",           Number(o.paceMin) + "," + Number(o.paceMax),
+            "--video-seconds",  Number(o.videoSeconds),
+            "--samples",        player.samplesFile,
+            "--sample-seconds", Number(o.sampleSeconds)};
         if (!o.assetsDir.empty()) args.insert(args.end(), {"--assets", o.assetsDir});
         std::string log = player.logDir + "/session-" + std::to_string(k + 1) + ".log";
         ChildResult run = RunChild(args, log, SessionLimitSeconds(o), {}, &gInterrupted);
         player.sessionsRun = k + 1;
         if (!run.Ok() || gInterrupted) {
             player.failure = "session " + std::to_string(k + 1) +
-                             (run.Ok() ? std::string(" was interrupted") : " " + run.Describe()) + " (log: " + log + ")";
+                             (run.Ok() ? std::string(" was interrupted") : " " + run.Describe()) +
+                             " (log: " + log + ")";
             break;
         }
     }
@@ -125,7 +118,8 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
     fs::remove(recordFile, ec);
     ChildResult shown = RunChild(show, recordFile, 120, player.logDir + "/record.log");
     if (shown.Ok()) player.stored = ParseRecord(ReadText(recordFile));
-    if (!player.stored && player.ok()) player.failure = "the stored record could not be read (" + recordFile + ")";
+    if (!player.stored && player.ok())
+        player.failure = "the stored record could not be read (" + recordFile + ")";
 }
 
 }  // namespace
@@ -153,27 +147,32 @@ EconomyReport EconomyReport::Run(const ReportOptions& options) {
     std::vector<std::thread> workers;
     for (int w = 0; w < options.Parallel(); ++w)
         workers.emplace_back([&] {
-            for (int i = next++; i < options.players; i = next++) PlayPlayer(options, players[static_cast<size_t>(i)]);
+            for (int i = next++; i < options.players; i = next++)
+                PlayPlayer(options, players[static_cast<size_t>(i)]);
         });
     for (std::thread& t : workers) t.join();
     EconomyReport report = Read(options, std::move(players));
-    report._realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    report._realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return report;
 }
 
-EconomyReport EconomyReport::Read(const ReportOptions& options, std::vector<PlayerFigures> players) {
+EconomyReport EconomyReport::Read(const ReportOptions& options,
+                                  std::vector<PlayerFigures> players) {
     EconomyReport report;
     report._options = options;
     report._players = std::move(players);
     for (PlayerFigures& p : report._players) {
         ReadSamples(p.samplesFile, options.start, p);
-        if (p.ok() && p.series.empty()) p.failure = "no figures in " + p.samplesFile + " (the boot did not reach the game)";
+        if (p.ok() && p.series.empty())
+            p.failure = "no figures in " + p.samplesFile + " (the boot did not reach the game)";
     }
     report.LoadTiers();
     return report;
 }
 
-void EconomyReport::ReadSamples(const std::string& path, const std::string& start, PlayerFigures& into) {
+void EconomyReport::ReadSamples(const std::string& path, const std::string& start,
+                                PlayerFigures& into) {
     std::optional<engine::DateTime> origin = engine::DateTime::Parse(start);
     auto calendar = [&](const std::string& clock) {
         std::optional<engine::DateTime> at = engine::DateTime::Parse(clock);
@@ -201,7 +200,8 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
             into.series.push_back(s);
             into.playMinutes = std::max(into.playMinutes, s.playMinutes);
         } else if (kind == "mark" && f.size() >= 6) {
-            MilestoneTime m{std::atof(f[2].c_str()) / 60.0, calendar(f[3]), static_cast<int>(ToInt(f[4]))};
+            MilestoneTime m{std::atof(f[2].c_str()) / 60.0, calendar(f[3]),
+                            static_cast<int>(ToInt(f[4]))};
             into.milestones.emplace(f[5], m);
         } else if (kind == "withdraw" && f.size() >= 6) {
             int tier = static_cast<int>(ToInt(f[4]));
@@ -219,16 +219,18 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
     for (const char* prefix : {"allowed", "withdrawn"}) {
         std::optional<MilestoneTime> first;
         for (const auto& [name, when] : into.milestones)
-            if (name.size() > std::char_traits<char>::length(prefix) && name.rfind(prefix, 0) == 0 &&
-                (!first || when.playMinutes < first->playMinutes))
+            if (name.size() > std::char_traits<char>::length(prefix) &&
+                name.rfind(prefix, 0) == 0 && (!first || when.playMinutes < first->playMinutes))
                 first = when;
         if (first) into.milestones[prefix] = *first;
     }
 }
 
 void EconomyReport::LoadTiers() {
-    std::string assets = _options.assetsDir.empty() ? std::string(PROJECT_ASSETS_DIR) : _options.assetsDir;
-    engine::json::Json doc = engine::json::Json::parse(ReadText(assets + "/Config/WithDraw.json"), nullptr, false);
+    std::string assets =
+        _options.assetsDir.empty() ? std::string(PROJECT_ASSETS_DIR) : _options.assetsDir;
+    engine::json::Json doc =
+        engine::json::Json::parse(ReadText(assets + "/Config/WithDraw.json"), nullptr, false);
     if (doc.is_array())
         for (const auto& row : doc) {
             if (!row.is_object()) continue;
@@ -241,21 +243,26 @@ void EconomyReport::LoadTiers() {
     for (const PlayerFigures& p : _players)
         for (const auto& [name, when] : p.milestones)
             for (const char* prefix : {"allowed", "withdrawn"})
-                if (name.size() > std::char_traits<char>::length(prefix) && name.rfind(prefix, 0) == 0) {
+                if (name.size() > std::char_traits<char>::length(prefix) &&
+                    name.rfind(prefix, 0) == 0) {
                     int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
-                    if (std::none_of(_tiers.begin(), _tiers.end(), [&](const ReportTier& t) { return t.id == id; }))
+                    if (std::none_of(_tiers.begin(), _tiers.end(),
+                                     [&](const ReportTier& t) { return t.id == id; }))
                         _tiers.push_back({id, 0, game::IsCashTier(id)});
                 }
-    std::sort(_tiers.begin(), _tiers.end(), [](const ReportTier& a, const ReportTier& b) { return a.id < b.id; });
+    std::sort(_tiers.begin(), _tiers.end(),
+              [](const ReportTier& a, const ReportTier& b) { return a.id < b.id; });
 }
 
 int EconomyReport::Failed() const {
-    return static_cast<int>(std::count_if(_players.begin(), _players.end(), [](const PlayerFigures& p) { return !p.ok(); }));
+    return static_cast<int>(std::count_if(_players.begin(), _players.end(),
+                                          [](const PlayerFigures& p) { return !p.ok(); }));
 }
 
 std::vector<std::string> EconomyReport::MilestoneNames() const {
     std::vector<std::string> names{"main", "merge", "win"};
-    for (int level : game::EconomySampler::kHeroMilestones) names.push_back("hero" + std::to_string(level));
+    for (int level : game::EconomySampler::kHeroMilestones)
+        names.push_back("hero" + std::to_string(level));
     names.push_back("allowed");
     names.push_back("withdrawn");
     for (const ReportTier& t : _tiers) {
@@ -277,7 +284,8 @@ std::string EconomyReport::MilestoneLabel(const std::string& name) const {
         int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
         std::string what = "tier " + std::to_string(id);
         for (const ReportTier& t : _tiers)
-            if (t.id == id) what += " (" + Number(t.amount) + (t.cash ? " yuan cash)" : " yuan of ingots)");
+            if (t.id == id)
+                what += " (" + Number(t.amount) + (t.cash ? " yuan cash)" : " yuan of ingots)");
         return what + (prefix[0] == 'a' ? " allowed" : " withdrawn");
     }
     return name;
@@ -294,25 +302,44 @@ std::optional<MilestoneTime> EconomyReport::Milestone(int player, const std::str
 std::string EconomyReport::SourceName(int source) {
     using T = game::EGetMoneyType;
     switch (static_cast<T>(source)) {
-        case T::LevelUp: return "player level-up";
-        case T::Task: return "tasks";
-        case T::Roulette: return "wheel";
-        case T::Sign: return "sign-in";
-        case T::OnlineReward: return "online time";
-        case T::Board: return "red packet bags";
-        case T::Sell: return "selling heroes";
-        case T::Seven: return "seven-day goals";
-        case T::WinPhone: return "phone lottery";
-        case T::WithDraw: return "withdrawal refunds";
-        case T::Enemy: return "kills";
-        case T::Merge: return "merges";
-        case T::WithDrawNewPlayer: return "new player's withdrawal";
-        case T::DailyBenifit: return "daily benefits";
-        case T::FlyRed: return "wandering red packet";
-        case T::MapUp: return "battle level-up";
-        case T::Tech: return "technology";
-        case T::studySkill: return "studies";
-        case T::RoleUpgrade: return "hero upgrades";
+        case T::LevelUp:
+            return "player level-up";
+        case T::Task:
+            return "tasks";
+        case T::Roulette:
+            return "wheel";
+        case T::Sign:
+            return "sign-in";
+        case T::OnlineReward:
+            return "online time";
+        case T::Board:
+            return "red packet bags";
+        case T::Sell:
+            return "selling heroes";
+        case T::Seven:
+            return "seven-day goals";
+        case T::WinPhone:
+            return "phone lottery";
+        case T::WithDraw:
+            return "withdrawal refunds";
+        case T::Enemy:
+            return "kills";
+        case T::Merge:
+            return "merges";
+        case T::WithDrawNewPlayer:
+            return "new player's withdrawal";
+        case T::DailyBenifit:
+            return "daily benefits";
+        case T::FlyRed:
+            return "wandering red packet";
+        case T::MapUp:
+            return "battle level-up";
+        case T::Tech:
+            return "technology";
+        case T::studySkill:
+            return "studies";
+        case T::RoleUpgrade:
+            return "hero upgrades";
     }
     return "source " + std::to_string(source);
 }

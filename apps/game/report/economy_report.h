@@ -23,8 +23,8 @@ namespace app {
 // One row of a player's series.
 struct SamplePoint {
     int session = 0;
-    double playMinutes = 0;      // of play, the sessions one after another
-    double calendarMinutes = 0;  // from the first session's start
+    double playMinutes = 0;         // of play, the sessions one after another
+    double calendarMinutes = 0;     // from the first session's start
     int64_t money = 0, ingots = 0;  // money units (10000 a yuan)
     int gold = 0, energy = 0, hero = 0, battle = 0, videos = 0, adCoin = 0;
 };
@@ -56,11 +56,11 @@ struct PlayerFigures {
     std::string failure;  // empty when every session ran and ended normally
     int sessionsRun = 0;
     std::vector<SamplePoint> series;
-    // By name: main (the boot is over), merge, win, hero10 (20, 40, 72), allowed<TIER>, withdrawn<TIER>, and
-    // allowed / withdrawn for the first tier of any kind.
+    // By name: main (the boot is over), merge, win, hero10 (20, 40, 72), allowed<TIER>,
+    // withdrawn<TIER>, and allowed / withdrawn for the first tier of any kind.
     std::map<std::string, MilestoneTime> milestones;
-    std::map<int, int64_t> moneyBySource;             // EGetMoneyType value -> money units
-    std::map<int, int64_t> moneySpent;                // the same of spendings (0: no type given)
+    std::map<int, int64_t> moneyBySource;  // EGetMoneyType value -> money units
+    std::map<int, int64_t> moneySpent;     // the same of spendings (0: no type given)
     std::vector<Withdrawal> withdrawals;
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;

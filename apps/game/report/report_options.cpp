@@ -29,7 +29,8 @@ bool ToWhole(const std::string& s, uint64_t& out) {
 // A whole number in [min, max].
 bool WholeIn(const std::string& s, int min, int max, int& out) {
     uint64_t v = 0;
-    if (!ToWhole(s, v) || v < static_cast<uint64_t>(min) || v > static_cast<uint64_t>(max)) return false;
+    if (!ToWhole(s, v) || v < static_cast<uint64_t>(min) || v > static_cast<uint64_t>(max))
+        return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -71,7 +72,8 @@ std::string ReportUsage() {
            "  --out DIR            where the page, the table and each player's files go\n";
 }
 
-bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out, std::string& error) {
+bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out,
+                        std::string& error) {
     bool playersGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -79,10 +81,11 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
             out.help = true;
             continue;
         }
-        static const char* const kTakesValue[] = {"--players", "--minutes", "--days",   "--sessions",
-                                                  "--gap",     "--seed",    "--pace",   "--video-seconds",
-                                                  "--start",   "--jobs",    "--sample-seconds",
-                                                  "--assets",  "--out"};
+        static const char* const kTakesValue[] = {
+            "--players", "--minutes", "--days",           "--sessions",
+            "--gap",     "--seed",    "--pace",           "--video-seconds",
+            "--start",   "--jobs",    "--sample-seconds", "--assets",
+            "--out"};
         if (std::none_of(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return opt == o; })) {
             error = "unknown option " + opt;
@@ -120,7 +123,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
             size_t comma = value.find(',');
             double min = 0, max = 0;
             ok = ToNumber(value.substr(0, comma), min) &&
-                 (comma == std::string::npos ? (max = min, true) : ToNumber(value.substr(comma + 1), max)) &&
+                 (comma == std::string::npos ? (max = min, true)
+                                             : ToNumber(value.substr(comma + 1), max)) &&
                  min >= 0.02 && max >= min && max <= 600;
             if (ok) out.paceMin = min, out.paceMax = max;
             want = "MIN or MIN,MAX seconds (0.02 <= MIN <= MAX <= 600)";
@@ -164,7 +168,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
     if (out.days) {
         double sessionHours = out.minutes / 60.0;
         if (out.sessionsPerDay > 1 && out.gapHours < sessionHours) {
-            error = "--gap must be at least a session's length (" + std::to_string(sessionHours) + " h)";
+            error = "--gap must be at least a session's length (" + std::to_string(sessionHours) +
+                    " h)";
             return false;
         }
         if ((out.sessionsPerDay - 1) * out.gapHours + sessionHours > 24) {

@@ -26,12 +26,23 @@ std::string HtmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -77,39 +88,42 @@ std::string ChartSvg(const LineChart& chart) {
     auto py = [&](double y) { return top + plotH - (y - lowY) / (highY - lowY) * plotH; };
 
     std::ostringstream svg;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-        << w << ' ' << h << "\" role=\"img\" aria-label=\"" << HtmlEscape(chart.title) << "\">\n";
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << ' ' << h << "\" role=\"img\" aria-label=\""
+        << HtmlEscape(chart.title) << "\">\n";
     svg << "<title>" << HtmlEscape(chart.title) << "</title>\n";
-    svg << "<text x=\"" << left << "\" y=\"18\" class=\"ct\">" << HtmlEscape(chart.title) << "</text>\n";
+    svg << "<text x=\"" << left << "\" y=\"18\" class=\"ct\">" << HtmlEscape(chart.title)
+        << "</text>\n";
     // Grid and ticks.
     for (double y = lowY; y <= highY + stepY * 1e-6; y += stepY) {
-        svg << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << Fixed(py(y), 1) << "\" y2=\""
-            << Fixed(py(y), 1) << "\" class=\"grid\"/>";
+        svg << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << Fixed(py(y), 1)
+            << "\" y2=\"" << Fixed(py(y), 1) << "\" class=\"grid\"/>";
         svg << "<text x=\"" << left - 6 << "\" y=\"" << Fixed(py(y) + 4, 1) << "\" class=\"ty\">"
             << TickText(y, stepY) << "</text>\n";
     }
     for (double x = 0; x <= maxX + stepX * 1e-6; x += stepX) {
-        svg << "<line x1=\"" << Fixed(px(x), 1) << "\" x2=\"" << Fixed(px(x), 1) << "\" y1=\"" << top
-            << "\" y2=\"" << top + plotH << "\" class=\"grid\"/>";
-        svg << "<text x=\"" << Fixed(px(x), 1) << "\" y=\"" << top + plotH + 16 << "\" class=\"tx\">"
-            << TickText(x, stepX) << "</text>\n";
+        svg << "<line x1=\"" << Fixed(px(x), 1) << "\" x2=\"" << Fixed(px(x), 1) << "\" y1=\""
+            << top << "\" y2=\"" << top + plotH << "\" class=\"grid\"/>";
+        svg << "<text x=\"" << Fixed(px(x), 1) << "\" y=\"" << top + plotH + 16
+            << "\" class=\"tx\">" << TickText(x, stepX) << "</text>\n";
     }
     auto vertical = [&](double x, const char* cls) {
         if (x * k > 0 && x * k <= maxX)
-            svg << "<line x1=\"" << Fixed(px(x * k), 1) << "\" x2=\"" << Fixed(px(x * k), 1) << "\" y1=\"" << top
-                << "\" y2=\"" << top + plotH << "\" class=\"" << cls << "\"/>\n";
+            svg << "<line x1=\"" << Fixed(px(x * k), 1) << "\" x2=\"" << Fixed(px(x * k), 1)
+                << "\" y1=\"" << top << "\" y2=\"" << top + plotH << "\" class=\"" << cls
+                << "\"/>\n";
     };
     for (double x : chart.markers) vertical(x, "session");
     for (double x : chart.dayMarkers) vertical(x, "day");
-    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << h - 6 << "\" class=\"tx\">" << HtmlEscape(chart.xLabel)
-        << "</text>\n";
+    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << h - 6 << "\" class=\"tx\">"
+        << HtmlEscape(chart.xLabel) << "</text>\n";
     svg << "<text transform=\"translate(14," << top + plotH / 2 << ") rotate(-90)\" class=\"tx\">"
         << HtmlEscape(chart.yLabel) << "</text>\n";
     // The lines, each with its label as a tooltip.
     for (const ChartLine& line : chart.lines) {
         if (line.points.empty()) continue;
-        svg << "<polyline fill=\"none\" stroke=\"" << HtmlEscape(line.color) << "\" stroke-width=\"" << line.width
-            << "\" points=\"";
+        svg << "<polyline fill=\"none\" stroke=\"" << HtmlEscape(line.color) << "\" stroke-width=\""
+            << line.width << "\" points=\"";
         for (auto [x, y] : line.points) svg << Fixed(px(x * k), 1) << ',' << Fixed(py(y), 1) << ' ';
         svg << "\"><title>" << HtmlEscape(line.label) << "</title></polyline>\n";
     }
@@ -117,14 +131,17 @@ std::string ChartSvg(const LineChart& chart) {
         double x = px(dot.x * k), y = py(dot.y);
         if (dot.square)
             svg << "<rect x=\"" << Fixed(x - 4, 1) << "\" y=\"" << Fixed(y - 4, 1)
-                << "\" width=\"8\" height=\"8\" fill=\"" << HtmlEscape(dot.color) << "\" stroke=\"#000\">";
+                << "\" width=\"8\" height=\"8\" fill=\"" << HtmlEscape(dot.color)
+                << "\" stroke=\"#000\">";
         else
-            svg << "<circle cx=\"" << Fixed(x, 1) << "\" cy=\"" << Fixed(y, 1) << "\" r=\"4.5\" fill=\"#fff\" stroke=\""
-                << HtmlEscape(dot.color) << "\" stroke-width=\"2\">";
-        svg << "<title>" << HtmlEscape(dot.label) << "</title>" << (dot.square ? "</rect>" : "</circle>") << "\n";
+            svg << "<circle cx=\"" << Fixed(x, 1) << "\" cy=\"" << Fixed(y, 1)
+                << "\" r=\"4.5\" fill=\"#fff\" stroke=\"" << HtmlEscape(dot.color)
+                << "\" stroke-width=\"2\">";
+        svg << "<title>" << HtmlEscape(dot.label) << "</title>"
+            << (dot.square ? "</rect>" : "</circle>") << "\n";
     }
-    svg << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
-        << "\" class=\"frame\"/>\n";
+    svg << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\""
+        << plotH << "\" class=\"frame\"/>\n";
     svg << "</svg>\n";
     return svg.str();
 }

@@ -56,13 +56,16 @@ struct Metric {
 
 const std::vector<Metric>& Metrics() {
     static const std::vector<Metric> metrics = {
-        {"money", "Money (cash counter)", "yuan", [](const SamplePoint& s) { return s.money / kUnitsPerYuan; }},
+        {"money", "Money (cash counter)", "yuan",
+         [](const SamplePoint& s) { return s.money / kUnitsPerYuan; }},
         {"ingots", "Ingots", "yuan", [](const SamplePoint& s) { return s.ingots / kUnitsPerYuan; }},
         {"gold", "Gold", "gold", [](const SamplePoint& s) { return double(s.gold); }},
         {"energy", "Energy", "energy", [](const SamplePoint& s) { return double(s.energy); }},
-        {"hero", "Highest hero level", "level", [](const SamplePoint& s) { return double(s.hero); }},
+        {"hero", "Highest hero level", "level",
+         [](const SamplePoint& s) { return double(s.hero); }},
         {"battle", "Battle level", "level", [](const SamplePoint& s) { return double(s.battle); }},
-        {"videos", "Rewarded videos watched", "videos", [](const SamplePoint& s) { return double(s.videos); }},
+        {"videos", "Rewarded videos watched", "videos",
+         [](const SamplePoint& s) { return double(s.videos); }},
         {"adcoin", "Ad coins", "coins", [](const SamplePoint& s) { return double(s.adCoin); }},
     };
     return metrics;
@@ -86,8 +89,10 @@ std::vector<size_t> Thinned(size_t n) {
 }
 
 ChartLine PlayerLine(const PlayerFigures& p, const Metric& m) {
-    ChartLine line{"player " + std::to_string(p.index + 1), kPalette[p.index % std::size(kPalette)], 1.2, {}};
-    for (size_t i : Thinned(p.series.size())) line.points.emplace_back(p.series[i].playMinutes, m.value(p.series[i]));
+    ChartLine line{
+        "player " + std::to_string(p.index + 1), kPalette[p.index % std::size(kPalette)], 1.2, {}};
+    for (size_t i : Thinned(p.series.size()))
+        line.points.emplace_back(p.series[i].playMinutes, m.value(p.series[i]));
     return line;
 }
 
@@ -129,11 +134,11 @@ public:
     std::string Csv() {
         std::ostringstream c;
         c << "section,player,item,play_minutes,calendar_minutes,videos,value\n";
-        auto row = [&](const std::string& section, const std::string& player, const std::string& item,
-                       const std::string& play, const std::string& cal, const std::string& videos,
-                       const std::string& value) {
-            c << CsvField(section) << ',' << CsvField(player) << ',' << CsvField(item) << ',' << play << ',' << cal
-              << ',' << videos << ',' << CsvField(value) << '\n';
+        auto row = [&](const std::string& section, const std::string& player,
+                       const std::string& item, const std::string& play, const std::string& cal,
+                       const std::string& videos, const std::string& value) {
+            c << CsvField(section) << ',' << CsvField(player) << ',' << CsvField(item) << ','
+              << play << ',' << cal << ',' << videos << ',' << CsvField(value) << '\n';
         };
         for (const PlayerFigures& p : _r.players()) {
             std::string who = std::to_string(p.index + 1);
@@ -143,22 +148,30 @@ public:
                     row("milestone", who, _r.MilestoneLabel(name), Fixed(m->playMinutes, 3),
                         Fixed(m->calendarMinutes, 3), std::to_string(m->videos), "");
             for (const auto& [source, units] : p.moneyBySource)
-                row("money_by_source", who, EconomyReport::SourceName(source), "", "", "", Yuan(units));
+                row("money_by_source", who, EconomyReport::SourceName(source), "", "", "",
+                    Yuan(units));
             for (const auto& [source, units] : p.moneySpent)
-                row("money_spent", who, EconomyReport::SpendingName(source), "", "", "", Yuan(units));
-            row("videos_per_hour", who, "videos per hour", Fixed(p.playMinutes, 3), "", std::to_string(p.videos()),
-                Fixed(p.VideosPerHour(), 2));
+                row("money_spent", who, EconomyReport::SpendingName(source), "", "", "",
+                    Yuan(units));
+            row("videos_per_hour", who, "videos per hour", Fixed(p.playMinutes, 3), "",
+                std::to_string(p.videos()), Fixed(p.VideosPerHour(), 2));
             for (const Withdrawal& w : p.withdrawals)
-                row("withdrawal", who, "tier " + std::to_string(w.tier) + (w.cash ? " cash" : " ingots"),
-                    Fixed(w.playMinutes, 3),
-                    Fixed(w.calendarMinutes, 3), "", Yuan(w.units));
+                row("withdrawal", who,
+                    "tier " + std::to_string(w.tier) + (w.cash ? " cash" : " ingots"),
+                    Fixed(w.playMinutes, 3), Fixed(w.calendarMinutes, 3), "", Yuan(w.units));
             if (p.stored) {
                 const StoredRecord& s = *p.stored;
-                for (auto [item, value] : std::initializer_list<std::pair<const char*, std::string>>{
-                         {"money", Yuan(s.money)}, {"ingots", Yuan(s.ingots)}, {"gold", std::to_string(s.gold)},
-                         {"energy", std::to_string(s.energy)}, {"hero", std::to_string(s.hero)},
-                         {"battle", std::to_string(s.battle)}, {"videos", std::to_string(s.videos)},
-                         {"adcoin", std::to_string(s.adCoin)}, {"withdrawals", std::to_string(s.withdrawals)}})
+                for (auto [item, value] :
+                     std::initializer_list<std::pair<const char*, std::string>>{
+                         {"money", Yuan(s.money)},
+                         {"ingots", Yuan(s.ingots)},
+                         {"gold", std::to_string(s.gold)},
+                         {"energy", std::to_string(s.energy)},
+                         {"hero", std::to_string(s.hero)},
+                         {"battle", std::to_string(s.battle)},
+                         {"videos", std::to_string(s.videos)},
+                         {"adcoin", std::to_string(s.adCoin)},
+                         {"withdrawals", std::to_string(s.withdrawals)}})
                     row("final", who, item, Fixed(p.playMinutes, 3), "", "", value);
             }
             for (size_t i : Thinned(p.series.size()))
@@ -170,13 +183,14 @@ public:
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
             for (int i = 0; i < kDayFigures && days[day].players; ++i)
-                row("day", "median", "day " + std::to_string(day + 1) + " " + kDayNames[i], "", "", "",
-                    Fixed(days[day].median[i], 4));
+                row("day", "median", "day " + std::to_string(day + 1) + " " + kDayNames[i], "", "",
+                    "", Fixed(days[day].median[i], 4));
         for (const std::string& name : _r.MilestoneNames()) {
             auto agg = Aggregate(name);
             if (agg.reached)
-                row("milestone", "median", _r.MilestoneLabel(name), Fixed(agg.play, 3), Fixed(agg.calendar, 3),
-                    Fixed(agg.videos, 1), std::to_string(agg.reached) + "/" + std::to_string(_r.players().size()));
+                row("milestone", "median", _r.MilestoneLabel(name), Fixed(agg.play, 3),
+                    Fixed(agg.calendar, 3), Fixed(agg.videos, 1),
+                    std::to_string(agg.reached) + "/" + std::to_string(_r.players().size()));
         }
         return c.str();
     }
@@ -204,29 +218,39 @@ private:
               "<title>Economy report</title>\n<style>\n"
               "body{font-family:sans-serif;margin:24px;color:#222;max-width:1200px}\n"
               "table{border-collapse:collapse;margin:8px 0 20px}\n"
-              "th,td{border:1px solid #ccc;padding:3px 8px;text-align:right;font-size:13px;vertical-align:top}\n"
+              "th,td{border:1px solid #ccc;padding:3px "
+              "8px;text-align:right;font-size:13px;vertical-align:top}\n"
               "th{background:#f3f3f3}td.l,th.l{text-align:left}\n"
               ".fail{color:#b00020}.none{color:#999}\n"
-              "svg{display:block;margin:6px 0 18px}svg .grid{stroke:#e6e6e6}svg .frame{fill:none;stroke:#999}\n"
-              "svg .session{stroke:#bbb;stroke-dasharray:4 4}svg .day{stroke:#888}svg text{font-size:11px;fill:#444}\n"
-              "svg .tx{text-anchor:middle}svg .ty{text-anchor:end}svg .ct{font-size:14px;font-weight:bold}\n"
+              "svg{display:block;margin:6px 0 18px}svg .grid{stroke:#e6e6e6}svg "
+              ".frame{fill:none;stroke:#999}\n"
+              "svg .session{stroke:#bbb;stroke-dasharray:4 4}svg .day{stroke:#888}svg "
+              "text{font-size:11px;fill:#444}\n"
+              "svg .tx{text-anchor:middle}svg .ty{text-anchor:end}svg "
+              ".ct{font-size:14px;font-weight:bold}\n"
               ".key span{display:inline-block;margin-right:14px;font-size:13px}\n"
-              ".key i{display:inline-block;width:18px;height:3px;margin-right:4px;vertical-align:middle}\n"
+              ".key "
+              "i{display:inline-block;width:18px;height:3px;margin-right:4px;vertical-align:middle}"
+              "\n"
               "pre{background:#f7f7f7;padding:6px;font-size:12px;overflow:auto}\n"
               "</style>\n</head>\n<body>\n<h1>Economy report</h1>\n";
-        std::string schedule =
-            o.days ? std::to_string(*o.days) + " days of " + std::to_string(o.sessionsPerDay) + " sessions of " +
-                         Duration(o.minutes) + ", " + Fixed(o.gapHours, 2) + " h apart"
-                   : "one session of " + Duration(o.minutes);
-        _h << "<p>" << o.players << " autoplay players, " << HtmlEscape(schedule) << ", the first at "
-           << HtmlEscape(o.start) << "; an action every " << HtmlEscape(Fixed(o.paceMin, 2)) << " to "
-           << HtmlEscape(Fixed(o.paceMax, 2)) << " s, rewarded videos of " << HtmlEscape(Fixed(o.videoSeconds, 1))
-           << " s; seed " << o.seed << " (player p, session k: seed + 1000 p + k). Ran in "
-           << Fixed(_r.realSeconds(), 1) << " s, " << o.Parallel() << " players at once. The same figures: "
+        std::string schedule = o.days ? std::to_string(*o.days) + " days of " +
+                                            std::to_string(o.sessionsPerDay) + " sessions of " +
+                                            Duration(o.minutes) + ", " + Fixed(o.gapHours, 2) +
+                                            " h apart"
+                                      : "one session of " + Duration(o.minutes);
+        _h << "<p>" << o.players << " autoplay players, " << HtmlEscape(schedule)
+           << ", the first at " << HtmlEscape(o.start) << "; an action every "
+           << HtmlEscape(Fixed(o.paceMin, 2)) << " to " << HtmlEscape(Fixed(o.paceMax, 2))
+           << " s, rewarded videos of " << HtmlEscape(Fixed(o.videoSeconds, 1)) << " s; seed "
+           << o.seed << " (player p, session k: seed + 1000 p + k). Ran in "
+           << Fixed(_r.realSeconds(), 1) << " s, " << o.Parallel()
+           << " players at once. The same figures: "
            << "<a href=\"report.csv\">report.csv</a>.</p>\n";
         int failed = _r.Failed();
-        _h << "<p class=\"" << (failed ? "fail" : "") << "\">" << (failed ? std::to_string(failed) : "No")
-           << " player" << (failed == 1 ? "" : "s") << " failed.</p>\n";
+        _h << "<p class=\"" << (failed ? "fail" : "") << "\">"
+           << (failed ? std::to_string(failed) : "No") << " player" << (failed == 1 ? "" : "s")
+           << " failed.</p>\n";
     }
 
     // The figures a designer looks at first, as medians over the players.
@@ -237,8 +261,8 @@ private:
             _h << "<li>" << HtmlEscape(_r.MilestoneLabel(name)) << ": ";
             if (a.reached)
                 _h << Duration(a.play) << " of play, " << Duration(a.calendar) << " of calendar, "
-                   << Fixed(a.videos, 1) << " videos (median of " << a.reached << " of " << _r.players().size()
-                   << " players)";
+                   << Fixed(a.videos, 1) << " videos (median of " << a.reached << " of "
+                   << _r.players().size() << " players)";
             else
                 _h << "no player reached it";
             _h << "</li>\n";
@@ -254,43 +278,50 @@ private:
             for (const Withdrawal& w : p.withdrawals) sum += w.units / kUnitsPerYuan;
             withdrawn.push_back(sum);
         }
-        _h << "<li>at the end: money " << Fixed(Median(money), 2) << " yuan, hero level " << Fixed(Median(hero), 1)
-           << ", battle level " << Fixed(Median(battle), 1) << ", " << Fixed(Median(rates), 1)
-           << " videos an hour, " << Fixed(Median(withdrawn), 2) << " yuan withdrawn (medians)</li>\n</ul>\n";
+        _h << "<li>at the end: money " << Fixed(Median(money), 2) << " yuan, hero level "
+           << Fixed(Median(hero), 1) << ", battle level " << Fixed(Median(battle), 1) << ", "
+           << Fixed(Median(rates), 1) << " videos an hour, " << Fixed(Median(withdrawn), 2)
+           << " yuan withdrawn (medians)</li>\n</ul>\n";
     }
 
     void Failures() {
         if (!_r.Failed()) return;
-        _h << "<h2 class=\"fail\">Failed players</h2>\n<table><tr><th>player</th><th class=\"l\">what happened</th>"
+        _h << "<h2 class=\"fail\">Failed players</h2>\n<table><tr><th>player</th><th "
+              "class=\"l\">what happened</th>"
               "</tr>\n";
         for (const PlayerFigures& p : _r.players())
             if (!p.ok())
-                _h << "<tr><td>" << p.index + 1 << "</td><td class=\"l\">" << HtmlEscape(p.failure) << "</td></tr>\n";
+                _h << "<tr><td>" << p.index + 1 << "</td><td class=\"l\">" << HtmlEscape(p.failure)
+                   << "</td></tr>\n";
         _h << "</table>\n";
     }
 
     void MilestonesTable() {
-        _h << "<h2>Milestones</h2>\n<p>Minutes of play, minutes of calendar (from the first session's start) and "
-              "rewarded videos watched until each was first reached. A tier is <em>allowed</em> when the "
-              "withdrawal rules let its next withdrawal through (order, money or ingots, ad coins, battle level; "
-              "the once-a-day gate of cash tiers aside); <em>withdrawn</em> when the player withdrew it.</p>\n";
+        _h << "<h2>Milestones</h2>\n<p>Minutes of play, minutes of calendar (from the first "
+              "session's start) and "
+              "rewarded videos watched until each was first reached. A tier is <em>allowed</em> "
+              "when the "
+              "withdrawal rules let its next withdrawal through (order, money or ingots, ad coins, "
+              "battle level; "
+              "the once-a-day gate of cash tiers aside); <em>withdrawn</em> when the player "
+              "withdrew it.</p>\n";
         _h << "<table><tr><th class=\"l\">milestone</th><th>reached</th><th>median play</th>"
               "<th>median calendar</th><th>median videos</th>";
         for (const PlayerFigures& p : _r.players()) _h << "<th>player " << p.index + 1 << "</th>";
         _h << "</tr>\n";
         for (const std::string& name : _r.MilestoneNames()) {
             Agg a = Aggregate(name);
-            _h << "<tr><td class=\"l\">" << HtmlEscape(_r.MilestoneLabel(name)) << "</td><td>" << a.reached << "/"
-               << _r.players().size() << "</td>";
+            _h << "<tr><td class=\"l\">" << HtmlEscape(_r.MilestoneLabel(name)) << "</td><td>"
+               << a.reached << "/" << _r.players().size() << "</td>";
             if (a.reached)
-                _h << "<td>" << Duration(a.play) << "</td><td>" << Duration(a.calendar) << "</td><td>"
-                   << Fixed(a.videos, 1) << "</td>";
+                _h << "<td>" << Duration(a.play) << "</td><td>" << Duration(a.calendar)
+                   << "</td><td>" << Fixed(a.videos, 1) << "</td>";
             else
                 _h << "<td class=\"none\">-</td><td class=\"none\">-</td><td class=\"none\">-</td>";
             for (const PlayerFigures& p : _r.players()) {
                 if (auto m = _r.Milestone(p.index, name))
-                    _h << "<td>" << Duration(m->playMinutes) << "<br>" << Duration(m->calendarMinutes) << "<br>"
-                       << m->videos << " v</td>";
+                    _h << "<td>" << Duration(m->playMinutes) << "<br>"
+                       << Duration(m->calendarMinutes) << "<br>" << m->videos << " v</td>";
                 else
                     _h << "<td class=\"none\">-</td>";
             }
@@ -308,17 +339,21 @@ private:
         // Session starts: the play minutes each session began at (sessions are of equal length).
         const ReportOptions& o = _r.options();
         std::vector<double> days;
-        for (int k = 1; k < o.Sessions(); ++k) (k % o.sessionsPerDay ? starts : days).push_back(k * o.minutes);
+        for (int k = 1; k < o.Sessions(); ++k)
+            (k % o.sessionsPerDay ? starts : days).push_back(k * o.minutes);
         if (!o.days) starts.insert(starts.end(), days.begin(), days.end()), days.clear();
         bool hours = maxPlay > 180;
-        _h << "<h2>Over game time</h2>\n<p>Each player's line and the mean of the players still playing; a "
+        _h << "<h2>Over game time</h2>\n<p>Each player's line and the mean of the players still "
+              "playing; a "
               "line shows at most "
-           << kMaxPoints << " of its rows (all of them: players/pN/samples.csv).</p>\n<p class=\"key\">";
+           << kMaxPoints
+           << " of its rows (all of them: players/pN/samples.csv).</p>\n<p class=\"key\">";
         for (const PlayerFigures& p : _r.players())
-            _h << "<span><i style=\"background:" << kPalette[p.index % std::size(kPalette)] << "\"></i>player "
-               << p.index + 1 << "</span>";
+            _h << "<span><i style=\"background:" << kPalette[p.index % std::size(kPalette)]
+               << "\"></i>player " << p.index + 1 << "</span>";
         _h << "<span><i style=\"background:#000;height:4px\"></i>mean</span>";
-        _h << "<span>&#9675; a withdrawal tier first allowed</span><span>&#9632; a withdrawal</span>";
+        _h << "<span>&#9675; a withdrawal tier first allowed</span><span>&#9632; a "
+              "withdrawal</span>";
         if (!starts.empty()) _h << "<span>dashed: a new session</span>";
         if (!days.empty()) _h << "<span>solid: a new day</span>";
         _h << "</p>\n";
@@ -350,24 +385,26 @@ private:
                 std::string name = "allowed" + std::to_string(tier.id);
                 if (auto at = _r.Milestone(p.index, name))
                     if (auto y = ValueAt(p, m, at->playMinutes))
-                        chart.dots.push_back({at->playMinutes, *y,
-                                              who + _r.MilestoneLabel(name) + " at " + Duration(at->playMinutes),
-                                              color, false});
+                        chart.dots.push_back(
+                            {at->playMinutes, *y,
+                             who + _r.MilestoneLabel(name) + " at " + Duration(at->playMinutes),
+                             color, false});
             }
             for (const Withdrawal& w : p.withdrawals)
                 if (w.cash == cash)
                     if (auto y = ValueAt(p, m, w.playMinutes))
                         chart.dots.push_back({w.playMinutes, *y,
-                                              who + "withdrew tier " + std::to_string(w.tier) + " (" + Yuan(w.units) +
-                                                  " yuan) at " + Duration(w.playMinutes),
+                                              who + "withdrew tier " + std::to_string(w.tier) +
+                                                  " (" + Yuan(w.units) + " yuan) at " +
+                                                  Duration(w.playMinutes),
                                               color, true});
         }
     }
 
     static constexpr int kDayFigures = 10;
-    static constexpr const char* kDayNames[kDayFigures] = {"money",  "ingots",  "gold",   "energy",
-                                                           "hero",   "battle",  "adcoin", "videos",
-                                                           "withdrawals", "withdrawn"};
+    static constexpr const char* kDayNames[kDayFigures] = {
+        "money",  "ingots", "gold",   "energy",      "hero",
+        "battle", "adcoin", "videos", "withdrawals", "withdrawn"};
     struct DayRow {
         int players = 0;
         double median[kDayFigures] = {};
@@ -379,7 +416,8 @@ private:
         const ReportOptions& o = _r.options();
         std::vector<DayRow> rows;
         for (int day = 0; o.days && day < *o.days; ++day) {
-            int firstSession = day * o.sessionsPerDay + 1, lastSession = firstSession + o.sessionsPerDay - 1;
+            int firstSession = day * o.sessionsPerDay + 1,
+                lastSession = firstSession + o.sessionsPerDay - 1;
             std::vector<double> v[kDayFigures];
             for (const PlayerFigures& p : _r.players()) {
                 const SamplePoint* end = nullptr;
@@ -391,10 +429,18 @@ private:
                 if (!end) continue;
                 double count = 0, yuan = 0;
                 for (const Withdrawal& w : p.withdrawals)
-                    if (w.session >= firstSession && w.session <= lastSession) ++count, yuan += w.units / kUnitsPerYuan;
-                double row[kDayFigures] = {end->money / kUnitsPerYuan, end->ingots / kUnitsPerYuan, double(end->gold),
-                                           double(end->energy), double(end->hero), double(end->battle),
-                                           double(end->adCoin), double(end->videos - videosBefore), count, yuan};
+                    if (w.session >= firstSession && w.session <= lastSession)
+                        ++count, yuan += w.units / kUnitsPerYuan;
+                double row[kDayFigures] = {end->money / kUnitsPerYuan,
+                                           end->ingots / kUnitsPerYuan,
+                                           double(end->gold),
+                                           double(end->energy),
+                                           double(end->hero),
+                                           double(end->battle),
+                                           double(end->adCoin),
+                                           double(end->videos - videosBefore),
+                                           count,
+                                           yuan};
                 for (int i = 0; i < kDayFigures; ++i) v[i].push_back(row[i]);
             }
             DayRow r;
@@ -408,15 +454,20 @@ private:
     void Days() {
         std::vector<DayRow> rows = DayRows();
         if (rows.empty()) return;
-        _h << "<h2>Day by day</h2>\n<p>Medians over the players at the end of each day's last session; videos "
-              "and withdrawals of that day.</p>\n<table><tr><th>day</th><th>players</th><th>money, yuan</th>"
-              "<th>ingots, yuan</th><th>gold</th><th>energy</th><th>hero level</th><th>battle level</th>"
+        _h << "<h2>Day by day</h2>\n<p>Medians over the players at the end of each day's last "
+              "session; videos "
+              "and withdrawals of that day.</p>\n<table><tr><th>day</th><th>players</th><th>money, "
+              "yuan</th>"
+              "<th>ingots, yuan</th><th>gold</th><th>energy</th><th>hero level</th><th>battle "
+              "level</th>"
               "<th>ad coins</th><th>videos</th><th>withdrawals</th><th>withdrawn, yuan</th></tr>\n";
         const int decimals[kDayFigures] = {2, 2, 0, 0, 1, 1, 0, 1, 1, 2};
         for (size_t day = 0; day < rows.size(); ++day) {
             _h << "<tr><td>" << day + 1 << "</td><td>" << rows[day].players << "</td>";
             for (int i = 0; i < kDayFigures; ++i)
-                _h << "<td>" << (rows[day].players ? Fixed(rows[day].median[i], decimals[i]) : std::string("-"))
+                _h << "<td>"
+                   << (rows[day].players ? Fixed(rows[day].median[i], decimals[i])
+                                         : std::string("-"))
                    << "</td>";
             _h << "</tr>\n";
         }
@@ -427,19 +478,24 @@ private:
         std::map<int, int64_t> total;
         int64_t all = 0;
         for (const PlayerFigures& p : _r.players())
-            for (const auto& [source, units] : p.moneyBySource) total[source] += units, all += units;
+            for (const auto& [source, units] : p.moneyBySource)
+                total[source] += units, all += units;
         std::vector<std::pair<int, int64_t>> order(total.begin(), total.end());
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.second > b.second; });
-        _h << "<h2>Money earned by source</h2>\n<table><tr><th class=\"l\">source</th><th>all players, yuan</th>"
+        _h << "<h2>Money earned by source</h2>\n<table><tr><th class=\"l\">source</th><th>all "
+              "players, yuan</th>"
               "<th>share</th>";
         for (const PlayerFigures& p : _r.players()) _h << "<th>player " << p.index + 1 << "</th>";
         _h << "</tr>\n";
         for (const auto& [source, units] : order) {
-            _h << "<tr><td class=\"l\">" << HtmlEscape(EconomyReport::SourceName(source)) << "</td><td>"
-               << Yuan(units) << "</td><td>" << Fixed(all ? 100.0 * units / all : 0, 1) << " %</td>";
+            _h << "<tr><td class=\"l\">" << HtmlEscape(EconomyReport::SourceName(source))
+               << "</td><td>" << Yuan(units) << "</td><td>"
+               << Fixed(all ? 100.0 * units / all : 0, 1) << " %</td>";
             for (const PlayerFigures& p : _r.players()) {
                 auto it = p.moneyBySource.find(source);
-                _h << "<td>" << (it == p.moneyBySource.end() ? std::string("0.00") : Yuan(it->second)) << "</td>";
+                _h << "<td>"
+                   << (it == p.moneyBySource.end() ? std::string("0.00") : Yuan(it->second))
+                   << "</td>";
             }
             _h << "</tr>\n";
         }
@@ -463,11 +519,12 @@ private:
         for (const PlayerFigures& p : _r.players()) _h << "<th>player " << p.index + 1 << "</th>";
         _h << "</tr>\n";
         for (const auto& [source, units] : spent) {
-            _h << "<tr><td class=\"l\">" << HtmlEscape(EconomyReport::SpendingName(source)) << "</td><td>"
-               << Yuan(units) << "</td>";
+            _h << "<tr><td class=\"l\">" << HtmlEscape(EconomyReport::SpendingName(source))
+               << "</td><td>" << Yuan(units) << "</td>";
             for (const PlayerFigures& p : _r.players()) {
                 auto it = p.moneySpent.find(source);
-                _h << "<td>" << (it == p.moneySpent.end() ? std::string("0.00") : Yuan(it->second)) << "</td>";
+                _h << "<td>" << (it == p.moneySpent.end() ? std::string("0.00") : Yuan(it->second))
+                   << "</td>";
             }
             _h << "</tr>\n";
         }
@@ -475,15 +532,17 @@ private:
     }
 
     void Videos() {
-        _h << "<h2>Rewarded videos</h2>\n<table><tr><th>player</th><th>minutes of play</th><th>videos</th>"
+        _h << "<h2>Rewarded videos</h2>\n<table><tr><th>player</th><th>minutes of "
+              "play</th><th>videos</th>"
               "<th>videos per hour</th></tr>\n";
         std::vector<double> rates;
         for (const PlayerFigures& p : _r.players()) {
-            _h << "<tr><td>" << p.index + 1 << "</td><td>" << Fixed(p.playMinutes, 1) << "</td><td>" << p.videos()
-               << "</td><td>" << Fixed(p.VideosPerHour(), 1) << "</td></tr>\n";
+            _h << "<tr><td>" << p.index + 1 << "</td><td>" << Fixed(p.playMinutes, 1) << "</td><td>"
+               << p.videos() << "</td><td>" << Fixed(p.VideosPerHour(), 1) << "</td></tr>\n";
             rates.push_back(p.VideosPerHour());
         }
-        _h << "<tr><th>median</th><th></th><th></th><th>" << Fixed(Median(rates), 1) << "</th></tr>\n</table>\n";
+        _h << "<tr><th>median</th><th></th><th></th><th>" << Fixed(Median(rates), 1)
+           << "</th></tr>\n</table>\n";
     }
 
     void Withdrawals() {
@@ -495,20 +554,23 @@ private:
         _h << "<p>" << count << " withdrawal" << (count == 1 ? "" : "s") << ", " << Yuan(units)
            << " yuan in all.</p>\n";
         if (!count) return;
-        _h << "<table><tr><th>player</th><th>session</th><th>tier</th><th class=\"l\">kind</th><th>yuan</th>"
+        _h << "<table><tr><th>player</th><th>session</th><th>tier</th><th "
+              "class=\"l\">kind</th><th>yuan</th>"
               "<th>play</th><th>calendar</th></tr>\n";
         for (const PlayerFigures& p : _r.players())
             for (const Withdrawal& w : p.withdrawals)
                 _h << "<tr><td>" << p.index + 1 << "</td><td>" << w.session << "</td><td>" << w.tier
-                   << "</td><td class=\"l\">" << (w.cash ? "cash" : "ingots") << "</td><td>" << Yuan(w.units)
-                   << "</td><td>" << Duration(w.playMinutes) << "</td><td>"
+                   << "</td><td class=\"l\">" << (w.cash ? "cash" : "ingots") << "</td><td>"
+                   << Yuan(w.units) << "</td><td>" << Duration(w.playMinutes) << "</td><td>"
                    << Duration(w.calendarMinutes) << "</td></tr>\n";
         _h << "</table>\n";
     }
 
     void Finals() {
-        _h << "<h2>Stored records at the end</h2>\n<table><tr><th>player</th><th>sessions</th><th>money, yuan</th>"
-              "<th>ingots, yuan</th><th>gold</th><th>energy</th><th>hero level</th><th>battle level</th>"
+        _h << "<h2>Stored records at the "
+              "end</h2>\n<table><tr><th>player</th><th>sessions</th><th>money, yuan</th>"
+              "<th>ingots, yuan</th><th>gold</th><th>energy</th><th>hero level</th><th>battle "
+              "level</th>"
               "<th>videos</th><th>ad coins</th><th>withdrawals</th></tr>\n";
         for (const PlayerFigures& p : _r.players()) {
             _h << "<tr><td>" << p.index + 1 << "</td><td>" << p.sessionsRun << "</td>";
@@ -517,9 +579,10 @@ private:
                 continue;
             }
             const StoredRecord& s = *p.stored;
-            _h << "<td>" << Yuan(s.money) << "</td><td>" << Yuan(s.ingots) << "</td><td>" << s.gold << "</td><td>"
-               << s.energy << "</td><td>" << s.hero << "</td><td>" << s.battle << "</td><td>" << s.videos
-               << "</td><td>" << s.adCoin << "</td><td>" << s.withdrawals << "</td></tr>\n";
+            _h << "<td>" << Yuan(s.money) << "</td><td>" << Yuan(s.ingots) << "</td><td>" << s.gold
+               << "</td><td>" << s.energy << "</td><td>" << s.hero << "</td><td>" << s.battle
+               << "</td><td>" << s.videos << "</td><td>" << s.adCoin << "</td><td>" << s.withdrawals
+               << "</td></tr>\n";
         }
         _h << "</table>\n";
     }

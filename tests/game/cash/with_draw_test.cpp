@@ -219,11 +219,20 @@ TEST_F(WithDraw, TheRefusalQuestionAgreesWithTheRulesAndChangesNothing) {
         {"allowed", [](game::PlayerData&) {}, 1, 1, ""},
         {"order", [](game::PlayerData&) {}, 2, 1, "withDraw_tips3"},
         {"funds", [](game::PlayerData& p) { p.Money = 2999; }, 1, 1, "not_sufficient_funds"},
-        {"coins", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); p.AdCoin = 4; }, 2, 1,
-         "withdraw_adCoinNotEnough"},
-        {"level", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); p.GameLevel = 4; }, 2, 1,
-         "withdraw_levelNotEnough"},
-        {"limit", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); }, 1, 2, "withdraw_CountNotEnough"},
+        {"coins",
+         [](game::PlayerData& p) {
+             p.WithDrawData.AddWithDraw(1);
+             p.AdCoin = 4;
+         },
+         2, 1, "withdraw_adCoinNotEnough"},
+        {"level",
+         [](game::PlayerData& p) {
+             p.WithDrawData.AddWithDraw(1);
+             p.GameLevel = 4;
+         },
+         2, 1, "withdraw_levelNotEnough"},
+        {"limit", [](game::PlayerData& p) { p.WithDrawData.AddWithDraw(1); }, 1, 2,
+         "withdraw_CountNotEnough"},
         {"disabled", [](game::PlayerData&) {}, 4, 1, game::WithDrawData::kSilentRefusal},
         {"ingots", [](game::PlayerData&) {}, 11, 1, ""},
         {"ingot order", [](game::PlayerData&) {}, 12, 1, "withDraw_tips3"},
@@ -238,18 +247,21 @@ TEST_F(WithDraw, TheRefusalQuestionAgreesWithTheRulesAndChangesNothing) {
         std::string stored = Stored();
         tips.clear();
         bool cash = c.id <= 10;
-        std::string refusal = cash ? W().CashRefusal(c.id, c.count) : W().YuanbaoRefusal(c.id, c.count);
+        std::string refusal =
+            cash ? W().CashRefusal(c.id, c.count) : W().YuanbaoRefusal(c.id, c.count);
         EXPECT_EQ(refusal, c.refusal);
         EXPECT_TRUE(tips.empty());
         EXPECT_EQ(W().SetTime, 1);
         EXPECT_EQ(Stored(), stored);
         EXPECT_FALSE(W().DailyGateOpen());
         // The rules themselves: the same refusal as their tip, or past every rule to the gate.
-        if (cash) W().isCanWithDraw(c.id, c.count);
-        else W().isCanYuanbaoWithDraw(c.id, c.count);
+        if (cash)
+            W().isCanWithDraw(c.id, c.count);
+        else
+            W().isCanYuanbaoWithDraw(c.id, c.count);
         std::string expectTip = refusal == game::WithDrawData::kSilentRefusal ? ""
-                                : refusal.empty() && cash                  ? "withdraw_loginTomorrow"
-                                                                           : refusal;
+                                : refusal.empty() && cash ? "withdraw_loginTomorrow"
+                                                          : refusal;
         EXPECT_EQ(LastTip(), expectTip);
     }
     world.clock().SetLocal(At(2026, 1, 5, 10));
