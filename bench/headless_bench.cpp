@@ -135,8 +135,13 @@ int main(int argc, char** argv) {
         Report(f, "on a RAM disk", "BM_HeadlessAutoplayRamDisk");
         double disk = f.Counter("BM_HeadlessAutoplay", "speed_x");
         double ram = f.Counter("BM_HeadlessAutoplayRamDisk", "speed_x");
-        if (disk > 0 && ram > 0)
-            std::printf("  the disk's syncs took %.0f ms of the %.0f ms on the disk\n",
-                        (kMinutes * 60 / disk - kMinutes * 60 / ram) * 1e3, kMinutes * 60 / disk * 1e3);
+        if (disk > 0 && ram > 0) {
+            const double onDisk = kMinutes * 60 / disk * 1e3, onRam = kMinutes * 60 / ram * 1e3;
+            if (onDisk > onRam)
+                std::printf("  the disk's syncs took %.0f ms of the %.0f ms on the disk\n", onDisk - onRam, onDisk);
+            else  // the syncs run beside the frame; what the machine else does decides the order
+                std::printf("  no cost of the disk's syncs to see: %.0f ms on the disk, %.0f ms on the RAM disk\n",
+                            onDisk, onRam);
+        }
     });
 }
