@@ -212,14 +212,17 @@ bool AutoplayPlayer::TypeInto(engine::InputField* field, const std::string& text
 
 bool AutoplayPlayer::Play() {
     if (engine::GameObject* ad = engine::GameObject::Find("AdScreen")) {
+        _leftPanelAt = Now();
         // A full-screen ad is skipped; a rewarded video is watched to its end.
         engine::GameObject* skip = engine::GameObject::Find("AdSkip");
         if (!skip || skip->parent() != ad) return false;
         Tap(skip);
         return true;
     }
-    if (auto* mask = Mask::Instance(); mask && mask->Showing())
+    if (auto* mask = Mask::Instance(); mask && mask->Showing()) {
+        _leftPanelAt = Now();
         return false;  // a video is on its way
+    }
     PlayerData* player = Record();
     if (!player) return false;
     if (!_counted) {
@@ -229,9 +232,11 @@ bool AutoplayPlayer::Play() {
     }
     auto* ui = UIManager::Instance();
     UIBase* current = ui ? ui->CurrentUI() : nullptr;
-    if (current && Shown(current->gameObject()))
+    if (current && Shown(current->gameObject())) {
+        _leftPanelAt = Now();
         return _activities.Plays(*current, Now()) ? _activities.PlayPanel(*current, Now(), WindingDown())
                                                  : HandlePanel(*current);
+    }
     _panel = nullptr;
     if (PlayTheGuide()) return true;
     return WorkTheGrid();
@@ -300,8 +305,11 @@ void AutoplayPlayer::Press(const std::string& panel, engine::Button* button) {
 bool AutoplayPlayer::WorkTheGrid() {
     if (Now() >= _minutes * 60.0 - kQuietEnd) return false;
     if (_activities.VisitOne(Now(), GuideRunning())) return true;
-    if (WindingDown()) return MergeAPair() || BuyOrAskForEnergy();
-    return MergeAPair() || TapABag() || TapHubOffers() || BuyOrAskForEnergy() || SellTheWeakest();
+    if (WindingDown()) return MergeAPair() || BuyOrAskForEnergy(false);
+    // The board first, as a person plays: merge, buy while there is energy, open
+    // bags; the hub's offers and free energy (each a video) only then.
+    return MergeAPair() || BuyOrAskForEnergy(false) || TapABag() || TapHubOffers() ||
+           BuyOrAskForEnergy(true) || SellTheWeakest();
 }
 
 bool AutoplayPlayer::WindingDown() const {
@@ -348,6 +356,9 @@ bool AutoplayPlayer::TapABag() {
 bool AutoplayPlayer::TapHubOffers() {
     auto* hub = MainPage::Instance();
     if (!hub) return false;
+    // An offer comes after some time back on the board, not at once after the
+    // last popup or video (at a video's length that left no time for the board).
+    if (Now() - _leftPanelAt < kOfferGap) return false;
     auto offer = [&](engine::Button* button, bool waiting) {
         if (!waiting || !Pressable(button) || Now() < _nextOffer[button]) return false;
         _nextOffer[button] = Now() + kOfferGap;
@@ -359,7 +370,7 @@ bool AutoplayPlayer::TapHubOffers() {
            offer(hub->OnlineRewardBtn, Shown(hub->CanRewardOnline));
 }
 
-bool AutoplayPlayer::BuyOrAskForEnergy() {
+bool AutoplayPlayer::BuyOrAskForEnergy(bool ask) {
     auto* grid = PackageGrid::Instance();
     PlayerData* player = Record();
     if (!grid || !player || !PackageItemContainer::Instance()->CheckPackageEmpty() ||
@@ -367,7 +378,7 @@ bool AutoplayPlayer::BuyOrAskForEnergy() {
         return false;
     // With no energy the button offers free energy for a video; asked for now and then.
     if (player->Energy <= 0) {
-        if (Now() < _nextEnergyAsk || WindingDown()) return false;
+        if (!ask || Now() < _nextEnergyAsk || WindingDown()) return false;
         _nextEnergyAsk = Now() + kOfferGap;
     }
     Tap(grid->BuyBtn->gameObject());

@@ -59,7 +59,8 @@ private:
     bool WorkTheGrid();
     bool MergeAPair();
     bool TapABag();
-    bool BuyOrAskForEnergy();
+    // Buys while there is energy; with none, asks for free energy when `ask`.
+    bool BuyOrAskForEnergy(bool ask);
     bool SellTheWeakest();
     bool TapHubOffers();
     // The last seconds of the run: no new videos, popups closed.
@@ -82,6 +83,7 @@ private:
     double _submittedAt = -1e9;
     double _tipSeen = -1;  // when the boot's tip box showed, while it does
     double _nextEnergyAsk = 0;
+    double _leftPanelAt = -1e9;  // the last moment a panel, video or ad was on the screen
     std::map<const engine::Button*, double> _nextOffer;  // hub offers, by button
     std::map<std::string, int> _presses;  // "<panel> <button>" pressed, for the summary
     std::string _name, _idNumber;

@@ -105,6 +105,9 @@ struct StoredProgress {
     // What money bought: role upgrade levels, skill levels, shop offers taken
     // today and withdrawals. Money falls when one of them rises.
     int purchases = 0;
+    // The state and start count of each technology study: collecting a study
+    // charges its time in money.
+    std::string studies;
 };
 
 // Reads the stored records of dataDir with the operator's save tool (`game
@@ -145,6 +148,11 @@ inline std::optional<StoredProgress> LoadStored(const std::string& dataDir, std:
                                                   : engine::json::Json(),
                       "TodayCurrentStudyCount") +
                   player.value("TotalWithDrawCount", 0);
+    if (player.contains("TechData"))
+        for (const auto& entry : player["TechData"].value("Datas", engine::json::Json()))
+            if (entry.is_object())
+                p.studies += std::to_string(entry.value("StudyState", 0)) + "/" +
+                             std::to_string(entry.value("TodayCurrentStudyCount", 0)) + " ";
     return p;
 }
 

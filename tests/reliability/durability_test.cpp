@@ -30,8 +30,8 @@ void ExpectNothingLost(const StoredProgress& before, const StoredProgress& after
     EXPECT_GE(after.videoNum, before.videoNum) << "videos watched";
     // A lost level steps back to the first level of its stage of five.
     EXPECT_GE(after.GameLevel, before.GameLevel - (before.GameLevel - 1) % 5) << "game level";
-    // Money also falls by what the player bought in between.
-    if (after.purchases == before.purchases) {
+    // Money also falls by what the player bought or collected in between.
+    if (after.purchases == before.purchases && after.studies == before.studies) {
         EXPECT_GE(after.Money, before.Money - kOneReward) << "money";
     }
 }
