@@ -1,5 +1,6 @@
 // The first session of new players on the shipped tables, as the economy report
-// plays it (a person's pace, 30 s videos, one session of 20 minutes, seeded): a
+// plays it (a person's pace, 30 s videos, one session of 20 minutes, seeded): from
+// the main screen on (the boot and its real-name form before it are not play), a
 // merge within 10 s, a won level within 30 s, and the first withdrawal tier let
 // through by its rules (order, amount, ad coins, battle level) within 20 minutes.
 #include <gtest/gtest.h>
@@ -40,10 +41,12 @@ TEST(FirstSession, TwoReportPlayersMergeWinAndReachTheFirstTierInTime) {
     };
     const Target targets[] = {{"merge", 10.0 / 60}, {"win", 30.0 / 60}, {"allowed" + std::to_string(tier), 20}};
     for (int p = 0; p < o.players; ++p) {
+        std::optional<app::MilestoneTime> main = report.Milestone(p, "main");
+        ASSERT_TRUE(main) << "player " << p << " never reached the main screen";
         for (const Target& t : targets) {
             std::optional<app::MilestoneTime> at = report.Milestone(p, t.milestone);
             ASSERT_TRUE(at) << "player " << p << " never reached " << t.milestone;
-            EXPECT_LE(at->playMinutes, t.minutes) << "player " << p << " " << t.milestone;
+            EXPECT_LE(at->playMinutes - main->playMinutes, t.minutes) << "player " << p << " " << t.milestone;
         }
     }
 }
