@@ -6,6 +6,8 @@
   scripts/balance.py play [--game BIN] [--minutes 20,60,300] [--seeds 1,2,3,4,5]
                                         [--assets DIR]
                                         seeded autoplay runs, one line per run
+  scripts/balance.py audit              writes the review set's money amounts and prices from
+                                        the normal set's: a diamond for ten money units
   scripts/balance.py days [--game BIN] [--days 1] [--seeds 1,2] [--pace 1,2]
                           [--video-seconds 30] [--assets DIR]
                                         three 20-minute sessions a day, 4 hours apart,
@@ -107,10 +109,7 @@ def level_rows(folder):
 
 def write_levels():
     for folder in ("Config", "Config_Audit"):
-        rows = level_rows(folder)
-        text = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
-        with open(os.path.join(ROOT, "assets", folder, "Level.json"), "w", encoding="utf-8") as f:
-            f.write(text)
+        save(folder, "Level", level_rows(folder))
 
 
 def tables():
@@ -151,6 +150,70 @@ def play(game, minutes, seeds, assets):
                 print(m, s, p["GameLevel"], p["Level"], p["PlayerLevel"],
                       f"{p['Money'] / 10000:.2f}", f"{p['Yuanbao'] / 10000:.2f}", p["AdCoin"],
                       p["Gold"], p["Energy"], flush=True)
+
+
+# The review set pays diamonds where the normal set pays cash, one diamond for
+# ten money units: (table, money columns, which review rows pay money or ask it).
+DIAMOND = 10
+AUDIT_MONEY = [
+    ("Hero", ["MergeRedPocketMin", "MergeRedPocketMax", "MergeFlyRedPocketMin", "MergeFlyRedPocketMax"], lambda r: True),
+    ("GuoYuan", ["money"], lambda r: True),
+    ("OnlineReward", ["rewardCount"], lambda r: True),
+    ("Sign", ["rewardCount"], lambda r: r["rewardType"] == 4),
+    ("SignOnlineReward", ["rewardCount"], lambda r: True),
+    ("Task", ["rewardCount"], lambda r: r["rewardType"] == 1),
+    ("SevenGoal", ["money"], lambda r: r["rewardtype"] == 4),
+    ("LevelUp", ["LevelUpRewardCount"], lambda r: r["LevelUpRewardType"] in (1, 2, 4)),
+    ("LevelUpReward", ["LevelUpRewardCount"], lambda r: r["RewardType"] in (1, 4)),
+    ("Shop", ["AwardCount"], lambda r: r["AwardType"] == 4),
+    ("Technology", ["AwardCount"], lambda r: r["AwardType"] == 4),
+    ("Roulette", ["count"], lambda r: r["rewardType"] == 2),
+    ("HeroUpgrade", ["cost"], lambda r: True),
+    ("TheStudySkill", ["AwardCount"], lambda r: True),
+]
+AUDIT_SETTINGS = ["bossMoneyMin", "bossMoneyMax", "gameLevelUpMoneyMin", "gameLevelUpMoneyMax",
+                  "RedBagMoreMin", "RedBagMoreMax", "RedBagLessMin", "RedBagLessMax",
+                  "FlyRedPocketMoneyMin", "FlyRedPocketMoneyMax", "AdGetMoneyLimit", "LevelRewardMax"]
+
+
+def tenth(v):
+    if isinstance(v, str):
+        return str(max(1, round(float(v) / DIAMOND)))
+    if isinstance(v, float):
+        return round(v / DIAMOND, 2)
+    return max(1, round(v / DIAMOND))
+
+
+def save(folder, name, rows):
+    text = "[\n" + ",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows) + "\n]\n"
+    with open(os.path.join(ROOT, "assets", folder, name + ".json"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_audit():
+    for name, cols, pays in AUDIT_MONEY:
+        normal, audit = load("Config", name), load("Config_Audit", name)
+        by_id = {r["taskId"]: r for r in normal} if name == "Task" else None
+        for i, a in enumerate(audit):
+            n = by_id[a["taskId"]] if by_id else normal[i]
+            if pays(a):
+                for c in cols:
+                    a[c] = tenth(n[c])
+        save("Config_Audit", name, audit)
+    # Fortunes: reward kind 3 is money.
+    audit = load("Config_Audit", "ZhanBu")
+    for n, a in zip(load("Config", "ZhanBu"), audit):
+        a["count"] = ",".join(str(tenth(int(c))) if k == "3" else c
+                              for k, c in zip(n["rewardType"].split(","), n["count"].split(",")))
+    save("Config_Audit", "ZhanBu", audit)
+    normal = {r["key"]: r["value"] for r in load("Config", "Config")}
+    audit = load("Config_Audit", "Config")
+    for r in audit:
+        if r["key"] in AUDIT_SETTINGS:
+            r["value"] = tenth(normal[r["key"]])
+        if r["key"] == "LevelRewardCoe":
+            r["value"] = str(float(normal[r["key"]]) / DIAMOND)
+    save("Config_Audit", "Config", audit)
 
 
 def record(game, d, assets):
@@ -219,6 +282,9 @@ def days(game, n_days, seeds, pace, video_seconds, assets):
 
 
 def main(argv):
+    if argv and argv[0] == "audit":
+        write_audit()
+        return
     if argv and argv[0] == "levels":
         write_levels()
         argv = ["tables"]
