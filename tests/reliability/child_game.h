@@ -102,12 +102,9 @@ struct StoredProgress {
     int Level = 0;
     int videoNum = 0;
     int64_t Money = 0;
-    // What money bought: role upgrade levels, skill levels, shop offers taken
-    // today and withdrawals. Money falls when one of them rises.
-    int purchases = 0;
-    // The state and start count of each technology study: collecting a study
-    // charges its time in money.
-    std::string studies;
+    // Seconds played in all: it only grows, and a record of an earlier moment
+    // shows as less of it.
+    double TotalOnlineTime = 0;
 };
 
 // Reads the stored records of dataDir with the operator's save tool (`game
@@ -130,29 +127,7 @@ inline std::optional<StoredProgress> LoadStored(const std::string& dataDir, std:
     p.Level = player.value("Level", 0);
     p.videoNum = player.value("videoNum", 0);
     p.Money = player.value("Money", int64_t{0});
-    auto sum = [](const engine::json::Json& list, const char* member) {
-        int total = 0;
-        if (!list.is_array()) return total;
-        for (const auto& entry : list) {
-            if (member && entry.is_object()) {
-                total += entry.value(member, 0);
-            } else if (!member && entry.is_number_integer()) {
-                total += entry.get<int>();
-            }
-        }
-        return total;
-    };
-    p.purchases = sum(player.value("RoleUpgradeList", engine::json::Json()), nullptr) +
-                  sum(player.value("StudyCountList", engine::json::Json()), nullptr) +
-                  sum(player.contains("ShopData") ? player["ShopData"].value("Datas", engine::json::Json())
-                                                  : engine::json::Json(),
-                      "TodayCurrentStudyCount") +
-                  player.value("TotalWithDrawCount", 0);
-    if (player.contains("TechData"))
-        for (const auto& entry : player["TechData"].value("Datas", engine::json::Json()))
-            if (entry.is_object())
-                p.studies += std::to_string(entry.value("StudyState", 0)) + "/" +
-                             std::to_string(entry.value("TodayCurrentStudyCount", 0)) + " ";
+    p.TotalOnlineTime = player.value("TotalOnlineTime", 0.0);
     return p;
 }
 

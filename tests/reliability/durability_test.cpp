@@ -19,9 +19,10 @@ namespace {
 using reliability::StoredProgress;
 
 constexpr int kKills = 50;
-// A kill's reward, the largest single payment the game makes while it plays
-// ("LevelRewardMax" of the shipped settings table).
-constexpr int64_t kOneReward = 2000;
+// Seconds of play a kill may take back: the saves of the last frames, which
+// the writer had not committed yet. (Money is not compared: the player spends
+// it in the activities, so less of it is no sign of a lost save.)
+constexpr double kFramesLost = 1.0;
 
 void ExpectNothingLost(const StoredProgress& before, const StoredProgress& after, int run) {
     SCOPED_TRACE("run " + std::to_string(run));
@@ -30,10 +31,9 @@ void ExpectNothingLost(const StoredProgress& before, const StoredProgress& after
     EXPECT_GE(after.videoNum, before.videoNum) << "videos watched";
     // A lost level steps back to the first level of its stage of five.
     EXPECT_GE(after.GameLevel, before.GameLevel - (before.GameLevel - 1) % 5) << "game level";
-    // Money also falls by what the player bought or collected in between.
-    if (after.purchases == before.purchases && after.studies == before.studies) {
-        EXPECT_GE(after.Money, before.Money - kOneReward) << "money";
-    }
+    // A record of an earlier moment has less time played: a kill may lose the
+    // saves of the last frames, never a second of play that was stored.
+    EXPECT_GE(after.TotalOnlineTime, before.TotalOnlineTime - kFramesLost) << "time played";
 }
 
 TEST(Durability, FiftyKillsAtRandomMomentsLoseNothingThatWasStored) {
