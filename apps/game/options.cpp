@@ -1,31 +1,11 @@
 #include "apps/game/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/sys/date_time.h"
+#include "engine/sys/format.h"
 
 namespace app {
-namespace {
-
-bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-bool ToUnsigned(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return end == s.c_str() + s.size() && errno == 0;
-}
-
-}  // namespace
 
 std::string Usage() {
     return "usage: game [options]\n"
@@ -105,7 +85,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         else if (opt == "--screenshot") out.screenshotFile = value;
         else if (opt == "--samples") out.samplesFile = value;
         else if (opt == "--sample-seconds") {
-            if (!ToDouble(value, number) || number < 0.1 || number > 3600) {
+            if (!engine::ParseDouble(value, number) || number < 0.1 || number > 3600) {
                 error = "--sample-seconds needs seconds from 0.1 to 3600, not " + value;
                 return false;
             }
@@ -114,13 +94,13 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         else if (opt == "--record") out.recordFile = value;
         else if (opt == "--replay") out.replayFile = value;
         else if (opt == "--seed") {
-            if (!ToUnsigned(value, whole)) {
+            if (!engine::ParseUnsigned(value, whole)) {
                 error = "--seed needs a whole number >= 0, not " + value;
                 return false;
             }
             out.seed = whole;
         } else if (opt == "--frames") {
-            if (!ToUnsigned(value, whole) || whole > 1'000'000'000) {
+            if (!engine::ParseUnsigned(value, whole) || whole > 1'000'000'000) {
                 error = "--frames needs a whole number of frames, not " + value;
                 return false;
             }
@@ -128,8 +108,8 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         } else if (opt == "--pace") {
             size_t comma = value.find(',');
             double min = 0, max = 0;
-            bool ok = ToDouble(value.substr(0, comma), min) &&
-                      (comma == std::string::npos ? (max = min, true) : ToDouble(value.substr(comma + 1), max));
+            bool ok = engine::ParseDouble(value.substr(0, comma), min) &&
+                      (comma == std::string::npos ? (max = min, true) : engine::ParseDouble(value.substr(comma + 1), max));
             if (!ok || min < 0.02 || max < min || max > 600) {
                 error = "--pace needs MIN or MIN,MAX seconds (0.02 <= MIN <= MAX <= 600), not " + value;
                 return false;
@@ -143,13 +123,13 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
             }
             out.clock = value;
         } else if (opt == "--video-seconds") {
-            if (!ToDouble(value, number) || number < 0 || number > 3600) {
+            if (!engine::ParseDouble(value, number) || number < 0 || number > 3600) {
                 error = "--video-seconds needs seconds from 0 to 3600, not " + value;
                 return false;
             }
             out.videoSeconds = number;
         } else if (opt == "--seconds" || opt == "--autoplay") {
-            if (!ToDouble(value, number) || number < 0 || number > 1e7) {
+            if (!engine::ParseDouble(value, number) || number < 0 || number > 1e7) {
                 error = std::string(opt) + " needs a number >= 0, not " + value;
                 return false;
             }

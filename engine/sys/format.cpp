@@ -1,8 +1,10 @@
 #include "engine/sys/format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/sys/date_time.h"
 
@@ -190,6 +192,21 @@ std::string NumberText(double v, std::string_view pattern) {
     }
     if (out.empty()) out.push_back('0');
     return out;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text.c_str(), &end, 10);
+    return end == text.c_str() + text.size() && errno == 0;
 }
 
 }  // namespace engine

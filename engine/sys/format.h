@@ -65,4 +65,10 @@ std::string DoubleText(double v);
 // zeros before it the minimum integer digits.
 std::string NumberText(double v, std::string_view pattern);
 
+// Numbers typed on a command line or in a script: the whole text must be the
+// number. A finite decimal ("1.5", "-2", "1e3")...
+bool ParseDouble(const std::string& text, double& out);
+// ...or digits only (no sign, no space), within 64 bits.
+bool ParseUnsigned(const std::string& text, uint64_t& out);
+
 }  // namespace engine

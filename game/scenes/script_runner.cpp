@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
+#include "engine/sys/format.h"
 #include "engine/sys/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
@@ -70,15 +71,9 @@ std::string_view NextWord(std::string_view& s) {
     return word;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
-}
-
 double Number(const std::string& s) {
     double v = 0;
-    ParseNumber(s, v);
+    engine::ParseDouble(s, v);
     return v;
 }
 
@@ -86,15 +81,15 @@ double Number(const std::string& s) {
 std::string CheckValues(const ScriptCommand& c) {
     double v = 0;
     const std::string& verb = c.verb;
-    if (verb == "wait" && (!ParseNumber(c.args[0], v) || v < 0)) return "wait needs seconds >= 0";
-    if (verb == "frames" && (!ParseNumber(c.args[0], v) || v < 0 || v != std::floor(v)))
+    if (verb == "wait" && (!engine::ParseDouble(c.args[0], v) || v < 0)) return "wait needs seconds >= 0";
+    if (verb == "frames" && (!engine::ParseDouble(c.args[0], v) || v < 0 || v != std::floor(v)))
         return "frames needs a whole number >= 0";
     if (verb == "tap")
         for (const auto& a : c.args)
-            if (!ParseNumber(a, v)) return "tap needs two numbers (world x and y)";
-    if (verb == "wait-for" && c.args.size() == 2 && (!ParseNumber(c.args[1], v) || v <= 0))
+            if (!engine::ParseDouble(a, v)) return "tap needs two numbers (world x and y)";
+    if (verb == "wait-for" && c.args.size() == 2 && (!engine::ParseDouble(c.args[1], v) || v <= 0))
         return "wait-for needs seconds > 0";
-    if (verb == "close-panels" && c.args.size() == 1 && (!ParseNumber(c.args[0], v) || v <= 0))
+    if (verb == "close-panels" && c.args.size() == 1 && (!engine::ParseDouble(c.args[0], v) || v <= 0))
         return "close-panels needs seconds > 0";
     if (verb == "ad" && !ScriptedAdOutcome::Parse(c.args[0])) return "ad takes complete, fail or cancel";
     if (verb == "clock" && !ParseClock(c.args[0]))
@@ -332,7 +327,7 @@ std::optional<ClockSetting> ParseClock(std::string_view text) {
     ClockSetting setting;
     if (!text.empty() && text[0] == '+') {
         double v = 0;
-        if (!ParseNumber(std::string(text.substr(1)), v) || v < 0) return std::nullopt;
+        if (!engine::ParseDouble(std::string(text.substr(1)), v) || v < 0) return std::nullopt;
         setting.advanceSeconds = v;
         return setting;
     }

@@ -1,42 +1,25 @@
 #include "apps/game/report/report_options.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <thread>
 
 #include "engine/sys/date_time.h"
+#include "engine/sys/format.h"
 
 namespace app {
 namespace {
 
-bool ToNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-bool ToWhole(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return end == s.c_str() + s.size() && errno == 0;
-}
-
 // A whole number in [min, max].
 bool WholeIn(const std::string& s, int min, int max, int& out) {
     uint64_t v = 0;
-    if (!ToWhole(s, v) || v < static_cast<uint64_t>(min) || v > static_cast<uint64_t>(max))
+    if (!engine::ParseUnsigned(s, v) || v < static_cast<uint64_t>(min) || v > static_cast<uint64_t>(max))
         return false;
     out = static_cast<int>(v);
     return true;
 }
 
 bool NumberIn(const std::string& s, double min, double max, double& out) {
-    return ToNumber(s, out) && out >= min && out <= max;
+    return engine::ParseDouble(s, out) && out >= min && out <= max;
 }
 
 }  // namespace
@@ -117,14 +100,14 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
             ok = NumberIn(value, 0.01, 24, out.gapHours);
             want = "hours from 0.01 to 24";
         } else if (opt == "--seed") {
-            ok = ToWhole(value, out.seed) && out.seed < (uint64_t{1} << 62);
+            ok = engine::ParseUnsigned(value, out.seed) && out.seed < (uint64_t{1} << 62);
             want = "a whole number >= 0";
         } else if (opt == "--pace") {
             size_t comma = value.find(',');
             double min = 0, max = 0;
-            ok = ToNumber(value.substr(0, comma), min) &&
+            ok = engine::ParseDouble(value.substr(0, comma), min) &&
                  (comma == std::string::npos ? (max = min, true)
-                                             : ToNumber(value.substr(comma + 1), max)) &&
+                                             : engine::ParseDouble(value.substr(comma + 1), max)) &&
                  min >= 0.02 && max >= min && max <= 600;
             if (ok) out.paceMin = min, out.paceMax = max;
             want = "MIN or MIN,MAX seconds (0.02 <= MIN <= MAX <= 600)";

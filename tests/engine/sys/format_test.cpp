@@ -149,3 +149,26 @@ TEST(JsonRecord, OrderDefaultsAndUnknownMembers) {
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(engine::json::Read<Rec>(R"({"Name":5})"));
 }
+
+TEST(Format, TypedNumbersMustBeTheWholeTextAndInRange) {
+    struct Case {
+        std::string text;
+        bool isDouble, isUnsigned;
+    };
+    const Case cases[] = {
+        {"12", true, true},   {"1.5", true, false},   {"-2", true, false},
+        {"+3", true, false},  {" 4", true, false},    {"4 ", false, false},
+        {"", false, false},   {"1e3", true, false},   {"1e999", false, false},
+        {"nan", false, false}, {"0x10", true, false}, {"18446744073709551616", true, false},
+        {"7abc", false, false},
+    };
+    for (const Case& c : cases) {
+        double d = 0;
+        uint64_t u = 0;
+        EXPECT_EQ(engine::ParseDouble(c.text, d), c.isDouble) << '"' << c.text << '"';
+        EXPECT_EQ(engine::ParseUnsigned(c.text, u), c.isUnsigned) << '"' << c.text << '"';
+    }
+    uint64_t u = 0;
+    ASSERT_TRUE(engine::ParseUnsigned("18446744073709551615", u));
+    EXPECT_EQ(u, UINT64_MAX);
+}
