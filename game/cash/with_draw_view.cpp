@@ -23,12 +23,6 @@ namespace {
 constexpr int kLastCashTier = 10;
 constexpr int kLastIngotTier = 99;
 
-// A tier's amount in money units, rounded: 0.7 yuan is 7000 units, not the
-// 6999 that the float's binary value would cut to.
-int64_t Units(float yuan) {
-    return std::llround(static_cast<double>(yuan) * 10000.0);
-}
-
 // The bookkeeping of an accepted withdrawal of row, on the live record: deduct,
 // count, and for cash a history record and the daily gate.
 void BookWithdrawal(const WithDrawConfig& row) {
@@ -56,6 +50,10 @@ void SetShown(engine::GameObject* obj, bool shown) {
 }
 
 }  // namespace
+
+int64_t Units(float yuan) {
+    return std::llround(static_cast<double>(yuan) * 10000.0);
+}
 
 bool IsCashTier(int id) {
     return id <= kLastCashTier;

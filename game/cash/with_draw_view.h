@@ -5,6 +5,7 @@
 // withdrawal itself: WeChat binding, the lifetime count, the rules, a rewarded
 // video, then the game server's payout; the money moves only once the server
 // has accepted it.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -106,5 +107,8 @@ private:
 
 // Whether tier id is a cash tier (listed under RedContent) or an ingot tier.
 bool IsCashTier(int id);
+// A tier's amount in money units, rounded: 0.7 yuan is 7000 units, not the
+// 6999 that the float's binary value would cut to.
+int64_t Units(float yuan);
 
 }  // namespace game

@@ -134,7 +134,7 @@ void EconomySampler::CheckMilestones(const PlayerData& player, double play, bool
         for (; seen < item.count; ++seen)
             _out << "withdraw," << _session << ',' << Seconds(play) << ',' << Clock() << ','
                  << item.id << ','
-                 << static_cast<int64_t>((tier ? tier->amount : 0.f) * 10000.f + 0.5f) << '\n';
+                 << Units(tier ? tier->amount : 0.f) << '\n';
         Sample(player, play);
         Mark(player, play, "withdrawn" + std::to_string(item.id));
     }
