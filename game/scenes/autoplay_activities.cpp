@@ -71,6 +71,9 @@ constexpr int kMostScrolls = 8;
 constexpr double kNever = -1e9;
 // Withdrawal tiers tried in one visit.
 constexpr size_t kMostTiers = 3;
+// A panel that shows nothing to press is looked at this long before it is
+// left: lists such as the research levels fill in a moment after opening.
+constexpr double kLookAround = 1.0;
 
 // Tips that tell of a success, not a refusal.
 constexpr std::array kGoodNews = {"guoyuan_tipsText2", "withdraw_success1",
@@ -562,6 +565,7 @@ bool AutoplayActivities::PlayPanel(UIBase& panel, double now, bool windingDown) 
     v._covered = false;
     if (own && !v._opened) {
         v._opened = true;
+        v._openedAt = now;
         v.Count("opened");
     }
     if (!v.Settle()) return false;  // a payout is on its way
@@ -573,6 +577,7 @@ bool AutoplayActivities::PlayPanel(UIBase& panel, double now, bool windingDown) 
         Turn turn = own ? a.play(v) : !v._opened && a.way ? a.way(v) : Turn::Done;
         if (turn == Turn::Acted) return true;
         if (turn == Turn::Waiting) return false;
+        if (own && v._presses.empty() && now - v._openedAt < kLookAround) return false;
         v._done = true;
     }
     return Close(obj);

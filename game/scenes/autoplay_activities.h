@@ -117,6 +117,7 @@ private:
     bool _covered = false;
     int _scrolls = 0;
     bool _opened = false;  // the activity's own panel showed
+    double _openedAt = 0;
     bool _done = false;    // finished: what is still open is closed
 };
 

@@ -99,7 +99,7 @@ TEST_P(ShippedTables, EachLoopOfTheLevelTableIsHarderThanTheLastUntilTheTopHeroL
 TEST_P(ShippedTables, TheLifetimeWithdrawalCountCoversEveryTierAndTheTiersRiseInOrder) {
     auto tiers = TableManager::GetTable<game::WithDrawTbl>();
     ASSERT_TRUE(tiers);
-    int needed = 0;
+    int needed = 0, cashUses = 0;
     float lastCash = 0, lastIngot = 0;
     int lastSong = 0;
     for (const game::WithDrawConfig& t : tiers->list) {
@@ -107,6 +107,7 @@ TEST_P(ShippedTables, TheLifetimeWithdrawalCountCoversEveryTierAndTheTiersRiseIn
         ASSERT_NE(t.maxCount, 0) << "a disabled tier is not part of the schedule";
         needed += t.maxCount > 0 ? t.maxCount : 1;
         bool cash = t.id <= 10;
+        if (cash) cashUses += t.maxCount > 0 ? t.maxCount : 1;
         float& last = cash ? lastCash : lastIngot;
         EXPECT_GE(t.amount, last);
         last = t.amount;
@@ -128,6 +129,9 @@ TEST_P(ShippedTables, TheLifetimeWithdrawalCountCoversEveryTierAndTheTiersRiseIn
         }
     }
     EXPECT_GE(game::Config::Get<int>("DailyWithDrawCount"), needed);
+    // The daily gate lets one cash withdrawal through a day from the third day
+    // on, so a player of a week can climb the whole cash ladder in five.
+    EXPECT_LE(cashUses, 5);
 }
 
 // ---------------------------------------------------------------- the table files as shipped
