@@ -65,7 +65,9 @@ TapeRecorder::~TapeRecorder() {
 
 bool TapeRecorder::Open(const std::string& path) {
     path_ = path;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Not emptied yet: a run refused before it begins (its data folder in use)
+    // leaves an earlier recording as it was; Begin empties the file.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     // An existing file keeps its mode on open; it is narrowed to the owner too.
     if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
         error_ = "cannot write the recording " + path + ": " + std::strerror(errno);
@@ -83,6 +85,10 @@ bool TapeRecorder::Open(const std::string& path) {
 
 bool TapeRecorder::Begin(RunTape header, std::shared_ptr<ClockSource> wallClock, bool clockSteps) {
     if (!file_) return false;
+    if (::ftruncate(::fileno(file_), 0) != 0) {
+        error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
     wallClock_ = wallClock ? std::move(wallClock) : std::make_shared<SystemClock>();
     clockSteps_ = clockSteps;
     DateTime utc = wallClock_->UtcNow();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 
+#include "engine/io/data_folder_lock.h"
 #include "engine/io/prefs.h"
 #include "engine/replay/run_tape.h"
 #include "tests/game/frontend/game_run.h"
@@ -94,6 +95,18 @@ TEST_F(RecordedRun, TheTapeIsReadableByItsOwnerOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(Path("run.tape").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(RecordedRun, ARunRefusedForAFolderInUseKeepsTheEarlierRecording) {
+    std::string folder = Path("held");
+    std::filesystem::create_directories(folder);
+    engine::DataFolderLock holder;
+    ASSERT_EQ(holder.Acquire(folder), engine::DataFolderLock::Result::Held);
+    std::string tape = Path("kept.tape");
+    std::ofstream(tape) << "an earlier run";
+    Outcome refused = RunGame("--headless --seconds 1 --data-dir " + folder + " --record " + tape);
+    EXPECT_EQ(refused.status, engine::DataFolderLock::kInUseExitStatus) << refused.output;
+    EXPECT_EQ(ReadText(tape), "an earlier run");
 }
 
 TEST_F(RecordedRun, TheReplayEndsInTheSameStore) {
