@@ -175,7 +175,7 @@ void DailyBenefitsView::achieveTiliBtnClickAction() {
     }
     if (player->TodayEnergyCount < 1) return;
     player->DailyFLBtnCountDown = static_cast<float>(DailyFLAchieveEnergyBtnCD);
-    player->AddEnergy(1);
+    player->AddEnergy(1, EResourceSource::DailyBenefit);
     player->TodayEnergyCount -= 1;
     rewards::SavePlayer();
     if (achieveTiliBtn) Extension::SetEnable(achieveTiliBtn, player->TodayEnergyCount > 0);

@@ -72,7 +72,7 @@ void RouletteAuditView::ClickGo() {
         if (reward->Ad()) {
             rewards::ShowUI("ui_adreward", {ERewardType::Energy, reward->count, true});
         } else {
-            if (reward->count > 0) _playerData->Energy += reward->count;
+            _playerData->AddEnergy(reward->count, EResourceSource::ReviewWheel);
             rewards::SavePlayer();
             rewards::ShowUI("ui_reward", {ERewardType::Energy, reward->count});
         }
@@ -101,7 +101,7 @@ void RouletteAuditView::ClickTenGo() {
         if (reward->rewardType == kRedPocket) money += reward->count;
         if (reward->rewardType == kEnergy) energy += reward->count;
     }
-    if (energy > 0) _playerData->Energy += energy;
+    _playerData->AddEnergy(energy, EResourceSource::ReviewWheel);
     _playerData->AddMoney(money, EGetMoneyType::Roulette);
     ShowTenResult(money, energy);
     rewards::SavePlayer();

@@ -35,6 +35,8 @@ void DataHooks::Reset() {
     RobotTaskInit = nullptr;
     MoneyAdded = nullptr;
     MoneyUsed = nullptr;
+    EnergyChanged = nullptr;
+    GoldChanged = nullptr;
 }
 
 }  // namespace game

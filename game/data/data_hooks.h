@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/resource_source.h"
+
 namespace game {
 
 struct PlayerData;
@@ -27,6 +29,10 @@ struct DataHooks {
     static inline std::function<void(int64_t amount, int source)> MoneyAdded;
     // Every spending of money (source 0 where the spender names none).
     static inline std::function<void(int64_t amount, int source)> MoneyUsed;
+    // Every change of energy and of gold as the change made (negative for a
+    // spending or a cut), with where it comes from; nothing persists it.
+    static inline std::function<void(int64_t delta, EResourceSource source)> EnergyChanged;
+    static inline std::function<void(int64_t delta, EResourceSource source)> GoldChanged;
     static inline std::function<void(int playerLevel)> LevelUp;
     static inline std::function<int()> GetVersion;
     static inline std::function<bool()> InAudit;

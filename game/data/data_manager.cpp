@@ -189,6 +189,7 @@ void DataManager::LoadPlayerData() {
     } else {
         _playerData = game::PlayerData::CreatePlayerData();
         _playerData.playerinit();
+        _playerData.ReportStartingBalances();
         _recordMadeThisRun = true;
     }
     _initialized = true;  // the record is live: saves from here on write it
@@ -211,13 +212,16 @@ void DataManager::AddOfflineEnergy() {
         engine::Log::ErrorFormat("offline energy skipped: {0}", e.what());
         return;
     }
+    int before = _playerData.Energy, energy = before;
     if (createEnergyTime > 0) {
         int64_t gain = elapsed / createEnergyTime;
         if (gain > 0)
-            _playerData.Energy = static_cast<int>(
-                std::min<int64_t>(static_cast<int64_t>(_playerData.Energy) + gain, INT_MAX));
+            energy = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(energy) + gain, INT_MAX));
     }
-    if (_playerData.Energy >= maxEnergy) _playerData.Energy = maxEnergy;
+    if (energy >= maxEnergy) energy = maxEnergy;
+    // One change, the one made: a gain up to the cap, or a cut of energy held above it.
+    _playerData.SetEnergy(energy, energy >= before ? game::EResourceSource::OfflineRegen
+                                                   : game::EResourceSource::EnergyCap);
 }
 
 void DataManager::LoadPublicData() {

@@ -106,7 +106,7 @@ void PlayerData::DailyRefresh() {
     TechData.newDay();
     StudySkillData.newDay();
     ShopData.newDay();
-    if (!DataHooks::IsInAudit()) Gold = 10;
+    if (!DataHooks::IsInAudit()) SetGold(10, EResourceSource::DailyGold);
     // The videos of the first day are reported once, on the second day played.
     if (loginNum++ == 0 && DataHooks::ReportSecondVideoNum)
         DataHooks::ReportSecondVideoNum(videoNum);
@@ -146,24 +146,42 @@ float PlayerData::UseMoney(float useMoney, EGetMoneyType type) {
     return static_cast<float>(Money);
 }
 
-int PlayerData::AddGold(int num) {
-    if (num > 0) Gold += num;
+int PlayerData::AddGold(int num, EResourceSource source) {
+    if (num > 0) SetGold(Gold + num, source);
     return Gold;
 }
 
-int PlayerData::UseGold(int num) {
-    if (num > 0) Gold -= num;
+int PlayerData::UseGold(int num, EResourceSource source) {
+    if (num > 0) SetGold(Gold - num, source);
     return Gold;
 }
 
-int PlayerData::AddEnergy(int num) {
-    if (num > 0) Energy += num;
+int PlayerData::AddEnergy(int num, EResourceSource source) {
+    if (num > 0) SetEnergy(Energy + num, source);
     return Energy;
 }
 
-int PlayerData::UseEnergy(int num) {
-    if (num > 0) Energy -= num;
+int PlayerData::UseEnergy(int num, EResourceSource source) {
+    if (num > 0) SetEnergy(Energy - num, source);
     return Energy;
+}
+
+void PlayerData::SetGold(int value, EResourceSource source) {
+    int64_t delta = static_cast<int64_t>(value) - Gold;
+    Gold = value;
+    if (delta != 0 && DataHooks::GoldChanged) DataHooks::GoldChanged(delta, source);
+}
+
+void PlayerData::SetEnergy(int value, EResourceSource source) {
+    int64_t delta = static_cast<int64_t>(value) - Energy;
+    Energy = value;
+    if (delta != 0 && DataHooks::EnergyChanged) DataHooks::EnergyChanged(delta, source);
+}
+
+void PlayerData::ReportStartingBalances() const {
+    if (Energy != 0 && DataHooks::EnergyChanged)
+        DataHooks::EnergyChanged(Energy, EResourceSource::NewPlayer);
+    if (Gold != 0 && DataHooks::GoldChanged) DataHooks::GoldChanged(Gold, EResourceSource::DailyGold);
 }
 
 int PlayerData::AddBox(int num) {

@@ -14,6 +14,7 @@
 #include "game/cash/with_draw_video_data.h"
 #include "game/data/online_reward_data.h"
 #include "game/data/package_data.h"
+#include "game/data/resource_source.h"
 #include "game/data/roulette_data.h"
 #include "game/data/seven_goal_data.h"
 #include "game/data/shop_data.h"
@@ -161,10 +162,18 @@ struct PlayerData {
     int64_t UseMoney(int64_t useMoney);
     // Removes useMoney cut toward zero (withdrawals).
     float UseMoney(float useMoney, EGetMoneyType type);
-    int AddGold(int num);
-    int UseGold(int num);
-    int AddEnergy(int num);
-    int UseEnergy(int num);
+    // Gold and energy change only through these, each naming where the change
+    // comes from or goes to (reported to DataHooks::GoldChanged / EnergyChanged).
+    // Add and Use do nothing for an amount below 1; each returns the new balance.
+    int AddGold(int num, EResourceSource source);
+    int UseGold(int num, EResourceSource source);
+    int AddEnergy(int num, EResourceSource source);
+    int UseEnergy(int num, EResourceSource source);
+    // Sets the balance (the daily gold, the energy cap), reporting the change made.
+    void SetGold(int value, EResourceSource source);
+    void SetEnergy(int value, EResourceSource source);
+    // Reports a new record's starting energy and gold as changes from nothing.
+    void ReportStartingBalances() const;
     // Puts num reward boxes on the merge grid; returns 0.
     int AddBox(int num);
     // Adds experience, gaining as many levels as it pays for; returns the new Exp.

@@ -43,8 +43,14 @@ EconomySampler::EconomySampler(double sampleSeconds)
     : _sampleSeconds(std::max(0.1, sampleSeconds)) {}
 
 EconomySampler::~EconomySampler() {
+    Unhook();
+}
+
+void EconomySampler::Unhook() {
     DataHooks::MoneyAdded = nullptr;
     DataHooks::MoneyUsed = nullptr;
+    DataHooks::EnergyChanged = nullptr;
+    DataHooks::GoldChanged = nullptr;
 }
 
 bool EconomySampler::Open(const std::string& path, std::string& error) {
@@ -74,6 +80,12 @@ bool EconomySampler::Open(const std::string& path, std::string& error) {
     };
     DataHooks::MoneyUsed = [this](int64_t amount, int source) {
         if (amount != 0) _spent[source] += amount;
+    };
+    DataHooks::EnergyChanged = [this](int64_t delta, EResourceSource source) {
+        _energy[static_cast<int>(source)].Add(delta);
+    };
+    DataHooks::GoldChanged = [this](int64_t delta, EResourceSource source) {
+        _gold[static_cast<int>(source)].Add(delta);
     };
     return true;
 }
@@ -159,10 +171,13 @@ void EconomySampler::Finish(double runSeconds) {
         _out << "source," << _session << ',' << source << ',' << units << '\n';
     for (const auto& [source, units] : _spent)
         _out << "spent," << _session << ',' << source << ',' << units << '\n';
+    for (const auto& [kind, flows] : {std::pair{"energy", &_energy}, std::pair{"gold", &_gold}})
+        for (const auto& [source, flow] : *flows)
+            _out << kind << ',' << _session << ',' << source << ',' << flow.gained << ','
+                 << flow.spent << '\n';
     _out << "end," << _session << ',' << Seconds(play) << ',' << Clock() << '\n';
     _out.flush();
-    DataHooks::MoneyAdded = nullptr;
-    DataHooks::MoneyUsed = nullptr;
+    Unhook();
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 // money, ingots, gold, energy, hero level, battle level, videos and ad coins;
 // the moment each milestone is first reached (first merge, first won level,
 // hero levels, each withdrawal tier allowed by its rules and withdrawn); each
-// withdrawal made; and at the end the money granted by each source and spent.
+// withdrawal made; and at the end the money granted by each source and spent,
+// and the energy and gold each source gave and each use took.
 //
 // Runs of one data folder append to one file: a new run reads the file first,
 // numbers itself as the next session, counts its play time on from where the
@@ -16,6 +17,8 @@
 //   withdraw,SESSION,PLAY_S,CLOCK,TIER,UNITS   one line per withdrawal
 //   source,SESSION,TYPE,UNITS                  money granted by that EGetMoneyType
 //   spent,SESSION,TYPE,UNITS                   money spent (TYPE 0: a spending without one)
+//   energy,SESSION,SOURCE,GAINED,SPENT         energy by EResourceSource: the rises and the
+//   gold,SESSION,SOURCE,GAINED,SPENT           falls it made (each a sum, SPENT positive)
 //   end,SESSION,PLAY_S,CLOCK                   the run ended normally
 // Money and ingots in money units (10000 a yuan). Reading the game changes
 // nothing in it: the withdrawal rules are asked as a question.
@@ -55,6 +58,7 @@ private:
     void CheckMilestones(const PlayerData& player, double play, bool tiers);
     void Mark(const PlayerData& player, double play, const std::string& name);
     std::string Clock() const;
+    static void Unhook();
 
     double _sampleSeconds;
     std::ofstream _out;
@@ -66,6 +70,11 @@ private:
     std::set<std::string> _marked;
     std::map<int, int> _withdrawn;  // tier id -> withdrawals seen
     std::map<int, int64_t> _bySource, _spent;
+    struct Flow {
+        int64_t gained = 0, spent = 0;
+        void Add(int64_t delta) { delta > 0 ? gained += delta : spent -= delta; }
+    };
+    std::map<int, Flow> _energy, _gold;  // by EResourceSource value
 };
 
 }  // namespace game

@@ -27,6 +27,20 @@ std::string ReadText(const std::string& path) {
     return ss.str();
 }
 
+// Every change of energy and gold has a source, and a new record's starting
+// balances are changes from nothing: what the sources gave less what the uses
+// took is what the stored record holds.
+void ExpectFlowsAddUpToTheRecord(const EconomyReport& report, const PlayerFigures& p) {
+    ASSERT_TRUE(p.stored);
+    for (auto [resource, held] : {std::pair{app::Resource::Energy, p.stored->energy},
+                                  std::pair{app::Resource::Gold, p.stored->gold}}) {
+        int64_t net = 0;
+        for (const auto& [source, flow] : report.Flows(p, resource, std::nullopt))
+            net += flow.gained - flow.spent;
+        EXPECT_EQ(net, held) << (resource == app::Resource::Energy ? "energy" : "gold");
+    }
+}
+
 bool Parse(std::vector<std::string> args, ReportOptions& out, std::string& error) {
     return app::ParseReportOptions(args, out, error);
 }
@@ -175,6 +189,12 @@ TEST_F(ShortReport, EveryPlayerRanAndItsFiguresMatchItsStoredRecord) {
         auto onWithdrawals = p.moneySpent.find(static_cast<int>(game::EGetMoneyType::WithDraw));
         EXPECT_EQ(onWithdrawals == p.moneySpent.end() ? 0 : onWithdrawals->second, withdrawn);
         EXPECT_EQ(static_cast<int>(p.withdrawals.size()), p.stored->withdrawals);
+        ExpectFlowsAddUpToTheRecord(*report_, p);
+        // Heroes bought are energy spent, on the first day as over the run (one day here).
+        app::ResourceFlows day1 = report_->Flows(p, app::Resource::Energy, 1);
+        const app::ResourceFlow bought = day1[static_cast<int>(game::EResourceSource::HeroBought)];
+        EXPECT_GT(bought.spent, 0);
+        EXPECT_EQ(bought.gained, 0);
         // Play time only rises; a single session's calendar moves with it.
         for (size_t i = 1; i < p.series.size(); ++i) {
             EXPECT_GE(p.series[i].playMinutes, p.series[i - 1].playMinutes);
@@ -195,7 +215,8 @@ TEST_F(ShortReport, PageHasEverySectionAndTheTableTheSameFigures) {
     std::string html = ReadText(report_->options().outDir + "/report.html");
     for (const char* section :
          {"<h2>In short</h2>", "<h2>Milestones</h2>", "<h2>Over game time</h2>",
-          "<h2>Money earned by source</h2>", "<h2>Rewarded videos</h2>",
+          "<h2>Money earned by source</h2>", "<h2>Energy by source</h2>",
+          "<h2>Gold by source and use</h2>", "<h2>Rewarded videos</h2>",
           "<h2>Withdrawals made</h2>", "<h2>Stored records at the end</h2>"})
         EXPECT_NE(html.find(section), std::string::npos) << section;
     for (const char* chart :
@@ -226,6 +247,9 @@ TEST_F(ShortReport, PageHasEverySectionAndTheTableTheSameFigures) {
         EXPECT_NE(csv.find(hero), std::string::npos) << hero;
         EXPECT_NE(csv.find("milestone," + who + ",first merge,"), std::string::npos);
         EXPECT_NE(csv.find("videos_per_hour," + who + ","), std::string::npos);
+        EXPECT_NE(csv.find("energy_by_source_day1," + who + ",starting energy,"), std::string::npos);
+        EXPECT_NE(csv.find("energy_spent," + who + ",hero bought,"), std::string::npos);
+        EXPECT_NE(csv.find("gold_by_source," + who + ",daily gold,"), std::string::npos);
     }
     EXPECT_NE(csv.find("milestone,median,first merge,"), std::string::npos);
 }
@@ -269,6 +293,10 @@ TEST(EconomyReportRun, SessionsAcrossDaysAppendToOneSeriesWithTheClockMoving) {
     EXPECT_LT(report.Milestone(0, "merge")->playMinutes, 1.0);
     ASSERT_TRUE(p.stored);
     EXPECT_EQ(p.series.back().money, p.stored->money);
+    // Across sessions too, with the energy regenerated between them.
+    ExpectFlowsAddUpToTheRecord(report, p);
+    auto offline = static_cast<int>(game::EResourceSource::OfflineRegen);
+    EXPECT_GT(report.Flows(p, app::Resource::Energy, 1)[offline].gained, 0);
     // The page has a table of the two days.
     std::string error;
     ASSERT_TRUE(report.WritePage(error)) << error;

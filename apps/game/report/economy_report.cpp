@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/sys/date_time.h"
 #include "game/cash/with_draw_view.h"
 #include "game/data/player_data.h"
+#include "game/data/resource_source.h"
 #include "game/scenes/economy_sampler.h"
 
 namespace app {
@@ -211,6 +213,11 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
             into.moneyBySource[static_cast<int>(ToInt(f[2]))] += ToInt(f[3]);
         } else if (kind == "spent" && f.size() >= 4) {
             into.moneySpent[static_cast<int>(ToInt(f[2]))] += ToInt(f[3]);
+        } else if ((kind == "energy" || kind == "gold") && f.size() >= 5) {
+            auto& bySession = kind == "energy" ? into.energyBySession : into.goldBySession;
+            ResourceFlow& flow = bySession[session][static_cast<int>(ToInt(f[2]))];
+            flow.gained += ToInt(f[3]);
+            flow.spent += ToInt(f[4]);
         } else if (kind == "end") {
             into.playMinutes = std::max(into.playMinutes, std::atof(f[2].c_str()) / 60.0);
         }
@@ -252,6 +259,40 @@ void EconomyReport::LoadTiers() {
                 }
     std::sort(_tiers.begin(), _tiers.end(),
               [](const ReportTier& a, const ReportTier& b) { return a.id < b.id; });
+}
+
+int EconomyReport::Days() const {
+    return _options.days ? *_options.days : 1;
+}
+
+std::pair<int, int> EconomyReport::DaySessions(int day) const {
+    if (!_options.days) return {1, 1};
+    int first = (day - 1) * _options.sessionsPerDay + 1;
+    return {first, first + _options.sessionsPerDay - 1};
+}
+
+ResourceFlows EconomyReport::Flows(const PlayerFigures& player, Resource resource,
+                                   std::optional<int> day) const {
+    const auto& bySession =
+        resource == Resource::Energy ? player.energyBySession : player.goldBySession;
+    auto [first, last] = day ? DaySessions(*day) : std::pair{1, INT_MAX};
+    ResourceFlows sum;
+    for (const auto& [session, flows] : bySession) {
+        if (session < first || session > last) continue;
+        for (const auto& [source, flow] : flows) {
+            sum[source].gained += flow.gained;
+            sum[source].spent += flow.spent;
+        }
+    }
+    return sum;
+}
+
+int64_t EconomyReport::VideoGained(const ResourceFlows& flows) {
+    int64_t sum = 0;
+    for (const auto& [source, flow] : flows)
+        if (game::DescribeSource(static_cast<game::EResourceSource>(source)).video)
+            sum += flow.gained;
+    return sum;
 }
 
 int EconomyReport::Failed() const {

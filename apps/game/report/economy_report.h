@@ -44,6 +44,15 @@ struct Withdrawal {
     double playMinutes = 0, calendarMinutes = 0;
 };
 
+// What one source gave of energy or gold (its rises) and one use took (its
+// falls, as a positive amount).
+struct ResourceFlow {
+    int64_t gained = 0, spent = 0;
+};
+using ResourceFlows = std::map<int, ResourceFlow>;  // by game::EResourceSource value
+
+enum class Resource { Energy, Gold };
+
 // The player's stored record after the last session.
 struct StoredRecord {
     int64_t money = 0, ingots = 0;
@@ -62,6 +71,7 @@ struct PlayerFigures {
     std::map<int, int64_t> moneyBySource;  // EGetMoneyType value -> money units
     std::map<int, int64_t> moneySpent;     // the same of spendings (0: no type given)
     std::vector<Withdrawal> withdrawals;
+    std::map<int, ResourceFlows> energyBySession, goldBySession;
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;
 
@@ -99,6 +109,15 @@ public:
     std::string MilestoneLabel(const std::string& name) const;
     // When player reached the milestone, if it did.
     std::optional<MilestoneTime> Milestone(int player, const std::string& name) const;
+
+    // Days of the schedule (1 without one), and the first and last session of a day (from 1).
+    int Days() const;
+    std::pair<int, int> DaySessions(int day) const;
+    // The player's energy or gold by source on that day, or over the whole run.
+    ResourceFlows Flows(const PlayerFigures& player, Resource resource,
+                        std::optional<int> day) const;
+    // What the sources that need a rewarded video gave.
+    static int64_t VideoGained(const ResourceFlows& flows);
 
     // DIR/report.html and DIR/report.csv; false with a message when a file cannot be written.
     bool WritePage(std::string& error) const;

@@ -8,18 +8,25 @@
 namespace app {
 namespace {
 
-std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
 std::string TickText(double v, double step) {
     int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
     return Fixed(v, std::min(decimals, 6));
 }
 
 }  // namespace
+
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;

@@ -1,10 +1,23 @@
 #pragma once
 // The pieces of the report's page: text made safe for HTML, and line charts
 // as inline SVG (the page needs nothing from the network).
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+// A number with so many decimals.
+std::string Fixed(double v, int decimals);
+// The median (0 for none).
+double Median(std::vector<double> v);
+
+// One row of the report's table (report.csv): section, player, item,
+// play_minutes, calendar_minutes, videos, value.
+using CsvRow = std::function<void(const std::string& section, const std::string& player,
+                                  const std::string& item, const std::string& play,
+                                  const std::string& calendar, const std::string& videos,
+                                  const std::string& value)>;
 
 // Text with &, <, >, " and ' replaced by their entities.
 std::string HtmlEscape(const std::string& text);

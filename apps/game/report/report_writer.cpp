@@ -9,6 +9,7 @@
 
 #include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
+#include "apps/game/report/report_resources.h"
 
 namespace app {
 namespace {
@@ -22,12 +23,6 @@ constexpr int kMeanPoints = 300;
 const char* const kPalette[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
                                 "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 
-std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
 std::string Yuan(int64_t units) {
     return Fixed(static_cast<double>(units) / kUnitsPerYuan, 2);
 }
@@ -38,13 +33,6 @@ std::string Duration(double minutes) {
     if (minutes < 120) return Fixed(minutes, minutes < 10 ? 2 : 1) + " min";
     if (minutes < 48 * 60) return Fixed(minutes / 60, 1) + " h";
     return Fixed(minutes / 1440, 2) + " d";
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Metric {
@@ -124,6 +112,7 @@ public:
         Charts();
         Days();
         Sources();
+        _h << ResourceSectionHtml(_r, Resource::Energy) << ResourceSectionHtml(_r, Resource::Gold);
         Videos();
         Withdrawals();
         Finals();
@@ -180,6 +169,7 @@ public:
                         Fixed(p.series[i].calendarMinutes, 3), std::to_string(p.series[i].videos),
                         Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
+        ResourceCsvRows(_r, row);
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
             for (int i = 0; i < kDayFigures && days[day].players; ++i)

@@ -249,7 +249,7 @@ void YxjlItem::OnClickGetAward() {
             // The item popup grants nothing by itself: the energy is added with the claim,
             // so closing the popup cannot lose a reward that is already recorded.
             rewards::Action grant = [record, count] {
-                if (PlayerData* player = rewards::Player()) player->AddEnergy(count);
+                if (PlayerData* player = rewards::Player()) player->AddEnergy(count, EResourceSource::LevelUpReward);
                 record();
             };
             rewards::ShowUI("ui_getitem", {EGetItemType::Energy, count, false, rewards::Action{}});

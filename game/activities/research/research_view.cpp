@@ -55,7 +55,7 @@ void ResearItem::OnClickBuy() {
         rewards::ShowTipByKey("research_max_level");
         return;
     }
-    if (_consume > 0) _player->Gold -= _consume;
+    _player->UseGold(_consume, EResourceSource::Research);
     _player->AddResearchLevel(ID);  // saves
     RefreshInfo();
 }

@@ -32,8 +32,9 @@ void AdRewardView::ClickAdSure() {
     sdk->PlayVideoAd(AdType::ADReward, [self, type, num] {
         PlayerData* player = rewards::Player();
         if (!player) return;
-        if (type == ERewardType::Gold) player->AddGold(num);
-        if (type == ERewardType::Energy) player->AddEnergy(num);
+        // Only the wheels offer their video segments through this popup.
+        if (type == ERewardType::Gold) player->AddGold(num, EResourceSource::WheelVideoSegment);
+        if (type == ERewardType::Energy) player->AddEnergy(num, EResourceSource::WheelVideoSegment);
         rewards::SavePlayer();
         AdRewardView* view = self.get();
         if (view && rewards::IsCurrent(view)) rewards::CloseUI();

@@ -56,7 +56,7 @@ void GetFreeEnergyView::Grant(int energy, bool watchedAd, bool runAction,
     PlayerData* player = rewards::Player();
     if (!player) return;
     if (watchedAd) player->TaskData.AddTaskCount(ETaskType::EnergyByAd, 1);
-    player->AddEnergy(energy);
+    player->AddEnergy(energy, watchedAd ? EResourceSource::FreeEnergyVideo : EResourceSource::FreeEnergy);
     rewards::SavePlayer();
     if (runAction && onGet) onGet();
     if (rewards::IsCurrent(this)) rewards::CloseUI();

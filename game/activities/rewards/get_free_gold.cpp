@@ -24,7 +24,7 @@ void GetFreeGold::ClickSure() {
     sdk->PlayVideoAd(AdType::FreeGold, [self] {
         PlayerData* player = rewards::Player();
         if (!player) return;
-        player->AddGold(Config::Get<int>("FreeGold"));
+        player->AddGold(Config::Get<int>("FreeGold"), EResourceSource::FreeGoldVideo);
         rewards::SavePlayer();
         GetFreeGold* view = self.get();
         if (view && rewards::IsCurrent(view)) rewards::CloseUI();

@@ -83,7 +83,9 @@ void GetItemList::Grant() {
     if (PlayerData* player = rewards::Player()) {
         for (const Item& item : list) {
             if (item.id == 1 || item.id == 3) player->Money += item.num;
-            if (item.id == 2) player->AddEnergy(item.num);
+            if (item.id == 2)
+                player->AddEnergy(item.num, ad == 1 ? EResourceSource::ItemPopupVideo
+                                                    : EResourceSource::ItemPopup);
         }
         rewards::SavePlayer();
     }

@@ -76,6 +76,7 @@ void RouletteView::OnGo() {
         return;
     }
     if (!_rouletteData->IsAdRoulette()) {
+        _spinByVideo = false;
         StartRoulette();
         return;
     }
@@ -84,7 +85,10 @@ void RouletteView::OnGo() {
     engine::Ref<RouletteView> self = ref<RouletteView>();
     sdk->PlayVideoAd(AdType::Roulette, [self] {
         // The panel may have been closed or the wheel started while the video ran.
-        if (RouletteView* view = self.get(); view && view->_state == State::Stop) view->StartRoulette();
+        if (RouletteView* view = self.get(); view && view->_state == State::Stop) {
+            view->_spinByVideo = true;
+            view->StartRoulette();
+        }
     });
 }
 
@@ -152,12 +156,14 @@ void RouletteView::GetEndReward() {
     if (!_randReward || !_player) return;
     const RouletteConfig reward = *_randReward;
     int count = reward.count;
+    EResourceSource spin = _spinByVideo ? EResourceSource::WheelVideoSpin : EResourceSource::WheelSpin;
     switch (reward.rewardType) {
         case 1:  // Energy
+            // A segment behind a video pays only after the popup's video.
             rewards::ShowUI("ui_getitem", {EGetItemType::Energy, count, reward.ad == 1,
-                                           rewards::Action([count] {
+                                           rewards::Action([count, spin, ad = reward.ad == 1] {
                                                if (PlayerData* p = rewards::Player()) {
-                                                   p->AddEnergy(count);
+                                                   p->AddEnergy(count, ad ? EResourceSource::WheelVideoSegment : spin);
                                                    rewards::SavePlayer();
                                                }
                                            })});
@@ -178,7 +184,7 @@ void RouletteView::GetEndReward() {
             if (reward.Ad()) {
                 rewards::ShowUI("ui_adreward", {ERewardType::Gold, count});
             } else {
-                _player->AddGold(count);
+                _player->AddGold(count, spin);
                 rewards::SavePlayer();
                 rewards::ShowUI("ui_reward", {ERewardType::Gold, count});
             }

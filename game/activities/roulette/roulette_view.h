@@ -77,6 +77,7 @@ private:
     float _rotationZ = 0;
     int _index = 0;
     std::optional<RouletteConfig> _randReward;  // a copy: a table refresh may replace the rows
+    bool _spinByVideo = false;  // the spin under way was started by a video
 };
 
 }  // namespace game

@@ -159,7 +159,7 @@ void SevenGoalItem::Get() {
             rewards::ShowUI(
                 "ui_getitem",
                 {EGetItemType::Energy, money, false,
-                 ClaimGoal(day, _type, [money](PlayerData& p) { p.AddEnergy(money); })});
+                 ClaimGoal(day, _type, [money](PlayerData& p) { p.AddEnergy(money, EResourceSource::SevenDayGoal); })});
             break;
         default:
             break;  // nothing to grant: the goal stays claimable

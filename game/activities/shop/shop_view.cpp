@@ -111,7 +111,7 @@ void ShopItem::Claim() {
     int count = static_cast<int>(Config->AwardCount);
     player->UseMoney(static_cast<int64_t>(Config->PerNeedTime));
     switch (Config->AwardType) {
-        case kAwardEnergy: player->AddEnergy(count); break;
+        case kAwardEnergy: player->AddEnergy(count, EResourceSource::Shop); break;
         case kAwardBox: player->AddBox(count); break;
         case kAwardMoney: player->AddMoney(count, EGetMoneyType::Tech); break;
         default: break;

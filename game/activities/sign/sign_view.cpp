@@ -104,7 +104,7 @@ void SignView::ClickSign() {
                             {box ? EGetItemType::Box : EGetItemType::Energy, count, false,
                              OnView(this, [box, count](SignView& v) {
                                  if (!v._player || !v._player->SignData.CanSignToday()) return;
-                                 box ? v._player->AddBox(count) : v._player->AddEnergy(count);
+                                 box ? v._player->AddBox(count) : v._player->AddEnergy(count, EResourceSource::SignIn);
                                  v.ClickSignBack();
                              })});
             break;

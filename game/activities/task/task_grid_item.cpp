@@ -95,7 +95,7 @@ void TaskGridItem::OnClickGetAward() {
         }
         case ETaskRewardType::Energy:
             FinishReward(taskId);
-            _player->AddEnergy(count);
+            _player->AddEnergy(count, EResourceSource::TaskReward);
             rewards::SavePlayer();
             rewards::ShowUI("ui_reward", {ERewardType::Energy, count});
             break;
@@ -109,7 +109,7 @@ void TaskGridItem::OnClickGetAward() {
             break;
         case ETaskRewardType::Gold:
             FinishReward(taskId);
-            _player->AddGold(count);
+            _player->AddGold(count, EResourceSource::TaskReward);
             rewards::SavePlayer();
             rewards::ShowUI("ui_reward", {ERewardType::Gold, count});
             break;

@@ -201,7 +201,7 @@ void TechnologyItem::DoStudy() {
 void TechnologyItem::ClickStuding() { rewards::ShowTipByKey("now_studing"); }
 
 void TechnologyItem::Grant(engine::Ref<TechnologyItem> row, int id, int awardType, int count,
-                           int cost) {
+                           bool video, int cost) {
     PlayerData* player = rewards::Player();
     if (!player) return;
     TechonologyItemData& entry = player->TechData.GetData(id);
@@ -209,7 +209,9 @@ void TechnologyItem::Grant(engine::Ref<TechnologyItem> row, int id, int awardTyp
     if (entry.StudyState != static_cast<int>(TechnologyItemState::CanReward)) return;
     // Collecting charges the study's time in money units, never below nothing.
     player->UseMoney(std::min<int64_t>(cost, std::max<int64_t>(player->Money, 0)));
-    if (awardType == AwardEnergy) player->AddEnergy(count);
+    if (awardType == AwardEnergy)
+        player->AddEnergy(count, video ? EResourceSource::TechnologyStudyVideo
+                                       : EResourceSource::TechnologyStudy);
     if (awardType == AwardBox) player->AddBox(count);
     if (awardType == AwardVideoMoney) player->AddMoney(count, EGetMoneyType::Tech);
     entry.StudyState = static_cast<int>(TechnologyItemState::WaitStudy);
@@ -235,7 +237,8 @@ void TechnologyItem::GetReward() {
 
     engine::Ref<TechnologyItem> self = ref<TechnologyItem>();
     int id = ID, type = Config->AwardType, count = Config->AwardCount, cost = Config->PerNeedTime;
-    auto claim = [self, id, type, count, cost] { Grant(self, id, type, count, cost); };
+    bool video = Config->LookAdvertising == 1;
+    auto claim = [self, id, type, count, video, cost] { Grant(self, id, type, count, video, cost); };
     switch (type) {
         case AwardMoneyShow:
             SetItemState(TechnologyItemState::WaitStudy);

@@ -72,8 +72,8 @@ private:
     void ScheduleTimer();
     void StopTimer();
     // The claim of a collected study's popup: pays, charges the study's time
-    // and puts the study back to waiting.
-    static void Grant(engine::Ref<TechnologyItem> row, int id, int awardType, int count,
+    // and puts the study back to waiting. video: the study was started by a video.
+    static void Grant(engine::Ref<TechnologyItem> row, int id, int awardType, int count, bool video,
                       int cost);
 
     TechnologyItemState _techItemState = TechnologyItemState::WaitStudy;

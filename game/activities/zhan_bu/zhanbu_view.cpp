@@ -79,6 +79,7 @@ void ZhanbuView::ClickZhanbuBtn() {
         _player->UseMoney(static_cast<int64_t>(cost));
         rewards::SavePlayer();
         BindValue();
+        _startedByVideo = false;
         StartFortune();
         return;
     }
@@ -97,9 +98,10 @@ void ZhanbuView::ClickZhanbuBtn() {
             rewards::ShowTipByKey("zanbu_goldNotEnough");
             return;
         }
-        view->_player->UseGold(1);
+        view->_player->UseGold(1, EResourceSource::FortunePrice);
         rewards::SavePlayer();
         view->BindValue();
+        view->_startedByVideo = true;
         view->StartFortune();
     });
 }
@@ -205,11 +207,13 @@ void ZhanbuView::ClickADBtn() {
 
 void ZhanbuView::GetAward(int multiplier) {
     if (!_player) return;
+    EResourceSource source = multiplier > 1 || _startedByVideo ? EResourceSource::FortunePrizeVideo
+                                                               : EResourceSource::FortunePrize;
     for (const ZhanBuConfig::Item& award : _awards) {
         int amount = multiplier * award.num;
         switch (award.id) {
-            case 1: _player->AddGold(amount); break;
-            case 2: _player->AddEnergy(amount); break;
+            case 1: _player->AddGold(amount, source); break;
+            case 2: _player->AddEnergy(amount, source); break;
             case 3: _player->AddMoney(amount, EGetMoneyType::Roulette); break;
             default: break;
         }

@@ -82,6 +82,7 @@ private:
     float animTime = 0;
     int index = 0;
     bool _taking = false;  // the sheet's rewards are being taken (one take per sheet)
+    bool _startedByVideo = false;  // the fortune on the sheet was paid for with a video
 };
 
 }  // namespace game

@@ -126,7 +126,7 @@ void PackageGrid::UpdateEnergy(float dt) {
     _createEnergyTime += dt;
     if (_createEnergyTime < _createEnergyMaxTime) return;
     if (_player->Energy < _maxEnergy) {
-        _player->Energy += 1;
+        _player->AddEnergy(1, EResourceSource::TimeRegen);
         rewards::SavePlayer();
     }
     _createEnergyTime = 0;
@@ -183,7 +183,7 @@ void PackageGrid::OnClickBuyBtn() {
         return;
     }
     if (_player->Energy > 0) {
-        _player->Energy -= 1;
+        _player->UseEnergy(1, EResourceSource::HeroBought);
         _player->TaskData.AddTaskCount(ETaskType::Tower, 1);
         _itemContainer->AddItem(_currentBuyLevel, 0);
         _itemContainer->RefreshPackageDic();
@@ -315,7 +315,7 @@ void PackageGrid::MaxLevelMerge(PackageItem* target) {
     (void)target;  // keeps its top level
     _originalItem->SetItemCell();
     int energy = Config::Get<int>("MaxLevelEnergy");
-    if (energy > 0) _player->Energy += energy;
+    _player->AddEnergy(energy, EResourceSource::MaxLevelMerge);
     rewards::ShowUI("ui_reward", {std::any(ERewardType::MaxLevel), std::any(energy)});
 }
 
@@ -358,11 +358,11 @@ void PackageGrid::MergeItem(PackageItem* target) {
         _player->SevenGoalDatas.AddTaskProgress(SevenGoalType::MaxLevel, 1);
         if (_player->Level > RewardEnergLevel) {
             rewards::ShowUI("ui_reward", {std::any(ERewardType::Energy), std::any(5)});
-            _player->Energy += 5;
+            _player->AddEnergy(5, EResourceSource::MergeLevelUp);
         }
     } else if (engine::Random::Range(0, 10000) <= Config::Get<int>("FreeEnergy")) {
         int energy = Config::Get<int>("MergeEnergy");
-        if (energy > 0) _player->Energy += energy;
+        _player->AddEnergy(energy, EResourceSource::MergeBonus);
         rewards::ShowUI("ui_reward", {std::any(ERewardType::Energy), std::any(energy)});
     } else if (row && Utils::RandomResult(row->MergeRedPocketPro)) {
         int money = Utils::RandomRange(row->MergeRedPocketMin, row->MergeRedPocketMax);

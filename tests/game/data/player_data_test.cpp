@@ -414,10 +414,11 @@ TEST_F(PlayerRecord, HeroUnlockAndSmallBalances) {
     EXPECT_FALSE(p.IsUnLockHero(hero));
     p.Level = 2;
     EXPECT_TRUE(p.IsUnLockHero(hero));
-    EXPECT_EQ(p.AddGold(-3), 10);
-    EXPECT_EQ(p.UseGold(15), -5);
-    EXPECT_EQ(p.AddEnergy(0), 40);
-    EXPECT_EQ(p.UseEnergy(41), -1);
+    using game::EResourceSource;
+    EXPECT_EQ(p.AddGold(-3, EResourceSource::TaskReward), 10);
+    EXPECT_EQ(p.UseGold(15, EResourceSource::Research), -5);
+    EXPECT_EQ(p.AddEnergy(0, EResourceSource::TaskReward), 40);
+    EXPECT_EQ(p.UseEnergy(41, EResourceSource::HeroBought), -1);
 }
 
 TEST_F(PlayerRecord, FrameTimers) {

@@ -29,6 +29,24 @@ protected:
     }
     int VideoCalls() const { return host->CallCount("playVideoAd"); }
     int LastPlacement() const { return std::get<int>(host->LastArgs("playVideoAd")->at(0)); }
+
+    // The energy and gold changes reported from now on, with whether a video paid
+    // for each (the fixture's teardown removes the recorder).
+    struct Change {
+        int64_t delta;
+        bool video;
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<Change> energyChanges, goldChanges;
+    void RecordChanges() {
+        auto into = [](std::vector<Change>& list) {
+            return [&list](int64_t delta, EResourceSource source) {
+                list.push_back({delta, DescribeSource(source).video});
+            };
+        };
+        DataHooks::EnergyChanged = into(energyChanges);
+        DataHooks::GoldChanged = into(goldChanges);
+    }
 };
 
 }  // namespace
@@ -194,6 +212,7 @@ TEST_F(RewardPopupsTest, StandardFreeEnergyOfferAddsTheSettingAndOneEnergyByAdSt
     task.needCount = 5;
     int energy = Player().Energy;
     int free = Config::Get<int>("FreeEnergyCount");
+    RecordChanges();
     ui()->ShowUI("ui_getFreeEnergy");
     auto* offer = Current<GetFreeEnergyView>();
     ASSERT_NE(offer, nullptr);
@@ -207,6 +226,7 @@ TEST_F(RewardPopupsTest, StandardFreeEnergyOfferAddsTheSettingAndOneEnergyByAdSt
     EXPECT_EQ(Player().Energy, energy);
     WatchVideo();
     EXPECT_EQ(Player().Energy, energy + free);
+    EXPECT_EQ(energyChanges, (std::vector<Change>{{free, true}}));
     EXPECT_EQ(Player().TaskData.GetTask(task.taskId).Count, 1);
     EXPECT_EQ(CurrentPanel(), "");
 }
@@ -214,17 +234,20 @@ TEST_F(RewardPopupsTest, StandardFreeEnergyOfferAddsTheSettingAndOneEnergyByAdSt
 TEST_F(RewardPopupsTest, FreeEnergyWithFourParametersGrantsAtOnceAndRunsItsAction) {
     int energy = Player().Energy;
     int ran = 0;
+    RecordChanges();
     ui()->ShowUI("ui_getFreeEnergy", {true, 7, false, Action([&] { ++ran; })});
     PastFeedAdDelay();
     ASSERT_TRUE(world.Click("ui_getFreeEnergy/Window/SureBtn"));
     EXPECT_EQ(VideoCalls(), 0);
     EXPECT_EQ(Player().Energy, energy + 7);
+    EXPECT_EQ(energyChanges, (std::vector<Change>{{7, false}}));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(CurrentPanel(), "");
 }
 
 TEST_F(RewardPopupsTest, FreeGoldAndVideoRewardGrantAfterTheirVideos) {
     int gold = Player().Gold;
+    RecordChanges();
     ui()->ShowUI("ui_getFreeGold");
     PastFeedAdDelay();
     ASSERT_TRUE(world.Click("ui_getFreeGold/Window/SureBtn"));
@@ -243,6 +266,8 @@ TEST_F(RewardPopupsTest, FreeGoldAndVideoRewardGrantAfterTheirVideos) {
     EXPECT_EQ(LastPlacement(), static_cast<int>(AdType::ADReward));
     WatchVideo();
     EXPECT_EQ(Player().Energy, energy + 6);
+    EXPECT_EQ(goldChanges, (std::vector<Change>{{Config::Get<int>("FreeGold"), true}}));
+    EXPECT_EQ(energyChanges, (std::vector<Change>{{6, true}}));
     ASSERT_EQ(CurrentPanel(), "ui_reward");
     EXPECT_TRUE(Current<RewardView>()->FollowsVideo());
 }
