@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "apps/game/report/child_process.h"
+#include "apps/game/report/report_targets.h"
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
 #include "game/cash/with_draw_view.h"
 #include "game/data/player_data.h"
 #include "game/data/resource_source.h"
+#include "game/foundation/table_manager.h"
+#include "game/gameplay/battle/battle_tables.h"
 #include "game/scenes/economy_sampler.h"
 
 namespace app {
@@ -170,6 +173,7 @@ EconomyReport EconomyReport::Read(const ReportOptions& options,
             p.failure = "no figures in " + p.samplesFile + " (the boot did not reach the game)";
     }
     report.LoadTiers();
+    report.LoadLevelTable();
     return report;
 }
 
@@ -234,14 +238,14 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
 }
 
 void EconomyReport::LoadTiers() {
-    std::string assets =
-        _options.assetsDir.empty() ? std::string(PROJECT_ASSETS_DIR) : _options.assetsDir;
-    engine::json::Json doc =
-        engine::json::Json::parse(ReadText(assets + "/Config/WithDraw.json"), nullptr, false);
+    engine::json::Json doc = engine::json::Json::parse(
+        ReadText(AssetsDir() + "/Config/WithDraw.json"), nullptr, false);
     if (doc.is_array())
-        for (const auto& row : doc) {
+        for (size_t i = 0; i < doc.size(); ++i) {
+            const auto& row = doc[i];
             if (!row.is_object()) continue;
-            ReportTier tier{Field<int>(row, "id"), Field<double>(row, "amount"), true};
+            ReportTier tier{Field<int>(row, "id"), Field<double>(row, "amount"), true,
+                            static_cast<int>(i)};
             if (Field<int>(row, "maxCount") == 0) continue;  // disabled
             tier.cash = game::IsCashTier(tier.id);
             _tiers.push_back(tier);
@@ -255,10 +259,40 @@ void EconomyReport::LoadTiers() {
                     int id = std::atoi(name.c_str() + std::char_traits<char>::length(prefix));
                     if (std::none_of(_tiers.begin(), _tiers.end(),
                                      [&](const ReportTier& t) { return t.id == id; }))
-                        _tiers.push_back({id, 0, game::IsCashTier(id)});
+                        _tiers.push_back({id, 0, game::IsCashTier(id), -1});
                 }
     std::sort(_tiers.begin(), _tiers.end(),
               [](const ReportTier& a, const ReportTier& b) { return a.id < b.id; });
+}
+
+std::string EconomyReport::AssetsDir() const {
+    return _options.assetsDir.empty() ? std::string(PROJECT_ASSETS_DIR) : _options.assetsDir;
+}
+
+void EconomyReport::LoadLevelTable() {
+    // The game's own computation over the tables of the report's assets, put in
+    // this process's table registry (the report uses it for nothing else).
+    for (const char* name : {"Hero", "Enemy", "Level"}) {
+        std::string text = ReadText(AssetsDir() + "/Config/" + name + ".json");
+        if (text.empty()) return;
+        game::TableManager::RefreshTbl(name, text);
+    }
+    if (!game::TableManager::HasTable("LevelTbl") || !game::TableManager::HasTable("EnemyTbl") ||
+        !game::TableManager::HasTable("HeroTbl"))
+        return;
+    _levelTable.read = true;
+    _levelTable.levels = TargetThresholds::kLevels;
+    double before = -1;
+    for (int level = 1; level <= TargetThresholds::kLevels; ++level) {
+        double health = game::LevelEnemyHealth(level);
+        if (health <= 0) _levelTable.withoutRows.push_back(level);
+        if (before > 0 && health > 0) {
+            double share = health / before;
+            if (_levelTable.lowestAt == 0 || share < _levelTable.lowestShare)
+                _levelTable.lowestShare = share, _levelTable.lowestAt = level;
+        }
+        before = health;
+    }
 }
 
 int EconomyReport::Days() const {

@@ -85,6 +85,17 @@ struct ReportTier {
     int id = 0;
     double amount = 0;  // yuan
     bool cash = true;
+    int tableRow = -1;  // its row in the table (from 0); -1: a tier the table no longer lists
+};
+
+// The battle's level table as the report's assets have it: each game level's
+// total enemy health against the level before.
+struct LevelTableFigures {
+    bool read = false;                // the level, enemy and hero tables were read
+    int levels = 0;                   // game levels looked at, from 1
+    std::vector<int> withoutRows;     // levels without rows (or naming what no table has)
+    double lowestShare = 0;           // the least health of a level / that of the level before
+    int lowestAt = 0;                 // the level where it is
 };
 
 class EconomyReport {
@@ -101,6 +112,7 @@ public:
     const ReportOptions& options() const { return _options; }
     const std::vector<PlayerFigures>& players() const { return _players; }
     const std::vector<ReportTier>& tiers() const { return _tiers; }
+    const LevelTableFigures& levelTable() const { return _levelTable; }
     double realSeconds() const { return _realSeconds; }
     int Failed() const;
 
@@ -130,11 +142,14 @@ public:
     static std::string SpendingName(int source);
 
 private:
+    std::string AssetsDir() const;
     void LoadTiers();
+    void LoadLevelTable();
 
     ReportOptions _options;
     std::vector<PlayerFigures> _players;
     std::vector<ReportTier> _tiers;
+    LevelTableFigures _levelTable;
     double _realSeconds = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
 #include "apps/game/report/report_resources.h"
+#include "apps/game/report/report_targets.h"
 
 namespace app {
 namespace {
@@ -106,6 +107,7 @@ public:
 
     std::string Html() {
         Head();
+        _h << TargetsHtml(EvaluateTargets(_r));
         Failures();
         Summary();
         MilestonesTable();
@@ -170,6 +172,7 @@ public:
                         Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
         ResourceCsvRows(_r, row);
+        TargetCsvRows(EvaluateTargets(_r), row);
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
             for (int i = 0; i < kDayFigures && days[day].players; ++i)
@@ -211,7 +214,8 @@ private:
               "th,td{border:1px solid #ccc;padding:3px "
               "8px;text-align:right;font-size:13px;vertical-align:top}\n"
               "th{background:#f3f3f3}td.l,th.l{text-align:left}\n"
-              ".fail{color:#b00020}.none{color:#999}\n"
+              ".fail{color:#b00020}.none{color:#999}.met{color:#1b7f3b}\n"
+              "p.status{font-size:16px;font-weight:bold}\n"
               "svg{display:block;margin:6px 0 18px}svg .grid{stroke:#e6e6e6}svg "
               ".frame{fill:none;stroke:#999}\n"
               "svg .session{stroke:#bbb;stroke-dasharray:4 4}svg .day{stroke:#888}svg "

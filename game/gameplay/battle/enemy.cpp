@@ -102,10 +102,7 @@ void Enemy::SetCombat(int type, int level) {
     SetLook(row->ImageName);
     if (Die) Die->SetActive(false);
     speed = row->moveSpeed * SpeedUnit;
-    const HeroConfig* hero = HeroRowForLevel(level);
-    float attack = hero ? static_cast<float>(hero->Attack) : 0.f;
-    float health = row->baseHealth * attack * static_cast<float>(row->healthRadio);
-    _combat->Init(UnitConfig{0, static_cast<int64_t>(health), 0});
+    _combat->Init(UnitConfig{0, EnemyHealth(*row, level), 0});
     _hitCount = 0;
 }
 

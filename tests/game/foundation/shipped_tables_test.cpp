@@ -36,21 +36,6 @@ protected:
         TableManager::Init();
         ASSERT_EQ(world_.log().ErrorCount(), 0u);
     }
-
-    // Total health of the enemies a game level spawns, as the enemies compute it.
-    static double LevelHealth(int level) {
-        double total = 0;
-        for (const game::LevelConfig& group : game::BattleManager::LevelGroups(level)) {
-            auto enemy = TableManager::GetConfig<game::EnemyTbl>(
-                [&group](const game::EnemyConfig& c) { return c.type == group.type; });
-            const game::HeroConfig* hero = game::HeroRowForLevel(group.level);
-            if (!enemy || !hero) return -1;
-            float one = enemy->baseHealth * static_cast<float>(hero->Attack) *
-                        static_cast<float>(enemy->healthRadio);
-            total += static_cast<double>(group.num) * static_cast<double>(static_cast<int64_t>(one));
-        }
-        return total;
-    }
 };
 
 constexpr int kDeepestLevel = 420;  // past the top hero level's block of enemies
@@ -79,10 +64,10 @@ TEST_P(ShippedTables, EveryLevelHasEnemiesOfKnownKindsAndLevels) {
 }
 
 TEST_P(ShippedTables, NoLevelFallsBelowHalfTheHealthOfTheLevelBefore) {
-    double before = LevelHealth(1);
+    double before = game::LevelEnemyHealth(1);
     ASSERT_GT(before, 0);
     for (int level = 2; level <= kDeepestLevel; ++level) {
-        double health = LevelHealth(level);
+        double health = game::LevelEnemyHealth(level);
         EXPECT_GE(health, before / 2) << "level " << level << " after " << level - 1;
         before = health;
     }
@@ -92,8 +77,8 @@ TEST_P(ShippedTables, EachLoopOfTheLevelTableIsHarderThanTheLastUntilTheTopHeroL
     // From 51 on table levels 11-50 repeat; the same table level one loop later
     // must ask more, as long as the enemy level can still rise.
     for (int level = 51; level + 40 <= 355; ++level)
-        EXPECT_GT(LevelHealth(level + 40), LevelHealth(level)) << "level " << level;
-    EXPECT_GE(LevelHealth(51), LevelHealth(11)) << "the first wrapped level is easier than its table level";
+        EXPECT_GT(game::LevelEnemyHealth(level + 40), game::LevelEnemyHealth(level)) << "level " << level;
+    EXPECT_GE(game::LevelEnemyHealth(51), game::LevelEnemyHealth(11)) << "the first wrapped level is easier than its table level";
 }
 
 TEST_P(ShippedTables, TheLifetimeWithdrawalCountCoversEveryTierAndTheTiersRiseInOrder) {

@@ -1,0 +1,282 @@
+#include "apps/game/report/report_targets.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "game/data/resource_source.h"
+
+namespace app {
+namespace {
+
+using T = TargetThresholds;
+
+std::string Join(const std::vector<std::string>& items, const char* separator = ", ") {
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : separator) + item;
+    return out;
+}
+
+const game::ResourceSourceInfo& Info(int source) {
+    return game::DescribeSource(static_cast<game::EResourceSource>(source));
+}
+
+std::optional<MilestoneTime> Mark(const PlayerFigures& p, const std::string& name) {
+    auto it = p.milestones.find(name);
+    if (it == p.milestones.end()) return std::nullopt;
+    return it->second;
+}
+
+// Seconds of play from the main screen's first showing to the milestone.
+PlayerTarget WithinOfMain(const PlayerFigures& p, const std::string& milestone, double limit) {
+    auto main = Mark(p, "main");
+    auto reached = Mark(p, milestone);
+    if (!main) return {false, "no main screen"};
+    if (!reached) return {false, "not reached"};
+    double seconds = (reached->playMinutes - main->playMinutes) * 60;
+    return {seconds <= limit, Fixed(seconds, 1) + " s"};
+}
+
+PlayerTarget FirstTierAllowed(const EconomyReport& r, const PlayerFigures& p) {
+    auto main = Mark(p, "main");
+    if (!main) return {false, "no main screen"};
+    std::optional<MilestoneTime> first;
+    int tier = 0;
+    for (const ReportTier& t : r.tiers())
+        if (auto at = Mark(p, "allowed" + std::to_string(t.id)))
+            if (!first || at->playMinutes < first->playMinutes) first = at, tier = t.id;
+    if (!first) return {false, "none allowed"};
+    double minutes = first->playMinutes - main->playMinutes;
+    return {minutes <= T::kFirstTierAllowedMinutes,
+            Fixed(minutes, 1) + " min (tier " + std::to_string(tier) + ")"};
+}
+
+// Every tier of the table withdrawn, and within cash and within ingots in the
+// table's order.
+PlayerTarget TiersInOrder(const EconomyReport& r, const PlayerFigures& p) {
+    std::vector<std::string> missing, early;
+    size_t count = 0;
+    for (bool cash : {true, false}) {
+        std::vector<const ReportTier*> tiers;
+        for (const ReportTier& t : r.tiers())
+            if (t.tableRow >= 0 && t.cash == cash) tiers.push_back(&t);
+        std::sort(tiers.begin(), tiers.end(),
+                  [](const ReportTier* a, const ReportTier* b) { return a->tableRow < b->tableRow; });
+        count += tiers.size();
+        std::optional<MilestoneTime> latest;
+        int latestId = 0;
+        for (const ReportTier* t : tiers) {
+            auto at = Mark(p, "withdrawn" + std::to_string(t->id));
+            if (!at) {
+                missing.push_back(std::to_string(t->id));
+            } else if (latest && at->playMinutes < latest->playMinutes) {
+                early.push_back(std::to_string(t->id) + " before " + std::to_string(latestId));
+            } else {
+                latest = at, latestId = t->id;
+            }
+        }
+    }
+    if (!count) return {false, "no tiers in the table"};
+    if (missing.empty() && early.empty())
+        return {true, "all " + std::to_string(count) + " in order"};
+    std::vector<std::string> parts;
+    if (!missing.empty()) parts.push_back("missing tiers " + Join(missing));
+    if (!early.empty()) parts.push_back("out of order: tier " + Join(early, ", tier "));
+    return {false, Join(parts, "; ")};
+}
+
+// The battle level at the end of each day above that of the day before (the
+// first day's above the level the run started at).
+PlayerTarget BattleRisesDaily(const EconomyReport& r, const PlayerFigures& p) {
+    if (p.series.empty()) return {false, "no figures"};
+    int before = p.series.front().battle;
+    std::string path = std::to_string(before);
+    std::vector<std::string> flat;
+    for (int day = 1; day <= r.Days(); ++day) {
+        auto [first, last] = r.DaySessions(day);
+        const SamplePoint* end = nullptr;
+        for (const SamplePoint& s : p.series)
+            if (s.session >= first && s.session <= last) end = &s;
+        if (!end) {
+            flat.push_back(std::to_string(day) + " (not played)");
+            break;
+        }
+        path += " → " + std::to_string(end->battle);
+        if (end->battle <= before) flat.push_back(std::to_string(day));
+        before = end->battle;
+    }
+    if (flat.empty()) return {true, path};
+    return {false, path + "; not higher on day " + Join(flat)};
+}
+
+PlayerTarget VideoEnergyShare(const EconomyReport& r, const PlayerFigures& p) {
+    ResourceFlows flows = r.Flows(p, Resource::Energy, 1);
+    int64_t video = EconomyReport::VideoGained(flows), spent = 0;
+    for (const auto& [source, flow] : flows)
+        if (!Info(source).adjustment) spent += flow.spent;
+    std::string share = spent ? " (" + Fixed(100.0 * video / spent, 0) + " %)" : "";
+    return {static_cast<double>(video) <= T::kVideoEnergyShare * static_cast<double>(spent),
+            std::to_string(video) + " of " + std::to_string(spent) + " spent" + share};
+}
+
+PlayerTarget GoldSourcesAndUses(const EconomyReport& r, const PlayerFigures& p) {
+    std::vector<std::string> sources, uses;
+    for (const auto& [source, flow] : r.Flows(p, Resource::Gold, 1)) {
+        if (flow.gained > 0) sources.push_back(Info(source).label);
+        if (flow.spent > 0 && !Info(source).adjustment) uses.push_back(Info(source).label);
+    }
+    bool met = static_cast<int>(sources.size()) >= T::kGoldSources &&
+               static_cast<int>(uses.size()) >= T::kGoldUses;
+    auto list = [](const std::vector<std::string>& v, const char* one, const char* many) {
+        return std::to_string(v.size()) + " " + (v.size() == 1 ? one : many) +
+               (v.empty() ? "" : " (" + Join(v) + ")");
+    };
+    return {met, list(sources, "source", "sources") + ", " + list(uses, "use", "uses")};
+}
+
+TargetResult PerPlayer(const EconomyReport& r, std::string key, std::string name,
+                       const std::function<PlayerTarget(const PlayerFigures&)>& measure) {
+    TargetResult t{std::move(key), std::move(name), true, {}, false, ""};
+    std::vector<std::string> missing;
+    for (const PlayerFigures& p : r.players()) {
+        t.players.push_back(measure(p));
+        if (!t.players.back().met) missing.push_back(std::to_string(p.index + 1));
+    }
+    t.met = !t.players.empty() && missing.empty();
+    t.measured = t.players.empty()   ? "no players"
+                 : missing.empty()   ? "every player"
+                 : missing.size() == t.players.size() ? "no player"
+                                     : "not player " + Join(missing);
+    return t;
+}
+
+std::string LevelList(const std::vector<int>& levels) {
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < levels.size() && i < 10; ++i) shown.push_back(std::to_string(levels[i]));
+    if (levels.size() > shown.size())
+        shown.push_back("and " + std::to_string(levels.size() - shown.size()) + " more");
+    return Join(shown);
+}
+
+}  // namespace
+
+int TargetResult::Meeting() const {
+    return static_cast<int>(
+        std::count_if(players.begin(), players.end(), [](const PlayerTarget& p) { return p.met; }));
+}
+
+std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
+    std::vector<TargetResult> targets;
+    targets.push_back(PerPlayer(r, "first_merge",
+                                "first merge within " + Fixed(T::kFirstMergeSeconds, 0) +
+                                    " s of the main screen",
+                                [](const PlayerFigures& p) {
+                                    return WithinOfMain(p, "merge", T::kFirstMergeSeconds);
+                                }));
+    targets.push_back(PerPlayer(r, "first_win",
+                                "first won level within " + Fixed(T::kFirstWinSeconds, 0) +
+                                    " s of the main screen",
+                                [](const PlayerFigures& p) {
+                                    return WithinOfMain(p, "win", T::kFirstWinSeconds);
+                                }));
+    targets.push_back(PerPlayer(r, "first_tier_allowed",
+                                "first withdrawal tier allowed within " +
+                                    Fixed(T::kFirstTierAllowedMinutes, 0) + " min of play",
+                                [&r](const PlayerFigures& p) { return FirstTierAllowed(r, p); }));
+    targets.push_back(PerPlayer(r, "tiers_in_order",
+                                "every tier of the withdrawal table withdrawn in table order",
+                                [&r](const PlayerFigures& p) { return TiersInOrder(r, p); }));
+    targets.push_back(PerPlayer(r, "battle_rises_daily",
+                                "battle level higher at the end of each day than the day before",
+                                [&r](const PlayerFigures& p) { return BattleRisesDaily(r, p); }));
+
+    const LevelTableFigures& levels = r.levelTable();
+    std::string range = "levels 1-" + std::to_string(T::kLevels);
+    TargetResult health{"health_falls",
+                        "no level's enemy health below " + Fixed(100 * T::kHealthShare, 0) +
+                            " % of the level before (" + range + ")",
+                        false, {}, false, "the level tables could not be read"};
+    TargetResult rows{"level_rows", "every level has its rows (" + range + ")", false, {}, false,
+                      health.measured};
+    if (levels.read) {
+        health.met = levels.lowestAt > 0 && levels.lowestShare >= T::kHealthShare;
+        health.measured = levels.lowestAt > 0 ? "largest fall: level " +
+                                                    std::to_string(levels.lowestAt) + " has " +
+                                                    Fixed(100 * levels.lowestShare, 1) +
+                                                    " % of the level before"
+                                              : "no two levels to compare";
+        rows.met = levels.withoutRows.empty() && levels.levels >= T::kLevels;
+        rows.measured = rows.met ? "all " + std::to_string(levels.levels) + " levels"
+                                 : "without rows: level " + LevelList(levels.withoutRows);
+    }
+    targets.push_back(std::move(health));
+    targets.push_back(std::move(rows));
+
+    targets.push_back(PerPlayer(r, "day1_video_energy",
+                                "day 1: energy from rewarded videos at most " +
+                                    Fixed(100 * T::kVideoEnergyShare, 0) + " % of the energy spent",
+                                [&r](const PlayerFigures& p) { return VideoEnergyShare(r, p); }));
+    targets.push_back(PerPlayer(r, "day1_gold",
+                                "day 1: gold from at least " + std::to_string(T::kGoldSources) +
+                                    " sources and spent on at least " +
+                                    std::to_string(T::kGoldUses) + " uses",
+                                [&r](const PlayerFigures& p) { return GoldSourcesAndUses(r, p); }));
+    return targets;
+}
+
+std::string TargetStatus(const std::vector<TargetResult>& targets) {
+    std::vector<std::string> failing;
+    for (const TargetResult& t : targets)
+        if (!t.met) failing.push_back(t.name);
+    return failing.empty() ? "met: all targets met by every player"
+                           : "not met: " + Join(failing, "; ");
+}
+
+std::string TargetsHtml(const std::vector<TargetResult>& targets) {
+    std::ostringstream h;
+    bool met = std::all_of(targets.begin(), targets.end(), [](const TargetResult& t) { return t.met; });
+    size_t players = 0;
+    for (const TargetResult& t : targets) players = std::max(players, t.players.size());
+    h << "<h2>Targets</h2>\n<p class=\"status " << (met ? "met" : "fail") << "\">"
+      << HtmlEscape(TargetStatus(targets)) << "</p>\n"
+      << "<p>The balance targets the tables are tuned for, measured on this report's players "
+         "(players: how many meet it) or on the level tables of its assets.</p>\n"
+      << "<table><tr><th class=\"l\">target</th><th>status</th><th>players</th>"
+         "<th class=\"l\">measured</th>";
+    for (size_t i = 0; i < players; ++i) h << "<th>player " << i + 1 << "</th>";
+    h << "</tr>\n";
+    auto status = [](bool ok) { return ok ? "<td class=\"met\">met</td>" : "<td class=\"fail\">not met</td>"; };
+    for (const TargetResult& t : targets) {
+        h << "<tr><td class=\"l\">" << HtmlEscape(t.name) << "</td>" << status(t.met) << "<td>";
+        if (t.perPlayer)
+            h << t.Meeting() << "/" << t.players.size();
+        else
+            h << "tables";
+        h << "</td><td class=\"l\">" << HtmlEscape(t.measured) << "</td>";
+        if (!t.perPlayer && players) h << "<td colspan=\"" << players << "\" class=\"none\">-</td>";
+        for (const PlayerTarget& p : t.players)
+            h << "<td class=\"" << (p.met ? "met" : "fail") << "\">" << HtmlEscape(p.measured)
+              << "</td>";
+        h << "</tr>\n";
+    }
+    h << "</table>\n";
+    return h.str();
+}
+
+void TargetCsvRows(const std::vector<TargetResult>& targets, const CsvRow& row) {
+    for (const TargetResult& t : targets) {
+        for (size_t i = 0; i < t.players.size(); ++i) {
+            std::string who = std::to_string(i + 1);
+            row("target", who, t.name, "", "", "", t.players[i].met ? "1" : "0");
+            row("target_measured", who, t.name, "", "", "", t.players[i].measured);
+        }
+        row("target", "all", t.name, "", "", "", t.met ? "1" : "0");
+        row("target_measured", "all", t.name, "", "", "", t.measured);
+    }
+    bool met = std::all_of(targets.begin(), targets.end(), [](const TargetResult& t) { return t.met; });
+    row("target", "all", "all targets", "", "", "", met ? "1" : "0");
+    row("target_measured", "all", "all targets", "", "", "", TargetStatus(targets));
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+// The balance targets the tables are tuned for, measured on a report's own
+// figures: each one met or not, with what was measured and, for a player's
+// target, how many of the players meet it. The top of the report's page and
+// the "target" rows of its table.
+#include <string>
+#include <vector>
+
+#include "apps/game/report/economy_report.h"
+#include "apps/game/report/report_page.h"
+
+namespace app {
+
+// The thresholds of the targets, in one place.
+struct TargetThresholds {
+    // The first session, counted from the first showing of the main screen.
+    static constexpr double kFirstMergeSeconds = 10;        // the first merge within 10 s
+    static constexpr double kFirstWinSeconds = 30;          // the first won level within 30 s
+    static constexpr double kFirstTierAllowedMinutes = 20;  // a withdrawal tier allowed within 20 min
+    // Day 1: energy from rewarded videos at most half of the energy spent.
+    static constexpr double kVideoEnergyShare = 0.5;
+    // Day 1: gold from at least two sources (the starting gold and the daily reset
+    // are one, "daily gold") and spent on at least two uses.
+    static constexpr int kGoldSources = 2;
+    static constexpr int kGoldUses = 2;
+    // Difficulty: over game levels 1-420 no level's total enemy health falls below
+    // half of the level before, and every level has its rows.
+    static constexpr int kLevels = 420;
+    static constexpr double kHealthShare = 0.5;
+};
+
+// A player's result of a target.
+struct PlayerTarget {
+    bool met = false;
+    std::string measured;  // what was measured, e.g. "7.5 s" or "tier 12 missing"
+};
+
+struct TargetResult {
+    std::string key;   // short id (first_merge, tiers_in_order, ...)
+    std::string name;  // the target in words
+    bool perPlayer = true;  // else a figure of the tables
+    std::vector<PlayerTarget> players;  // per player, in the report's order
+    bool met = false;                   // by every player, or by the tables
+    std::string measured;               // the figure of all players, or of the tables
+
+    int Meeting() const;
+};
+
+// Every target, in the order the page lists them.
+std::vector<TargetResult> EvaluateTargets(const EconomyReport& report);
+// "met: ..." when every target is met by every player, else "not met: " and which.
+std::string TargetStatus(const std::vector<TargetResult>& targets);
+
+// The "Targets" section (texts escaped).
+std::string TargetsHtml(const std::vector<TargetResult>& targets);
+// target,<player|all>,<name>,,,,<met 0/1> and target_measured rows with the figure.
+void TargetCsvRows(const std::vector<TargetResult>& targets, const CsvRow& row);
+
+}  // namespace app

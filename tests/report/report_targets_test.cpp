@@ -1,0 +1,182 @@
+// The balance targets at the top of the report, measured on hand-written samples
+// of two players over two days: one pair that meets every target, and one whose
+// second player misses several, which the page and the table must show.
+#include "apps/game/report/report_targets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/data/resource_source.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::EconomyReport;
+using app::PlayerFigures;
+using app::TargetResult;
+using game::EResourceSource;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// What one hand-written player does; the defaults meet every target.
+struct Play {
+    double mergeAfterMain = 5, winAfterMain = 14;  // seconds
+    // Minutes of play at which tiers 1 and 2 (cash) and 11 (ingots) are withdrawn; < 0: never.
+    double tier1 = 6, tier2 = 30, tier11 = 8;
+    int battleDay1 = 12, battleDay2 = 20;
+    int videoEnergy = 10;  // of 30 spent on heroes
+};
+
+std::string Line(const std::string& kind, int session, double seconds, const std::string& rest) {
+    return kind + "," + std::to_string(session) + "," + std::to_string(seconds) +
+           ",2026-03-02 09:00:00," + rest + "\n";
+}
+
+std::string Row(int session, double seconds, int battle) {
+    return Line("row", session, seconds, "0,0,10,40,1," + std::to_string(battle) + ",0,0");
+}
+
+std::string Flow(const char* kind, int session, EResourceSource source, int gained, int spent) {
+    return std::string(kind) + "," + std::to_string(session) + "," +
+           std::to_string(static_cast<int>(source)) + "," + std::to_string(gained) + "," +
+           std::to_string(spent) + "\n";
+}
+
+std::string Samples(const Play& p) {
+    const double main = 6;
+    std::string s = Row(1, 0, 1) + Line("mark", 1, main, "0,main") +
+                    Line("mark", 1, main + p.mergeAfterMain, "0,merge") +
+                    Line("mark", 1, main + p.winAfterMain, "0,win") +
+                    Line("mark", 1, 300, "2,allowed1");
+    for (auto [tier, minutes] : {std::pair{1, p.tier1}, std::pair{11, p.tier11}})
+        if (minutes >= 0) s += Line("mark", 1, minutes * 60, "3,withdrawn" + std::to_string(tier));
+    s += Row(1, 1200, p.battleDay1) + Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
+         Flow("energy", 1, EResourceSource::HeroBought, 0, 30) +
+         Flow("energy", 1, EResourceSource::FreeEnergyVideo, p.videoEnergy, 0) +
+         Flow("gold", 1, EResourceSource::DailyGold, 10, 0) +
+         Flow("gold", 1, EResourceSource::TaskReward, 3, 0) +
+         Flow("gold", 1, EResourceSource::FortunePrice, 0, 1) +
+         Flow("gold", 1, EResourceSource::Research, 0, 5) + Line("end", 1, 1200, "");
+    s += Row(2, 1210, p.battleDay1);
+    if (p.tier2 >= 0) s += Line("mark", 2, p.tier2 * 60, "5,withdrawn2");
+    s += Row(2, 2400, p.battleDay2) + Line("end", 2, 2400, "");
+    return s;
+}
+
+class ReportTargets : public ::testing::Test {
+protected:
+    // A withdrawal table of two cash tiers and one ingot tier, with the shipped
+    // level, enemy and hero tables.
+    ReportTargets() {
+        fs::create_directories(assets() + "/Config");
+        std::ofstream(assets() + "/Config/WithDraw.json")
+            << R"([{"id": 1, "amount": 0.3, "maxCount": 1}, {"id": 2, "amount": 1, "maxCount": 1},
+                   {"id": 11, "amount": 0.3, "maxCount": 1}, {"id": 12, "amount": 1, "maxCount": 0}])";
+        for (const char* table : {"Level", "Enemy", "Hero"})
+            fs::copy_file(std::string(PROJECT_ASSETS_DIR) + "/Config/" + table + ".json",
+                          assets() + "/Config/" + table + ".json");
+    }
+    std::string assets() const { return dir_.path() + "/assets"; }
+
+    EconomyReport Read(const std::vector<Play>& plays) {
+        app::ReportOptions o;
+        o.players = static_cast<int>(plays.size());
+        o.days = 2;
+        o.sessionsPerDay = 1;
+        o.assetsDir = assets();
+        o.outDir = dir_.path() + "/out";
+        std::vector<PlayerFigures> players(plays.size());
+        for (size_t i = 0; i < plays.size(); ++i) {
+            players[i].index = static_cast<int>(i);
+            players[i].samplesFile = dir_.path() + "/samples" + std::to_string(i + 1) + ".csv";
+            std::ofstream(players[i].samplesFile) << Samples(plays[i]);
+        }
+        EconomyReport report = EconomyReport::Read(o, std::move(players));
+        std::string error;
+        EXPECT_TRUE(report.WritePage(error)) << error;
+        return report;
+    }
+    static const TargetResult& Find(const std::vector<TargetResult>& targets, const std::string& key) {
+        for (const TargetResult& t : targets)
+            if (t.key == key) return t;
+        ADD_FAILURE() << "no target " << key;
+        return targets.front();
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(ReportTargets, PlayersThatKeepTheTargetsMeetThemAll) {
+    EconomyReport report = Read({Play{}, Play{}});
+    std::vector<TargetResult> targets = app::EvaluateTargets(report);
+    for (const TargetResult& t : targets) {
+        EXPECT_TRUE(t.met) << t.name << ": " << t.measured;
+        if (t.perPlayer) {
+            EXPECT_EQ(t.Meeting(), 2) << t.name;
+        }
+    }
+    EXPECT_EQ(Find(targets, "tiers_in_order").players[0].measured, "all 3 in order");
+    EXPECT_EQ(Find(targets, "battle_rises_daily").players[0].measured, "1 → 12 → 20");
+    EXPECT_EQ(app::TargetStatus(targets), "met: all targets met by every player");
+    std::string html = ReadText(report.options().outDir + "/report.html");
+    EXPECT_NE(html.find("<p class=\"status met\">met: all targets met by every player</p>"),
+              std::string::npos);
+    EXPECT_LT(html.find("<h2>Targets</h2>"), html.find("<h2>In short</h2>"));
+    EXPECT_NE(ReadText(report.options().outDir + "/report.csv").find("target,all,all targets,,,,1\n"),
+              std::string::npos);
+}
+
+TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
+    Play late;
+    late.mergeAfterMain = 12;
+    late.tier2 = 5;     // before tier 1 (6 min)
+    late.tier11 = -1;   // never
+    late.battleDay2 = 12;
+    late.videoEnergy = 20;  // of 30 spent
+    EconomyReport report = Read({Play{}, late});
+    std::vector<TargetResult> targets = app::EvaluateTargets(report);
+
+    struct Case {
+        const char* key;
+        const char* measured;  // the second player's
+    };
+    for (Case c : {Case{"first_merge", "12.0 s"},
+                   Case{"tiers_in_order", "missing tiers 11; out of order: tier 2 before 1"},
+                   Case{"battle_rises_daily", "1 → 12 → 12; not higher on day 2"},
+                   Case{"day1_video_energy", "20 of 30 spent (67 %)"}}) {
+        const TargetResult& t = Find(targets, c.key);
+        EXPECT_FALSE(t.met) << c.key;
+        EXPECT_EQ(t.Meeting(), 1) << c.key;
+        EXPECT_TRUE(t.players[0].met) << c.key;
+        EXPECT_EQ(t.players[1].measured, c.measured);
+        EXPECT_EQ(t.measured, "not player 2") << c.key;
+    }
+    for (const char* key : {"first_win", "first_tier_allowed", "health_falls", "level_rows", "day1_gold"})
+        EXPECT_TRUE(Find(targets, key).met) << key;
+    EXPECT_EQ(Find(targets, "day1_gold").players[1].measured,
+              "2 sources (daily gold, task reward), 2 uses (fortune price, research)");
+
+    const std::string status = app::TargetStatus(targets);
+    EXPECT_EQ(status.rfind("not met: first merge within 10 s of the main screen; ", 0), 0u) << status;
+    std::string html = ReadText(report.options().outDir + "/report.html");
+    EXPECT_NE(html.find("<p class=\"status fail\">not met: "), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"fail\">missing tiers 11; out of order: tier 2 before 1</td>"),
+              std::string::npos);
+    std::string csv = ReadText(report.options().outDir + "/report.csv");
+    const std::string tiers = app::CsvField(Find(targets, "tiers_in_order").name);
+    EXPECT_NE(csv.find("target,1," + tiers + ",,,,1\n"), std::string::npos);
+    EXPECT_NE(csv.find("target,2," + tiers + ",,,,0\n"), std::string::npos);
+    EXPECT_NE(csv.find("target,all," + tiers + ",,,,0\n"), std::string::npos);
+    EXPECT_NE(csv.find("target,all,all targets,,,,0\n"), std::string::npos);
+}
+
+}  // namespace
