@@ -17,6 +17,7 @@
 
 #include "engine/io/json.h"
 #include "game/data/save_tool.h"
+#include "tests/support/test_world.h"
 
 namespace reliability {
 
@@ -131,11 +132,6 @@ inline std::optional<StoredProgress> LoadStored(const std::string& dataDir, std:
     return p;
 }
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 }  // namespace reliability

@@ -20,12 +20,7 @@ using app::EconomyReport;
 using app::PlayerFigures;
 using app::ReportOptions;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 // Every change of energy and gold has a source, and a new record's starting
 // balances are changes from nothing: what the sources gave less what the uses

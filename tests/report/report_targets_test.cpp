@@ -20,12 +20,7 @@ using app::PlayerFigures;
 using app::TargetResult;
 using game::EResourceSource;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 // What one hand-written player does; the defaults meet every target.
 struct Play {

@@ -2,8 +2,10 @@
 // A headless world for tests: a fresh engine, a fake clock, a seeded random
 // source, a captured log, a private data directory, and helpers that step
 // frames and click or drag objects through the event system as a finger would.
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/world.h"
@@ -56,6 +58,14 @@ private:
 };
 
 // A fresh temporary folder, removed with the object.
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 class TempDir {
 public:
     TempDir();

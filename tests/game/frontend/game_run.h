@@ -48,12 +48,7 @@ inline std::string WriteScript(const testsupport::TempDir& dir, const std::strin
     return path;
 }
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 // Distinct colours of a picture: shapes and anti-aliased text give many, a blank frame one.
 inline size_t Colors(const engine::RgbaImage& img) {

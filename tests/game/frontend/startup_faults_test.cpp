@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 using frontend::Outcome;
 using frontend::RunGame;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 // Replaces the first occurrence of from in the file.
 void Edit(const fs::path& path, const std::string& from, const std::string& to) {
