@@ -5,26 +5,16 @@
 // through by its rules (order, amount, ad coins, battle level) within 20 minutes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <set>
 #include <string>
 
 #include "apps/game/report/economy_report.h"
+#include "apps/game/report/report_targets.h"
 #include "tests/support/test_world.h"
 
 namespace {
 
-int FirstTierId() {
-    std::ifstream in(std::string(PROJECT_ASSETS_DIR) + "/Config/WithDraw.json");
-    auto tiers = nlohmann::json::parse(in, nullptr, false);
-    if (!tiers.is_array() || tiers.empty()) return -1;
-    return tiers.front()["id"].get<int>();
-}
-
 TEST(FirstSession, TwoReportPlayersMergeWinAndReachTheFirstTierInTime) {
-    int tier = FirstTierId();
-    ASSERT_GT(tier, 0);
     testsupport::TempDir dir;
     app::ReportOptions o;
     o.players = 2;
@@ -35,20 +25,17 @@ TEST(FirstSession, TwoReportPlayersMergeWinAndReachTheFirstTierInTime) {
     app::EconomyReport report = app::EconomyReport::Run(o);
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
-    struct Target {
-        std::string milestone;
-        double minutes;
-    };
-    const Target targets[] = {{"merge", 10.0 / 60}, {"win", 30.0 / 60}, {"allowed" + std::to_string(tier), 20}};
-    for (int p = 0; p < o.players; ++p) {
-        std::optional<app::MilestoneTime> main = report.Milestone(p, "main");
-        ASSERT_TRUE(main) << "player " << p << " never reached the main screen";
-        for (const Target& t : targets) {
-            std::optional<app::MilestoneTime> at = report.Milestone(p, t.milestone);
-            ASSERT_TRUE(at) << "player " << p << " never reached " << t.milestone;
-            EXPECT_LE(at->playMinutes - main->playMinutes, t.minutes) << "player " << p << " " << t.milestone;
-        }
+    // The report's own first-session targets, with its thresholds.
+    const std::set<std::string> firstSession = {"first_merge", "first_win", "first_tier_allowed"};
+    size_t checked = 0;
+    for (const app::TargetResult& t : app::EvaluateTargets(report)) {
+        if (!firstSession.count(t.key)) continue;
+        ++checked;
+        ASSERT_EQ(t.players.size(), 2u) << t.key;
+        for (size_t p = 0; p < t.players.size(); ++p)
+            EXPECT_TRUE(t.players[p].met) << t.name << ", player " << p + 1 << ": " << t.players[p].measured;
     }
+    EXPECT_EQ(checked, firstSession.size()) << "a first-session target is no longer evaluated";
 }
 
 }  // namespace
