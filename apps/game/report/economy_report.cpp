@@ -321,10 +321,14 @@ ResourceFlows EconomyReport::Flows(const PlayerFigures& player, Resource resourc
     return sum;
 }
 
+const game::ResourceSourceInfo& SourceInfo(int source) {
+    return game::DescribeSource(static_cast<game::EResourceSource>(source));
+}
+
 int64_t EconomyReport::VideoGained(const ResourceFlows& flows) {
     int64_t sum = 0;
     for (const auto& [source, flow] : flows)
-        if (game::DescribeSource(static_cast<game::EResourceSource>(source)).video)
+        if (SourceInfo(source).video)
             sum += flow.gained;
     return sum;
 }
@@ -366,12 +370,15 @@ std::string EconomyReport::MilestoneLabel(const std::string& name) const {
     return name;
 }
 
+std::optional<MilestoneTime> PlayerFigures::Milestone(const std::string& name) const {
+    auto it = milestones.find(name);
+    if (it == milestones.end()) return std::nullopt;
+    return it->second;
+}
+
 std::optional<MilestoneTime> EconomyReport::Milestone(int player, const std::string& name) const {
     if (player < 0 || static_cast<size_t>(player) >= _players.size()) return std::nullopt;
-    const auto& marks = _players[static_cast<size_t>(player)].milestones;
-    auto it = marks.find(name);
-    if (it == marks.end()) return std::nullopt;
-    return it->second;
+    return _players[static_cast<size_t>(player)].Milestone(name);
 }
 
 std::string EconomyReport::SourceName(int source) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/game/report/report_options.h"
+#include "game/data/resource_source.h"
 
 namespace app {
 
@@ -50,6 +51,8 @@ struct ResourceFlow {
     int64_t gained = 0, spent = 0;
 };
 using ResourceFlows = std::map<int, ResourceFlow>;  // by game::EResourceSource value
+// The label and kind of a source as the flows key it.
+const game::ResourceSourceInfo& SourceInfo(int source);
 
 enum class Resource { Energy, Gold };
 
@@ -76,6 +79,8 @@ struct PlayerFigures {
     std::optional<StoredRecord> stored;
 
     bool ok() const { return failure.empty(); }
+    // When the milestone was first reached, if it was.
+    std::optional<MilestoneTime> Milestone(const std::string& name) const;
     int videos() const { return series.empty() ? 0 : series.back().videos; }
     double VideosPerHour() const { return playMinutes > 0 ? videos() * 60.0 / playMinutes : 0; }
 };

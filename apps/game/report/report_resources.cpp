@@ -4,14 +4,9 @@
 #include <functional>
 #include <sstream>
 
-#include "game/data/resource_source.h"
 
 namespace app {
 namespace {
-
-const game::ResourceSourceInfo& Info(int source) {
-    return game::DescribeSource(static_cast<game::EResourceSource>(source));
-}
 
 using Value = std::function<int64_t(const ResourceFlows&)>;
 
@@ -76,7 +71,7 @@ std::string ResourceSectionHtml(const EconomyReport& r, Resource resource) {
          "<th>day 1, median player</th><th>whole run, all players</th>"
          "<th>whole run, median player</th></tr>\n";
     for (int source : Ranked(scopes[1], false))
-        line(Info(source).label, Info(source).video,
+        line(SourceInfo(source).label, SourceInfo(source).video,
              [source](const ResourceFlows& f) {
                  auto it = f.find(source);
                  return it == f.end() ? 0 : it->second.gained;
@@ -85,7 +80,7 @@ std::string ResourceSectionHtml(const EconomyReport& r, Resource resource) {
     line("gained in all", false, [](const ResourceFlows& f) { return Sum(f, false); }, true);
     line("from rewarded videos", true, &EconomyReport::VideoGained, true);
     for (int source : Ranked(scopes[1], true))
-        line(std::string("spent: ") + Info(source).label, false,
+        line(std::string("spent: ") + SourceInfo(source).label, false,
              [source](const ResourceFlows& f) {
                  auto it = f.find(source);
                  return it == f.end() ? 0 : it->second.spent;
@@ -107,10 +102,10 @@ void ResourceCsvRows(const EconomyReport& r, const CsvRow& row) {
                 ResourceFlows flows = r.Flows(p, resource, day);
                 for (const auto& [source, flow] : flows) {
                     if (flow.gained)
-                        row(kind + "_by_source" + suffix, who, Info(source).label, "", "", "",
+                        row(kind + "_by_source" + suffix, who, SourceInfo(source).label, "", "", "",
                             std::to_string(flow.gained));
                     if (flow.spent)
-                        row(kind + "_spent" + suffix, who, Info(source).label, "", "", "",
+                        row(kind + "_spent" + suffix, who, SourceInfo(source).label, "", "", "",
                             std::to_string(flow.spent));
                 }
                 row(kind + "_from_videos" + suffix, who, kind + " from rewarded videos", "", "",

@@ -5,7 +5,6 @@
 #include <optional>
 #include <sstream>
 
-#include "game/data/resource_source.h"
 
 namespace app {
 namespace {
@@ -18,20 +17,10 @@ std::string Join(const std::vector<std::string>& items, const char* separator = 
     return out;
 }
 
-const game::ResourceSourceInfo& Info(int source) {
-    return game::DescribeSource(static_cast<game::EResourceSource>(source));
-}
-
-std::optional<MilestoneTime> Mark(const PlayerFigures& p, const std::string& name) {
-    auto it = p.milestones.find(name);
-    if (it == p.milestones.end()) return std::nullopt;
-    return it->second;
-}
-
 // Seconds of play from the main screen's first showing to the milestone.
 PlayerTarget WithinOfMain(const PlayerFigures& p, const std::string& milestone, double limit) {
-    auto main = Mark(p, "main");
-    auto reached = Mark(p, milestone);
+    auto main = p.Milestone("main");
+    auto reached = p.Milestone(milestone);
     if (!main) return {false, "no main screen"};
     if (!reached) return {false, "not reached"};
     double seconds = (reached->playMinutes - main->playMinutes) * 60;
@@ -39,12 +28,12 @@ PlayerTarget WithinOfMain(const PlayerFigures& p, const std::string& milestone, 
 }
 
 PlayerTarget FirstTierAllowed(const EconomyReport& r, const PlayerFigures& p) {
-    auto main = Mark(p, "main");
+    auto main = p.Milestone("main");
     if (!main) return {false, "no main screen"};
     std::optional<MilestoneTime> first;
     int tier = 0;
     for (const ReportTier& t : r.tiers())
-        if (auto at = Mark(p, "allowed" + std::to_string(t.id)))
+        if (auto at = p.Milestone("allowed" + std::to_string(t.id)))
             if (!first || at->playMinutes < first->playMinutes) first = at, tier = t.id;
     if (!first) return {false, "none allowed"};
     double minutes = first->playMinutes - main->playMinutes;
@@ -67,7 +56,7 @@ PlayerTarget TiersInOrder(const EconomyReport& r, const PlayerFigures& p) {
         std::optional<MilestoneTime> latest;
         int latestId = 0;
         for (const ReportTier* t : tiers) {
-            auto at = Mark(p, "withdrawn" + std::to_string(t->id));
+            auto at = p.Milestone("withdrawn" + std::to_string(t->id));
             if (!at) {
                 missing.push_back(std::to_string(t->id));
             } else if (latest && at->playMinutes < latest->playMinutes) {
@@ -114,7 +103,7 @@ PlayerTarget VideoEnergyShare(const EconomyReport& r, const PlayerFigures& p) {
     ResourceFlows flows = r.Flows(p, Resource::Energy, 1);
     int64_t video = EconomyReport::VideoGained(flows), spent = 0;
     for (const auto& [source, flow] : flows)
-        if (!Info(source).adjustment) spent += flow.spent;
+        if (!SourceInfo(source).adjustment) spent += flow.spent;
     std::string share = spent ? " (" + Fixed(100.0 * video / spent, 0) + " %)" : "";
     return {static_cast<double>(video) <= T::kVideoEnergyShare * static_cast<double>(spent),
             std::to_string(video) + " of " + std::to_string(spent) + " spent" + share};
@@ -123,8 +112,8 @@ PlayerTarget VideoEnergyShare(const EconomyReport& r, const PlayerFigures& p) {
 PlayerTarget GoldSourcesAndUses(const EconomyReport& r, const PlayerFigures& p) {
     std::vector<std::string> sources, uses;
     for (const auto& [source, flow] : r.Flows(p, Resource::Gold, 1)) {
-        if (flow.gained > 0) sources.push_back(Info(source).label);
-        if (flow.spent > 0 && !Info(source).adjustment) uses.push_back(Info(source).label);
+        if (flow.gained > 0) sources.push_back(SourceInfo(source).label);
+        if (flow.spent > 0 && !SourceInfo(source).adjustment) uses.push_back(SourceInfo(source).label);
     }
     bool met = static_cast<int>(sources.size()) >= T::kGoldSources &&
                static_cast<int>(uses.size()) >= T::kGoldUses;

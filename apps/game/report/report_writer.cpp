@@ -103,11 +103,11 @@ ChartLine MeanLine(const std::vector<PlayerFigures>& players, const Metric& m, d
 
 class Writer {
 public:
-    explicit Writer(const EconomyReport& r) : _r(r) {}
+    explicit Writer(const EconomyReport& r) : _r(r), _targets(EvaluateTargets(r)) {}
 
     std::string Html() {
         Head();
-        _h << TargetsHtml(EvaluateTargets(_r));
+        _h << TargetsHtml(_targets);
         Failures();
         Summary();
         MilestonesTable();
@@ -172,7 +172,7 @@ public:
                         Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
         ResourceCsvRows(_r, row);
-        TargetCsvRows(EvaluateTargets(_r), row);
+        TargetCsvRows(_targets, row);
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
             for (int i = 0; i < kDayFigures && days[day].players; ++i)
@@ -582,6 +582,7 @@ private:
     }
 
     const EconomyReport& _r;
+    const std::vector<TargetResult> _targets;  // measured once for the page and the table
     std::ostringstream _h;
 };
 
