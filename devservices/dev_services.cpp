@@ -59,6 +59,12 @@ std::string DefaultWithDrawVideoTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDrawVideo.json";
 }
 
+void DevServicesOptions::UseContent(const std::string& assetsDir) {
+    withdrawTableFile = assetsDir + "/Config/WithDraw.json";
+    withdrawVideoTableFile = assetsDir + "/Config/WithDrawVideo.json";
+    sevenPrizeTableFile = assetsDir + "/Config/SevenGoalWithDrawItem.json";
+}
+
 const std::vector<std::string>& DevServices::FaultPaths() {
     static const std::vector<std::string> paths{"connect",
                                                 "checkaudit",

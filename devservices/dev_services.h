@@ -55,6 +55,11 @@ struct DevServicesOptions {
     // ahead log still outlives a kill of the process, only a power cut can take
     // the last commits, and the game does not wait on the disk for each answer.
     bool syncEachCommit = true;
+
+    // Reads every table the services check (tiers, daily benefits, seven-day
+    // prizes) from the content folder assetsDir, the one the game plays with, so
+    // that the server and the game never judge a payout by different rows.
+    void UseContent(const std::string& assetsDir);
 };
 
 struct DevServicesUrls {

@@ -20,20 +20,22 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: devservices --port N --data-dir DIR [--settings FILE]\n"
-                 "                   [--game-settings FILE] [--withdraw-table FILE]\n"
+                 "                   [--game-settings FILE] [--assets DIR] [--withdraw-table FILE]\n"
                  "                   [--fault PATH=MODE ...]\n"
                  "  --port N            port on 127.0.0.1 (0 = any free port)\n"
                  "  --data-dir DIR      folder of the services' store\n"
                  "  --settings FILE     the services' settings (JSON)\n"
                  "  --game-settings F   the game's settings file holding the network key\n"
                  "                      (default %s)\n"
-                 "  --withdraw-table F  the game's withdrawal table (default %s)\n"
+                 "  --assets DIR        the game's content folder: the withdrawal, daily-benefit\n"
+                 "                      and seven-day prize tables of DIR/Config (default: the\n"
+                 "                      build's assets folder)\n"
+                 "  --withdraw-table F  the withdrawal table alone, over --assets\n"
                  "  --fault PATH=MODE   e.g. connect=delay:3000, version=status:503,\n"
                  "                      withdraw=refuse:7, bundle=garbage, ip=close\n"
                  "       devservices ledger --data-dir DIR\n"
                  "  prints the payout ledger of the store in DIR\n",
-                 devservices::DefaultGameSettingsFile().c_str(),
-                 devservices::DefaultWithDrawTableFile().c_str());
+                 devservices::DefaultGameSettingsFile().c_str());
 }
 
 bool ParsePort(std::string_view text, int* port) {
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
             options.settingsFile = value;
         } else if (arg == "--game-settings") {
             options.gameSettingsFile = value;
+        } else if (arg == "--assets") {
+            std::string table = options.withdrawTableFile;
+            options.UseContent(value);
+            // A --withdraw-table given before --assets still holds.
+            if (table != devservices::DefaultWithDrawTableFile()) options.withdrawTableFile = table;
         } else if (arg == "--withdraw-table") {
             options.withdrawTableFile = value;
         } else if (arg == "--fault") {

@@ -258,7 +258,7 @@ void GameApp::PrepareServices() {
         opts.dataDir = options_.dataDir + "/devservices";
         opts.gameSettingsFile =
             options_.settingsFile.empty() ? options_.assetsDir + "/settings.json" : options_.settingsFile;
-        opts.withdrawTableFile = options_.assetsDir + "/Config/WithDraw.json";
+        opts.UseContent(options_.assetsDir);
         // In-process services share the game's time (fixed steps when headless),
         // so that video intervals and request times agree with the game's.
         opts.clock = clock_;

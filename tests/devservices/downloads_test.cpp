@@ -135,6 +135,24 @@ TEST_F(DownloadsTest, TiersComeFromTheGameTableWhenItIsThere) {
     EXPECT_NE(error.find("WithDraw.json"), std::string::npos) << error;
 }
 
+// The services judge payouts by the rows of the content the game plays with:
+// each table they read comes from that one folder, never from the build's own.
+TEST_F(DownloadsTest, EveryTableComesFromTheContentFolder) {
+    const std::filesystem::path content = dir_ / "content";
+    for (const char* table : {"WithDraw", "WithDrawVideo", "SevenGoalWithDrawItem"}) {
+        SCOPED_TRACE(table);
+        std::filesystem::remove_all(content);
+        options_.UseContent(content.string());
+        WriteFile(content / "Config" / (std::string(table) + ".json"), "[{\"id\": ");
+        std::string error;
+        EXPECT_FALSE(services_.Start(options_, &error));
+        EXPECT_NE(error.find((content / "Config" / (std::string(table) + ".json")).string()),
+                  std::string::npos)
+            << error;
+        services_.Stop();
+    }
+}
+
 TEST_F(DownloadsTest, RefusesSettingsItCannotUse) {
     struct Case {
         const char* what;
