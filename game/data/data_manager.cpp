@@ -212,16 +212,13 @@ void DataManager::AddOfflineEnergy() {
         engine::Log::ErrorFormat("offline energy skipped: {0}", e.what());
         return;
     }
-    int before = _playerData.Energy, energy = before;
-    if (createEnergyTime > 0) {
-        int64_t gain = elapsed / createEnergyTime;
-        if (gain > 0)
-            energy = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(energy) + gain, INT_MAX));
-    }
-    if (energy >= maxEnergy) energy = maxEnergy;
-    // One change, the one made: a gain up to the cap, or a cut of energy held above it.
-    _playerData.SetEnergy(energy, energy >= before ? game::EResourceSource::OfflineRegen
-                                                   : game::EResourceSource::EnergyCap);
+    // The cap limits regeneration only: energy held above it (bought or won)
+    // is kept, and regeneration stops at the cap.
+    int before = _playerData.Energy;
+    if (before >= maxEnergy || createEnergyTime <= 0) return;
+    int64_t gain = elapsed / createEnergyTime;
+    int energy = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(before) + gain, maxEnergy));
+    _playerData.SetEnergy(energy, game::EResourceSource::OfflineRegen);
 }
 
 void DataManager::LoadPublicData() {

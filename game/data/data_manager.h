@@ -78,7 +78,8 @@ protected:
 private:
     void LoadPlayerData();
     void LoadPublicData();
-    // Adds the energy regained while away and caps it at "MaxEnergy".
+    // Adds the energy regained while away, up to "MaxEnergy"; energy already
+    // above the cap is kept as it is.
     void AddOfflineEnergy();
     // Tells the player, once, when progress is not reaching the disk: while
     // commits fail (again after they have recovered), or for a store that

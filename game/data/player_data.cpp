@@ -188,7 +188,13 @@ int PlayerData::AddBox(int num) {
     if (DataHooks::AddBox) {
         DataHooks::AddBox(num);
     } else {
-        engine::Log::ErrorFormat("AddBox: no merge grid to put {0} boxes on", num);
+        // No grid yet: the boxes wait in the record's queue for the next one.
+        for (int i = 0; i < num; ++i) {
+            ItemData box;
+            box.ItemType = ItemType::Box;
+            BoxQueue.push_back(box);
+        }
+        engine::Log::InfoFormat("AddBox: no merge grid, {0} boxes queued", num);
     }
     return 0;
 }

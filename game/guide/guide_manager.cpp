@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/sys/log.h"
 #include "engine/ui/event_system.h"
 #include "game/activities/rewards/reward_support.h"
 #include "game/data/data_manager.h"
@@ -187,11 +188,25 @@ void GuideManager::OnEndDrag(engine::PointerEventData& e) {
     } else {
         StartGuide(_guideStep + 1);
     }
-    if (Grid && Grid->Cells.size() > 1 && Grid->Cells[1]) Grid->Cells[1]->Init(ItemType::Item, 2, 0);
-    if (auto* container = PackageItemContainer::Instance()) container->RefreshPackageDic();
+    PlaceMergedHero();
     if (_player) _player->Level += 1;
     rewards::SavePlayer();
     if (auto* battle = BattleManager::Instance()) battle->GenerateBigHero(2, true);
+}
+
+void GuideManager::PlaceMergedHero() {
+    // The guide's hero goes into cell 1 when it is free, else into the first
+    // free cell: a bag or box that dropped meanwhile is never overwritten.
+    PackageItemContainer* container = PackageItemContainer::Instance();
+    if (!container) return;
+    PackageItem* cell = container->GetItemByIndex(1);
+    if (!cell || cell->CurrentType != ItemType::Cell) cell = container->GetEmptyItem();
+    if (cell) {
+        cell->Init(ItemType::Item, 2, 0);
+    } else {
+        engine::Log::Error("guide: no free cell for the merged hero");
+    }
+    container->RefreshPackageDic();
 }
 
 }  // namespace game

@@ -66,6 +66,8 @@ public:
 private:
     engine::Routine ShowGuide();
     void ApplyStep();
+    // The level-2 hero of the guide's merge onto the real grid.
+    void PlaceMergedHero();
 
     static inline GuideManager* s_instance = nullptr;
     PlayerData* _player = nullptr;

@@ -103,6 +103,7 @@ void PackageGrid::Update() {
     if (!_started) return;
     float dt = engine::Time::deltaTime;
     _dragTime -= dt;
+    _itemContainer->CheckCacheItem(dt);
     UpdateBagDrop(dt);
     UpdateEnergy(dt);
     if (_player->Level <= GuideMaxLevel && !_player->InGuide) {
@@ -110,12 +111,13 @@ void PackageGrid::Update() {
         MoveMergeGuide(dt);
         CheckBuyGuide(dt);
     }
-    if (rewards::InAudit()) _itemContainer->CheckCacheItem(dt);
 }
 
 void PackageGrid::UpdateBagDrop(float dt) {
     _moneyItemTime += dt;
     if (_moneyItemTime <= _moneyItemMaxTime) return;
+    // Queued boxes were paid for: a due bag waits until they have all landed.
+    if (!_itemContainer->boxQueue.empty()) return;
     _itemContainer->AddMoneyItem();
     NewBagInterval();
     _itemContainer->RefreshPackageDic();

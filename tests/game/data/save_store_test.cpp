@@ -264,7 +264,7 @@ struct Offline {
 
 class OfflineEnergy : public SaveStore, public ::testing::WithParamInterface<Offline> {};
 
-TEST_P(OfflineEnergy, IsAddedOnLoadAndCapped) {
+TEST_P(OfflineEnergy, IsAddedOnLoadUpToTheCapAndEnergyAboveItIsKept) {
     const Offline& c = GetParam();
     SetConfig({{"MaxEnergy", std::to_string(c.maxEnergy)}, {"CreateEnergyTime", "300"}});
     DataManager& data = Data();
@@ -280,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Offline{"TenHours", 36000, 10, 1000, 130},
                       Offline{"TenHoursCapped", 36000, 10, 100, 100},
                       Offline{"ShortAwayGainsNothing", 299, 10, 100, 10},
-                      Offline{"ShortAwayStillCapsOverfull", 299, 150, 100, 100},
+                      Offline{"ShortAwayKeepsOverfull", 299, 150, 100, 150},
+                      // Energy bought in the shop above the cap survives a restart.
+                      Offline{"BoughtAboveTheCapIsKeptAfterTenHours", 36000, 2100, 100, 2100},
+                      Offline{"JustBelowTheCapStopsAtIt", 36000, 99, 100, 100},
                       Offline{"ClockSetBackNeitherAddsNorCaps", -3600, 150, 100, 150}),
     [](const auto& info) { return std::string(info.param.name); });
 

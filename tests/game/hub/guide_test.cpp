@@ -99,6 +99,18 @@ TEST_F(GuideTest, OnlyTheFirstCellDraggedOntoTheSecondMerges) {
     EXPECT_EQ(RealCell(1)->CurrentType, ItemType::Cell);
 }
 
+TEST_F(GuideTest, TheMergedHeroNeverOverwritesWhatLiesOnTheRealGrid) {
+    BuyTwice();
+    // A bag (money of its own) dropped into cell 1 while the guide waited.
+    guide->Grid->Cells[1]->Init(ItemType::Bag, 0, 0);
+    ASSERT_TRUE(world.Drag("MergeItem1", "MergeItem2"));
+    world.RunSeconds(0.5f);
+    EXPECT_EQ(RealCell(1)->CurrentType, ItemType::Bag);
+    EXPECT_EQ(RealCell(0)->CurrentType, ItemType::Item) << "the first free cell";
+    EXPECT_EQ(RealCell(0)->Level, 2);
+    EXPECT_EQ(Player().Level, 2);
+}
+
 class AuditGuideTest : public GuideTest {
 protected:
     void SetUp() override {

@@ -67,11 +67,42 @@ TEST_F(GridModelTest, ThreeBoxesOnTwoFreeCellsPlaceTwoAndQueueOne) {
     EXPECT_EQ(SavedCell(saved, 4).ItemType, ItemType::Box);
     EXPECT_EQ(SavedCell(saved, 9).ItemType, ItemType::Box);
 
-    // Outside audit mode the queued box waits, even with room.
-    Put(0, ItemType::Cell);
-    world.RunSeconds(1.0f);
-    EXPECT_EQ(Cell(0).CurrentType, ItemType::Cell);
-    EXPECT_EQ(Container().boxQueue.size(), 1u);
+    // The queued box was paid for: it lands in the first cell that frees.
+    Put(7, ItemType::Cell);
+    world.RunSeconds(game::PackageItemContainer::CacheInterval + 0.02f);
+    EXPECT_EQ(Cell(7).CurrentType, ItemType::Box);
+    EXPECT_TRUE(Container().boxQueue.empty());
+    EXPECT_EQ(SavedCell(Saved(), 7).ItemType, ItemType::Box);
+    EXPECT_TRUE(Saved().BoxQueue.empty());
+}
+
+TEST_F(GridModelTest, AQueuedBoxTakesAFreedCellBeforeANewBag) {
+    // A bag is due every frame.
+    SetConfig("PackageMoneyTimeMin", "0");
+    SetConfig("PackageMoneyTimeMax", "0");
+    StartMainScene();
+    FillAll(1);
+    Container().AddBox(1);
+    ASSERT_EQ(Container().boxQueue.size(), 1u);
+    Put(5, ItemType::Cell);
+    world.RunSeconds(game::PackageItemContainer::CacheInterval + 0.02f);
+    EXPECT_EQ(Cell(5).CurrentType, ItemType::Box);
+    EXPECT_TRUE(Container().boxQueue.empty());
+    // The bag comes once the queue is empty and a cell is free.
+    Put(6, ItemType::Cell);
+    world.Step(2);
+    EXPECT_EQ(Cell(6).CurrentType, ItemType::Bag);
+}
+
+TEST_F(GridModelTest, BoxesGivenWithoutAGridWaitInTheRecordForTheNextGrid) {
+    // A reward granted before the main scene exists (no grid to hold it).
+    Player().AddBox(2);
+    EXPECT_EQ(Player().BoxQueue.size(), 2u);
+    StartMainScene();
+    world.RunSeconds(3 * game::PackageItemContainer::CacheInterval);
+    EXPECT_EQ(Cell(0).CurrentType, ItemType::Box);
+    EXPECT_EQ(Cell(1).CurrentType, ItemType::Box);
+    EXPECT_TRUE(Saved().BoxQueue.empty());
 }
 
 TEST_F(GridModelTest, QueuedBoxesAreKeptWithTheRecordAcrossARestart) {
@@ -91,16 +122,17 @@ TEST_F(GridModelTest, QueuedBoxesAreKeptWithTheRecordAcrossARestart) {
     EXPECT_EQ(Container().boxQueue.back().ItemType, ItemType::Box);
 
     // A queued box that finds room leaves the stored queue too.
-    game::SDKManager::Instance()->SetInAudit(true);
     Put(0, ItemType::Cell);
     world.RunSeconds(game::PackageItemContainer::CacheInterval + 0.02f);
     EXPECT_EQ(Cell(0).CurrentType, ItemType::Box);
     EXPECT_EQ(Saved().BoxQueue.size(), 1u);
 }
 
-TEST_F(GridModelTest, InAuditModeQueuedBoxesArePlacedOneAtATime) {
+class QueuedBoxes : public GridModelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QueuedBoxes, ArePlacedOneAtATimeInBothModes) {
     StartMainScene();
-    game::SDKManager::Instance()->SetInAudit(true);
+    game::SDKManager::Instance()->SetInAudit(GetParam());
     FillAll(1);
     Container().AddBox(3);
     ASSERT_EQ(Container().boxQueue.size(), 3u);
@@ -112,7 +144,13 @@ TEST_F(GridModelTest, InAuditModeQueuedBoxesArePlacedOneAtATime) {
     EXPECT_EQ(Cell(0).CurrentType, ItemType::Box);
     world.RunSeconds(game::PackageItemContainer::CacheInterval * 2 + 0.02f);
     EXPECT_TRUE(Container().boxQueue.empty());
+    // In order, into the lowest free cells.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Cell(i).CurrentType, ItemType::Box) << i;
+    EXPECT_EQ(Cell(3).CurrentType, ItemType::Cell);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, QueuedBoxes, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Audit" : "Normal"; });
 
 TEST_F(GridModelTest, LookupsOutsideTheGridAndCounts) {
     StartMainScene();
