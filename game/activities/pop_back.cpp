@@ -1,6 +1,6 @@
 #include "game/activities/pop_back.h"
 
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

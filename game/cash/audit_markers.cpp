@@ -1,7 +1,7 @@
 #include "game/cash/audit_markers.h"
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

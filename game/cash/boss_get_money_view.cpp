@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/reveal_countdown.h"
 
 namespace game {

@@ -1,12 +1,12 @@
 #include "game/cash/daily_benefits_view.h"
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/config.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

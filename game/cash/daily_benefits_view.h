@@ -6,7 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
-#include "game/cash/with_draw_video_data.h"
+#include "game/data/with_draw_video_data.h"
 #include "game/foundation/tables/with_draw_video_tbl.h"
 #include "game/ui/ui_base.h"
 

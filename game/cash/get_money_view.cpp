@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
@@ -11,6 +9,8 @@
 #include "game/foundation/utils.h"
 #include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/reveal_countdown.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

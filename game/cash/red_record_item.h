@@ -1,7 +1,7 @@
 #pragma once
 // One row of the cash history: why, when and how much.
 #include "engine/ui/widgets.h"
-#include "game/cash/red_pocket_record.h"
+#include "game/data/red_pocket_record.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

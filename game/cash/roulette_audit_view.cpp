@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/audio_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,6 @@
 #include "engine/core/time.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
@@ -16,6 +15,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 namespace {

@@ -10,8 +10,6 @@
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
 #include "engine/sys/random.h"
-#include "game/cash/with_draw_data.h"
-#include "game/cash/with_draw_video_data.h"
 #include "game/data/online_reward_data.h"
 #include "game/data/package_data.h"
 #include "game/data/resource_source.h"
@@ -23,6 +21,8 @@
 #include "game/data/technology_data.h"
 #include "game/data/the_study_skill_data.h"
 #include "game/data/win_phone_data.h"
+#include "game/data/with_draw_data.h"
+#include "game/data/with_draw_video_data.h"
 
 namespace game {
 

@@ -5,7 +5,6 @@
 
 #include "engine/sys/log.h"
 #include "engine/ui/event_system.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/localization_manager.h"
 #include "game/gameplay/battle/battle_manager.h"
@@ -13,6 +12,7 @@
 #include "game/gameplay/grid/package_grid.h"
 #include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

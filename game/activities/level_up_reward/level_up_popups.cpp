@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/activities/rewards/reward_types.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 // reward when it opens the popup, so the boxes are granted on the claim and on
 // closing alike, and nothing a player was promised is lost.
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/player_data.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_hooks.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/world.h"
 #include "game/activities/bonus/robot_task.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

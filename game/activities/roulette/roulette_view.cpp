@@ -6,13 +6,13 @@
 
 #include "engine/core/time.h"
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

@@ -1,7 +1,5 @@
 #include "game/activities/seven_goal/seven_goal_item.h"
 
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/activities/seven_goal/seven_goal_view.h"
 #include "game/activities/sign/sign_day_item.h"
 #include "game/data/player_data.h"
@@ -9,6 +7,8 @@
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/seven_goal_tbl.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

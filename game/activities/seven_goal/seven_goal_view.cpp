@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/activities/seven_goal/seven_goal_item.h"
 #include "game/data/player_data.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/seven_goal_tbl.h"
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/sign_online_reward_tbl.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

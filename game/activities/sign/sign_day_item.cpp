@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

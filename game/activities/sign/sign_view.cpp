@@ -4,8 +4,6 @@
 #include <memory>
 
 #include "engine/sys/clock.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/activities/sign/online_process_item.h"
 #include "game/activities/sign/sign_day_item.h"
 #include "game/data/player_data.h"
@@ -14,6 +12,8 @@
 #include "game/foundation/tables/sign_online_reward_tbl.h"
 #include "game/foundation/tables/sign_tbl.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 

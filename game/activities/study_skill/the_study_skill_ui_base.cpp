@@ -4,11 +4,11 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

@@ -1,12 +1,12 @@
 #include "game/activities/task/task_grid_item.h"
 
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/activities/task/task_grid_item.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

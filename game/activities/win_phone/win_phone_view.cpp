@@ -2,11 +2,11 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/win_phone_misc_tbl.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

@@ -10,9 +10,9 @@
 
 #include "engine/core/routine.h"
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_types.h"
 #include "game/data/player_data.h"
 #include "game/foundation/tables/win_phone_turntable_rewards_tbl.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 
 #include "engine/core/time.h"
 #include "engine/sys/log.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/gameplay/grid/grid_support.h"
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::grid {

@@ -1,6 +1,6 @@
 #pragma once
 // Lookups the merge grid's classes share beyond the common ones of
-// game/activities/rewards/reward_support.h: hero rows and their pictures,
+// game/rewards/reward_support.h: hero rows and their pictures,
 // and whether a panel shows.
 #include <memory>
 

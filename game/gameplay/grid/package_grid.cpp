@@ -8,16 +8,16 @@
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
 #include "engine/ui/event_system.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/data_hooks.h"
 #include "game/foundation/audio_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/utils.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/grid/grid_support.h"
-#include "game/gameplay/hub/main_page.h"
 #include "game/gameplay/grid/reward_types.h"
+#include "game/gameplay/hub/main_page.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/sys/random.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/grid/grid_support.h"
 #include "game/gameplay/grid/package_item_container.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

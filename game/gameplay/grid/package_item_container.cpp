@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/activities/rewards/reward_support.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/grid/grid_support.h"
 #include "game/gameplay/grid/package_item.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

@@ -1,3 +1,3 @@
 #pragma once
 // The reward notice and item popup kinds live with the reward popups.
-#include "game/activities/rewards/reward_types.h"
+#include "game/rewards/reward_types.h"

@@ -5,13 +5,13 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

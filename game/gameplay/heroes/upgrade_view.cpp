@@ -1,9 +1,9 @@
 #include "game/gameplay/heroes/upgrade_view.h"
 
 #include "engine/sys/format.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
 
 namespace game {

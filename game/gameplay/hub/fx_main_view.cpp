@@ -1,8 +1,8 @@
 #include "game/gameplay/hub/fx_main_view.h"
 
 #include "engine/core/time.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/foundation/utils.h"
+#include "game/rewards/reward_support.h"
 
 namespace game {
 

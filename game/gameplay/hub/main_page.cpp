@@ -11,7 +11,6 @@
 #include "engine/io/prefs.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/format.h"
-#include "game/activities/rewards/reward_support.h"
 #include "game/cash/boss_get_money_view.h"
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
@@ -20,6 +19,7 @@
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/jump_money.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/layout.h"
 #include "game/ui/ui_manager.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/io/prefs.h"
-#include "game/activities/rewards/ad_reward_view.h"
-#include "game/activities/rewards/get_item_view.h"
-#include "game/activities/rewards/reward_view.h"
 #include "game/activities/roulette/roulette_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
+#include "game/rewards/ad_reward_view.h"
+#include "game/rewards/get_item_view.h"
+#include "game/rewards/reward_view.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "game/activities/rewards/get_item_view.h"
 #include "game/activities/seven_goal/seven_goal_item.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/platform/net_work.h"
 #include "game/platform/we_chat_util.h"
+#include "game/rewards/get_item_view.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 #include "tests/game/platform/capture_server.h"

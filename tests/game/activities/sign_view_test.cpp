@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/activities/rewards/get_item_view.h"
-#include "game/activities/rewards/reward_view.h"
 #include "game/activities/sign/online_process_item.h"
 #include "game/activities/sign/sign_day_item.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
+#include "game/rewards/get_item_view.h"
+#include "game/rewards/reward_view.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/activities/rewards/get_item_view.h"
-#include "game/activities/rewards/reward_view.h"
 #include "game/activities/task/task_grid_item.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
+#include "game/rewards/get_item_view.h"
+#include "game/rewards/reward_view.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 

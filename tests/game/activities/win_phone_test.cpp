@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/activities/rewards/reward_view.h"
 #include "game/activities/win_phone/win_phone_view.h"
 #include "game/foundation/tables/win_phone_misc_tbl.h"
 #include "game/foundation/tables/win_phone_turntable_rewards_tbl.h"
+#include "game/rewards/reward_view.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;

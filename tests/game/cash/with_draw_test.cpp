@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/cash/with_draw_video_data.h"
+#include "game/data/with_draw_video_data.h"
 #include "game/foundation/tables/with_draw_tbl.h"
 #include "game/foundation/tables/with_draw_video_tbl.h"
 #include "tests/game/data/data_fixture.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/anim/number_roll.h"
-#include "game/activities/rewards/reward_view.h"
 #include "game/cash/get_money_view.h"
-#include "game/gameplay/hub/fly_red.h"
-#include "game/gameplay/hub/jump_money.h"
 #include "game/gameplay/grid/package_item.h"
 #include "game/gameplay/grid/package_item_container.h"
+#include "game/gameplay/hub/fly_red.h"
+#include "game/gameplay/hub/jump_money.h"
+#include "game/rewards/reward_view.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/activities/rewards/reward_view.h"
 #include "game/cash/boss_get_money_view.h"
-#include "game/ui/reveal_countdown.h"
 #include "game/cash/red_record_item.h"
 #include "game/foundation/config.h"
 #include "game/gameplay/grid/package_item.h"
 #include "game/gameplay/grid/package_item_container.h"
+#include "game/rewards/reward_view.h"
+#include "game/ui/reveal_countdown.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "game/activities/rewards/ad_reward_view.h"
-#include "game/activities/rewards/get_free_energy_view.h"
-#include "game/activities/rewards/get_free_gold.h"
-#include "game/activities/rewards/get_item_list.h"
-#include "game/activities/rewards/get_item_view.h"
-#include "game/activities/rewards/reward_view.h"
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
 #include "game/gameplay/hub/jump_money.h"
 #include "game/gameplay/hub/main_page.h"
+#include "game/rewards/ad_reward_view.h"
+#include "game/rewards/get_free_energy_view.h"
+#include "game/rewards/get_free_gold.h"
+#include "game/rewards/get_item_list.h"
+#include "game/rewards/get_item_view.h"
+#include "game/rewards/reward_view.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;

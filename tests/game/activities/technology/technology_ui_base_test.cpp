@@ -3,8 +3,8 @@
 // daily limit, video-gated starts and the second video for money.
 #include <gtest/gtest.h>
 
-#include "game/activities/rewards/get_item_view.h"
 #include "game/activities/technology/technology_ui_base.h"
+#include "game/rewards/get_item_view.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;

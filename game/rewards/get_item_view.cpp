@@ -1,4 +1,4 @@
-#include "game/activities/rewards/get_item_view.h"
+#include "game/rewards/get_item_view.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/cash/with_draw_data.h"
+#include "game/data/with_draw_data.h"
 
 #include <charconv>
 

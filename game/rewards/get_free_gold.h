@@ -1,7 +1,7 @@
 #pragma once
 // "ui_getFreeGold": the setting "FreeGold" as gold for a rewarded video.
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/activities/rewards/get_item_list.h"
+#include "game/rewards/get_item_list.h"
 
 #include "engine/sys/log.h"
 #include "game/foundation/config.h"

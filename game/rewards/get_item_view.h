@@ -3,8 +3,8 @@
 // the notice. Parameters: EGetItemType, amount (int), whether a video is
 // needed (bool), the action that grants (run only on a claim).
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

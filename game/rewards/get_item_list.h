@@ -10,7 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

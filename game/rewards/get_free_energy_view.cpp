@@ -1,4 +1,4 @@
-#include "game/activities/rewards/get_free_energy_view.h"
+#include "game/rewards/get_free_energy_view.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/activities/rewards/ad_reward_view.h"
+#include "game/rewards/ad_reward_view.h"
 
 #include "game/platform/sdk_manager.h"
 

@@ -3,7 +3,7 @@
 // parameters it is the standard offer ("FreeEnergyCount" energy for a video);
 // with four: run the action (bool), energy (int), needs a video (bool), action.
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 #include "game/ui/ui_base.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/activities/rewards/get_free_gold.h"
+#include "game/rewards/get_free_gold.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "game/activities/rewards/rewards_layout.h"
+#include "game/rewards/rewards_layout.h"
 
-#include "game/activities/rewards/ad_reward_view.h"
-#include "game/activities/rewards/get_free_energy_view.h"
-#include "game/activities/rewards/get_free_gold.h"
-#include "game/activities/rewards/get_item_list.h"
-#include "game/activities/rewards/get_item_view.h"
-#include "game/activities/rewards/reward_view.h"
+#include "game/rewards/ad_reward_view.h"
+#include "game/rewards/get_free_energy_view.h"
+#include "game/rewards/get_free_gold.h"
+#include "game/rewards/get_item_list.h"
+#include "game/rewards/get_item_view.h"
+#include "game/rewards/reward_view.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_catalogue.h"
 

@@ -1,4 +1,4 @@
-#include "game/activities/rewards/reward_view.h"
+#include "game/rewards/reward_view.h"
 
 #include "game/foundation/config.h"
 #include "game/foundation/utils.h"

@@ -1,4 +1,4 @@
-#include "game/activities/rewards/reward_support.h"
+#include "game/rewards/reward_support.h"
 
 #include "engine/sys/log.h"
 #include "game/data/data_manager.h"

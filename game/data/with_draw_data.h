@@ -6,7 +6,7 @@
 
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
-#include "game/cash/red_pocket_record.h"
+#include "game/data/red_pocket_record.h"
 
 namespace game {
 
