@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/foundation/table_check.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/scenes/panel_catalogue.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "game/activities/list_panel.h"
 
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game::listpanel {
 

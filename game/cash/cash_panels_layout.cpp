@@ -4,7 +4,7 @@
 #include "game/cash/user_center_view.h"
 #include "game/cash/with_draw_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "game/cash/boss_get_money_view.h"
 #include "game/cash/get_money_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/cash/roulette_audit_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

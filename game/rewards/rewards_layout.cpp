@@ -7,7 +7,7 @@
 #include "game/rewards/get_item_view.h"
 #include "game/rewards/reward_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #include "game/scenes/main_scene.h"
 
 #include "game/gameplay/battle/battle_field_layout.h"
-#include "game/gameplay/hub/main_page_layout.h"
 #include "game/gameplay/grid/package_grid_layout.h"
+#include "game/gameplay/hub/main_page_layout.h"
 #include "game/guide/guide_layout.h"
 #include "game/platform/sdk_manager.h"
+#include "game/scenes/panel_catalogue.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
 

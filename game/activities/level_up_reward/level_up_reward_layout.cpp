@@ -6,7 +6,7 @@
 #include "game/activities/level_up_reward/level_up_reward_view.h"
 #include "game/foundation/table_manager.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

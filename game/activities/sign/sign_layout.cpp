@@ -6,7 +6,7 @@
 #include "game/activities/sign/sign_day_item.h"
 #include "game/activities/sign/sign_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

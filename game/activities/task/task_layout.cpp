@@ -4,7 +4,7 @@
 #include "game/activities/task/task_grid_item.h"
 #include "game/activities/task/task_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

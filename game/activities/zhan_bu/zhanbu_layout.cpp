@@ -4,7 +4,7 @@
 
 #include "game/activities/zhan_bu/zhanbu_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "game/gameplay/heroes/hand_book_view.h"
 #include "game/gameplay/heroes/upgrade_view.h"
 #include "game/ui/layout.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/ui/panel_frame.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "game/ui/panel_catalogue.h"
+#include "game/scenes/panel_catalogue.h"
 #include "tests/support/test_world.h"
 
 namespace {

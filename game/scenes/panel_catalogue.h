@@ -1,0 +1,29 @@
+#pragma once
+// Every panel of the main scene by name, with the function that builds it. The
+// list is assembled here, above every subsystem that has panels, so that the
+// panel layer below knows none of them.
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/ui/ui_base.h"
+
+namespace game {
+
+using PanelBuilder = UIBase* (*)(engine::GameObject* parent, const std::string& name);
+
+struct PanelEntry {
+    const char* name;
+    PanelBuilder build;
+};
+
+// The panel names of the main scene, in scene order.
+const std::vector<PanelEntry>& PanelCatalogue();
+
+// The panels that take another's place under the same name in an audit build.
+const std::vector<PanelEntry>& AuditPanelSet();
+// What builds the panel of that entry: the audit set's panel in an audit
+// build, otherwise the entry's own builder.
+PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit);
+
+}  // namespace game
