@@ -40,13 +40,26 @@ bool Database::Open(const std::string& path, std::string* error, bool syncEachCo
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
-    if (!Exec(syncEachCommit ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
-                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;")) {
+    // The log is merged back every 64 pages and cut to 256 KiB after, so it
+    // never holds more than a few hundred KB of the disk.
+    if (!Exec(std::string("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144; ") +
+              (syncEachCommit ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
+              " PRAGMA foreign_keys=ON;")) {
         if (error) *error = "cannot set up " + path;
         Close();
         return false;
     }
     return true;
+}
+
+void Database::LogError(const std::string& error) {
+    // A store that keeps failing the same way (a full disk) is logged at the
+    // first failure and then once every thousand.
+    if (error == lastError_ && ++repeats_ % 1000 != 0) return;
+    if (error != lastError_) repeats_ = 0;
+    lastError_ = error;
+    engine::Log::Error("devservices store: " + error +
+                       (repeats_ ? " (" + std::to_string(repeats_) + " times)" : std::string()));
 }
 
 void Database::Close() {
@@ -59,7 +72,7 @@ bool Database::Exec(std::string_view sql) {
     char* message = nullptr;
     std::string text(sql);
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        engine::Log::Error(std::string("devservices store: ") + (message ? message : "error"));
+        LogError(message ? message : "error");
         sqlite3_free(message);
         return false;
     }
@@ -71,7 +84,7 @@ sqlite3_stmt* Database::Prepare(std::string_view sql, const std::vector<SqlValue
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
         SQLITE_OK) {
-        engine::Log::Error(std::string("devservices store: ") + sqlite3_errmsg(db_));
+        LogError(sqlite3_errmsg(db_));
         return nullptr;
     }
     for (size_t i = 0; i < values.size(); ++i) {
@@ -88,7 +101,7 @@ sqlite3_stmt* Database::Prepare(std::string_view sql, const std::vector<SqlValue
         else
             rc = sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) {
-            engine::Log::Error(std::string("devservices store: ") + sqlite3_errmsg(db_));
+            LogError(sqlite3_errmsg(db_));
             sqlite3_finalize(stmt);
             return nullptr;
         }
@@ -131,7 +144,7 @@ std::optional<std::vector<SqlRow>> Database::Query(std::string_view sql,
         rows.emplace_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        engine::Log::Error(std::string("devservices store: ") + sqlite3_errmsg(db_));
+        LogError(sqlite3_errmsg(db_));
         sqlite3_finalize(stmt);
         return std::nullopt;
     }

@@ -68,6 +68,9 @@ public:
     std::mutex& Mutex() { return mutex_; }
 
 private:
+    void LogError(const std::string& error);
+    std::string lastError_;
+    uint64_t repeats_ = 0;
     sqlite3_stmt* Prepare(std::string_view sql, const std::vector<SqlValue>& values);
 
     sqlite3* db_ = nullptr;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr size_t kMaxBody = 1 << 20;
 constexpr size_t kAppSecretLength = 32;
+// Free room below which the store is not made or grown on the disk.
+constexpr uintmax_t kStoreRoomBytes = 4 * 1024 * 1024;
 const char* const kNotJson = "this is not JSON";
 const char* const kRealNamePrefix = "api/open/";
 const char* const kGarbage = "%% not cipher text, not JSON %%";
@@ -142,6 +144,14 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     std::string path = (std::filesystem::path(options.dataDir) / "devservices.db").string();
+    // On a disk short of room the store is kept in memory for this run: the
+    // room left is the player's, whose save must never lose it to the ledger.
+    std::filesystem::space_info room = std::filesystem::space(options.dataDir, ec);
+    if (!ec && room.available < kStoreRoomBytes) {
+        engine::Log::Error("devservices: only " + std::to_string(room.available / 1024) + " KB free at " +
+                           options.dataDir + "; the store is kept in memory for this run");
+        path = ":memory:";
+    }
     std::string dbError;
     if (!db.Open(path, &dbError, options.syncEachCommit))
         return Fail(error, "cannot open the store " + path + ": " + dbError);

@@ -367,6 +367,18 @@ int GameApp::Finish() {
         else if (status == 0)
             status = 1;
     }
+    // Progress the disk did not take is lost with the process: the last line
+    // says so, and the exit status.
+    if (!engine::PlayerPrefs::Flush()) {
+        engine::PrefsStatus store = engine::PlayerPrefs::Status();
+        if (store.pending > 0) {
+            // Closed first, so that its own report comes before this line.
+            engine::PlayerPrefs::Close();
+            std::printf("game: progress not stored: %zu changes are lost (%s)\n", store.pending,
+                        store.error.c_str());
+            if (status == 0) status = kUnstoredExitStatus;
+        }
+    }
     std::fflush(stdout);
     return status;
 }

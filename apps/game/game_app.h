@@ -39,6 +39,8 @@ public:
     int Run();
 
     static constexpr float kFixedStep = 1.f / 60.f;
+    // Exit status of a run that ends with progress the disk did not take.
+    static constexpr int kUnstoredExitStatus = 5;
 
 private:
     bool Prepare();

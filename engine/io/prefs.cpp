@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -71,10 +73,13 @@ Opened Classify(int rc) {
 struct Connection {
     sqlite3* db = nullptr;
     Opened result = Opened::Failed;
+    int code = SQLITE_OK;
     std::string error;
 
     Connection() = default;
-    Connection(Connection&& o) noexcept : db(o.db), result(o.result), error(std::move(o.error)) { o.db = nullptr; }
+    Connection(Connection&& o) noexcept : db(o.db), result(o.result), code(o.code), error(std::move(o.error)) {
+        o.db = nullptr;
+    }
     Connection& operator=(Connection&&) = delete;
     ~Connection() {
         if (db) sqlite3_close_v2(db);
@@ -83,6 +88,7 @@ struct Connection {
     sqlite3* Release() { return std::exchange(db, nullptr); }
     Connection&& Fail(int rc) {
         result = Classify(rc);
+        code = rc;
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return std::move(*this);
     }
@@ -97,7 +103,16 @@ struct Connection {
 int LoadAll(sqlite3* db, Values& values, bool tolerant) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) {
+        // A file made but never given its table (a disk that filled up at
+        // once) is an empty store.
+        sqlite3_stmt* t = nullptr;
+        bool noTable = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1, &t,
+                                          nullptr) == SQLITE_OK &&
+                       sqlite3_step(t) == SQLITE_DONE;
+        sqlite3_finalize(t);
+        return noTable ? SQLITE_OK : rc;
+    }
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Value v;
         v.type = static_cast<ValueType>(sqlite3_column_int(s, 1));
@@ -129,15 +144,13 @@ Connection ConnectWritable(const std::string& path, Values& values) {
         return c;
     }
     sqlite3_busy_timeout(c.db, 5000);
-    // WAL with full sync: each commit is on the disk before the next begins. The
-    // log is merged back once it passes the limit, and a log that grew past
-    // twice the limit is cut back to that (a smaller one is reused in place,
-    // which costs no change of the file's size on every merge).
-    const std::string checkpoint =
-        "PRAGMA wal_autocheckpoint=" + std::to_string(PlayerPrefs::kWalLimitBytes / 4096);
-    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(2 * PlayerPrefs::kWalLimitBytes);
-    for (const char* sql : {"PRAGMA page_size=4096", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                            checkpoint.c_str(), sizeLimit.c_str(), kSchema}) {
+    // A rollback journal left in place between commits, full sync: each commit
+    // is on the disk before the next begins, and the journal's room, once
+    // taken, stays with the store (a write-ahead log and its index would need
+    // several times the record's size free on every save).
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(PlayerPrefs::kJournalLimitBytes);
+    for (const char* sql : {"PRAGMA page_size=4096", "PRAGMA journal_mode=PERSIST", "PRAGMA synchronous=FULL",
+                            sizeLimit.c_str(), kSchema}) {
         rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return c.Fail(rc);
     }
@@ -203,23 +216,61 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
 
 bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
+// Below this much free room an I/O error while writing is taken for a full
+// disk (SQLite answers one when it cannot extend or map a file there).
+constexpr int64_t kShortOfRoomBytes = 1024 * 1024;
+
+// Why the store cannot write: a full disk, or the SQLite error as it is.
+struct WriteFault {
+    std::string why;
+    bool diskFull = false;
+};
+
+WriteFault Fault(int code, const std::string& error, const fs::path& dir) {
+    std::error_code ec;
+    fs::space_info room = fs::space(dir, ec);
+    const int64_t free = ec ? -1 : static_cast<int64_t>(room.available);
+    const int primary = code & 0xff;
+    const bool full = primary == SQLITE_FULL ||
+                      (free >= 0 && free < kShortOfRoomBytes && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN));
+    if (!full) return {error, false};
+    return {"the disk is full (" + std::to_string(std::max<int64_t>(free, 0) / 1024) + " KB free): " + error, true};
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    if (a.type == ValueType::Int) return a.i == b.i;
+    if (a.type == ValueType::Float) return a.f == b.f;
+    return a.s == b.s;
+}
+
+Change ChangeOf(const std::string& key, const Value& value) {
+    Change c;
+    c.key = key;
+    c.type = value.type;
+    c.i = value.i;
+    c.f = value.f;
+    c.s = value.s;
+    return c;
+}
+
 class Store {
 public:
     ~Store() { Close(); }
 
     void Open(const std::string& dir) {
         Close();
-        fs::path file = fs::path(dir) / "prefs.db";
-        file_ = file.string();
+        dir_ = dir;
+        file_ = (fs::path(dir) / "prefs.db").string();
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec)) {
             InMemory("cannot make the folder " + dir);
             return;
         }
-        bool exists = fs::exists(file, ec);
-        if (!Writable(dir) || (exists && !Writable(file))) {
-            OpenReadOnly(exists ? "the data folder cannot be written" : "");
+        reattach_ = true;
+        if (const char* why = CannotWrite()) {
+            OpenReadOnly({why, false});
             return;
         }
         Connection c = ConnectWritable(file_, values_);
@@ -229,18 +280,14 @@ public:
             MoveAside(damage);
             return;
         }
-        if (c.result == Opened::Unwritable) {
-            std::string why = c.error;
-            c.Reset();
-            OpenReadOnly(why);
-            return;
-        }
         if (c.result != Opened::Ok) {
-            InMemory(c.error);
+            WriteFault fault = Fault(c.code, c.error, dir_);
+            c.Reset();
+            values_.clear();
+            OpenReadOnly(fault);
             return;
         }
-        writer_ = std::make_unique<prefs::PrefsWriter>(c.Release());
-        mode_ = Mode::Writable;
+        Attach(c.Release());
     }
 
     bool OpenFile(const std::string& file) {
@@ -249,26 +296,37 @@ public:
         std::string error;
         int rc = ReadOnly(file, values_, true, error);
         mode_ = Mode::ReadOnly;
-        error_ = "opened for reading only";
+        why_ = {"opened for reading only", false};
         if (rc != SQLITE_OK) {
-            error_ = error;
+            why_.why = error;
             Log::Error("PlayerPrefs: " + file + " is read only in part: " + error);
         }
         return rc == SQLITE_OK || !values_.empty();
     }
 
-    void Close() {
+    bool Close() {
+        if (!writer_ && unstored_ > 0) TryWritable();
+        bool stored = true;
         if (writer_ && !writer_->Flush()) {
             PrefsWriter::Status s = writer_->GetStatus();
             Log::Error("PlayerPrefs: " + std::to_string(s.pending) + " sets could not be stored in " + file_ +
                        ": " + s.error);
+            stored = false;
+        } else if (!writer_ && unstored_ > 0) {
+            Log::Error("PlayerPrefs: " + std::to_string(unstored_) + " sets could not be stored in " + file_ +
+                       ": " + why_.why);
+            stored = false;
         }
         writer_.reset();
         values_.clear();
         mode_ = Mode::Closed;
-        error_.clear();
+        why_ = {};
         movedAside_.clear();
         seenFailing_ = false;
+        reattach_ = false;
+        unstored_ = 0;
+        pause_ = kFirstPause;
+        return stored;
     }
 
     void EnsureOpen() {
@@ -309,7 +367,7 @@ public:
         v.i = c.i;
         v.f = c.f;
         v.s = c.s;
-        if (writer_) writer_->Put(std::move(c));
+        Queue(std::move(c));
         Observe();
         return true;
     }
@@ -322,17 +380,17 @@ public:
     void Delete(std::string_view key) {
         EnsureOpen();
         if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-        if (!writer_) return;
         Change c;
         c.key.assign(key.data(), key.size());
         c.erase = true;
-        writer_->Put(std::move(c));
+        Queue(std::move(c));
     }
 
     void DeleteAll() {
         EnsureOpen();
         values_.clear();
         if (writer_) writer_->ClearAll();
+        else ++unstored_;
     }
 
     std::vector<std::string> Keys() {
@@ -347,12 +405,16 @@ public:
         Observe();
         PrefsStatus s;
         s.movedAside = movedAside_;
-        s.error = error_;
+        s.error = why_.why;
+        s.diskFull = why_.diskFull;
+        s.pending = unstored_;
         switch (mode_) {
             case Mode::Writable: {
                 PrefsWriter::Status w = writer_->GetStatus();
                 s.health = w.failing ? PrefsHealth::Retrying : PrefsHealth::Stored;
-                s.error = w.failing ? w.error : std::string();
+                WriteFault fault = w.failing ? Fault(w.code, w.error, dir_) : WriteFault{};
+                s.error = fault.why;
+                s.diskFull = fault.diskFull;
                 s.pending = w.pending;
                 s.commits = w.commits;
                 s.failures = w.failures;
@@ -373,7 +435,8 @@ public:
     }
 
     bool Flush() {
-        if (!writer_) return false;
+        if (!writer_ && reattach_) TryWritable();
+        if (!writer_) return unstored_ == 0 && mode_ != Mode::Closed;
         bool ok = writer_->Flush();
         Observe();
         return ok;
@@ -387,30 +450,90 @@ private:
     using PrefsWriter = prefs::PrefsWriter;
     enum class Mode { Closed, Writable, ReadOnly, Memory };
 
-    void InMemory(const std::string& why) {
+    // Why the folder or the file refuses writes before SQLite is asked, if it does.
+    const char* CannotWrite() const {
+        std::error_code ec;
+        if (!Writable(dir_)) return "the data folder cannot be written";
+        if (fs::exists(file_, ec) && !Writable(file_)) return "the store file cannot be written";
+        return nullptr;
+    }
+
+    void Attach(sqlite3* db) {
+        writer_ = std::make_unique<PrefsWriter>(db);
+        mode_ = Mode::Writable;
+        why_ = {};
+    }
+
+    void Queue(Change c) {
+        if (writer_) writer_->Put(std::move(c));
+        else ++unstored_;
+    }
+
+    void InMemory(const std::string& why, bool diskFull = false) {
         Log::Error("PlayerPrefs: cannot open " + file_ + ": " + why +
                    "; preferences are kept in memory for this session");
         values_.clear();
         mode_ = Mode::Memory;
-        error_ = why;
+        why_ = {why, diskFull};
     }
 
-    // The stored values, read without writing; nothing is written back.
-    void OpenReadOnly(const std::string& why) {
+    // The stored values, read without writing anything; the store keeps
+    // trying to open the file for writing.
+    void OpenReadOnly(const WriteFault& fault) {
         std::string error;
         std::error_code ec;
         if (!fs::exists(file_, ec)) {
-            InMemory(why.empty() ? "the data folder cannot be written" : why);
+            InMemory(fault.why, fault.diskFull);
             return;
         }
         if (ReadOnly(file_, values_, false, error) != SQLITE_OK) {
-            InMemory(error);
+            // What the file holds is not known: writing this session over it
+            // could replace a save, so the store stays in memory.
+            reattach_ = false;
+            InMemory(fault.why + "; reading it: " + error, fault.diskFull);
             return;
         }
-        Log::Error("PlayerPrefs: " + file_ + " cannot be written (" + why +
-                   "); its values are loaded read-only and nothing set this session is stored");
+        Log::Error("PlayerPrefs: " + file_ + " cannot be written (" + fault.why +
+                   "); its values are loaded read-only, and what is set is kept in memory until it can be written");
         mode_ = Mode::ReadOnly;
-        error_ = why;
+        why_ = fault;
+    }
+
+    // Opens the file for writing when it can be now, and queues every value
+    // that differs from what the file holds.
+    void TryWritable() {
+        if (!reattach_ || writer_) return;
+        std::error_code ec;
+        fs::create_directories(dir_, ec);
+        if (const char* why = CannotWrite()) {
+            why_.why = why;
+            return;
+        }
+        Values disk;
+        Connection c = ConnectWritable(file_, disk);
+        if (c.result != Opened::Ok) {
+            why_ = Fault(c.code, c.error, dir_);
+            return;
+        }
+        Attach(c.Release());
+        size_t changed = 0;
+        for (const auto& [key, value] : values_) {
+            auto it = disk.find(key);
+            if (it != disk.end() && SameValue(it->second, value)) continue;
+            writer_->Put(ChangeOf(key, value));
+            ++changed;
+        }
+        for (const auto& [key, value] : disk) {
+            if (values_.find(key) != values_.end()) continue;
+            Change erase;
+            erase.key = key;
+            erase.erase = true;
+            writer_->Put(std::move(erase));
+            ++changed;
+        }
+        unstored_ = 0;
+        Log::Info("PlayerPrefs: " + file_ + " can be written again; the " + std::to_string(changed) +
+                  " values that differ from it are being stored");
     }
 
     // Keeps the damaged file (and its journal files) under a name with the
@@ -423,61 +546,78 @@ private:
         for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp + "-" + std::to_string(n);
         fs::rename(file_, aside, ec);
         if (ec) {
+            reattach_ = false;
             InMemory("the file is damaged (" + damage + ") and cannot be moved aside: " + ec.message());
             return;
         }
-        for (const char* part : {"-wal", "-shm"}) {
+        for (const char* part : {"-wal", "-shm", "-journal"}) {
             std::error_code ignored;
             if (fs::exists(file_ + part, ignored)) fs::rename(file_ + part, aside + part, ignored);
         }
+        movedAside_ = aside;
         Values salvaged;
         std::string ignored;
         ReadOnly(aside, salvaged, true, ignored);
-        Connection c = ConnectWritable(file_, values_);
-        if (c.result != Opened::Ok) {
-            InMemory("a new store cannot be made after moving the damaged one aside: " + c.error);
-            return;
-        }
-        writer_ = std::make_unique<PrefsWriter>(c.Release());
-        mode_ = Mode::Writable;
-        movedAside_ = aside;
         Log::Error("PlayerPrefs: " + file_ + " is damaged (" + damage + "); it is kept as " + aside +
                    ", a new store is used, and the " + std::to_string(salvaged.size()) +
                    " values that could still be read are carried into it");
+        Connection c = ConnectWritable(file_, values_);
+        if (c.result != Opened::Ok) {
+            // The salvaged values stay in memory and go into the new store
+            // once one can be made.
+            InMemory("a new store cannot be made after moving the damaged one aside: " + c.error,
+                     Fault(c.code, c.error, dir_).diskFull);
+            values_ = std::move(salvaged);
+            unstored_ = values_.size();
+            return;
+        }
+        Attach(c.Release());
         for (auto& [key, value] : salvaged) {
-            Change c2;
-            c2.key = key;
-            c2.type = value.type;
-            c2.i = value.i;
-            c2.f = value.f;
-            c2.s = value.s;
-            writer_->Put(std::move(c2));
+            writer_->Put(ChangeOf(key, value));
             values_.insert_or_assign(key, std::move(value));
         }
     }
 
-    // Logs when commits begin to fail and when they succeed again.
+    // Logs when commits begin to fail and when they succeed again; while the
+    // file cannot be written, tries again at growing pauses.
     void Observe() {
-        if (!writer_) return;
+        if (!writer_) {
+            if (!reattach_ || std::chrono::steady_clock::now() < retryAt_) return;
+            TryWritable();
+            if (!writer_) {
+                retryAt_ = std::chrono::steady_clock::now() + pause_;
+                pause_ = std::min(pause_ * 2, kLongestPause);
+                return;
+            }
+            pause_ = kFirstPause;
+        }
         bool failing = writer_->Failing();
         if (failing == seenFailing_) return;
         seenFailing_ = failing;
         if (failing) {
             PrefsWriter::Status s = writer_->GetStatus();
-            Log::Error("PlayerPrefs: cannot commit to " + file_ + ": " + s.error + "; " +
+            Log::Error("PlayerPrefs: cannot commit to " + file_ + ": " + Fault(s.code, s.error, dir_).why + "; " +
                        std::to_string(s.pending) + " sets are kept in memory and tried again");
         } else {
             Log::Info("PlayerPrefs: the sets kept in memory are stored in " + file_);
         }
     }
 
+    static constexpr std::chrono::milliseconds kFirstPause{500};
+    static constexpr std::chrono::milliseconds kLongestPause{8000};
+
     Mode mode_ = Mode::Closed;
     std::unique_ptr<PrefsWriter> writer_;
     Values values_;
+    std::string dir_;
     std::string file_;
-    std::string error_;
+    WriteFault why_;
     std::string movedAside_;
     bool seenFailing_ = false;
+    bool reattach_ = false;   // the file may be opened for writing later
+    size_t unstored_ = 0;     // sets made while no file could be written
+    std::chrono::steady_clock::time_point retryAt_{};
+    std::chrono::milliseconds pause_{kFirstPause};
 };
 
 std::recursive_mutex& Mutex() {
@@ -536,10 +676,10 @@ bool PlayerPrefs::OpenFile(const std::string& file) {
     return S().OpenFile(file);
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
     std::lock_guard lock(Mutex());
     SettleAll();
-    S().Close();
+    return S().Close();
 }
 
 bool PlayerPrefs::InMemory() {

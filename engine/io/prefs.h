@@ -10,16 +10,20 @@
 // the last frame or two. A set that cannot be committed (a full disk) stays
 // queued and is tried again until it is stored; Status() says so meanwhile.
 //
-// The write-ahead log is merged back into the file whenever it passes 128 KiB
-// and is never left larger than 256 KiB, so a commit needs little more free
-// space than the values it writes.
+// The file keeps a rollback journal that stays in place between commits
+// (kept at most kJournalLimitBytes long), so that once a record has been
+// stored, storing it again needs no new room on the disk; a first save needs
+// about twice the record plus kMarginBytes.
 //
 // Opening:
 // - a damaged file is moved aside as "prefs.db.damaged-yyyyMMdd-HHmmss" (with
-//   its -wal and -shm files), kept, and a new store is made in its place;
-// - a file or folder that cannot be written is opened read-only: the stored
-//   values load, sets live in memory only;
-// - when nothing can be opened the store runs in memory for the session.
+//   its journal files), kept, and a new store is made in its place;
+// - a file that cannot be opened for writing (a full disk, a folder or file
+//   that cannot be written) is read without writing anything: the stored
+//   values load, and the store tries again, at growing pauses and at every
+//   flush, to open it for writing; once it can, every value that differs from
+//   the file is written;
+// - when nothing can be read the store runs in memory, trying the same way.
 // Each key holds one value of one type; reading it as another type gives the
 // default.
 #include <cstdint>
@@ -42,6 +46,7 @@ enum class PrefsHealth {
 struct PrefsStatus {
     PrefsHealth health = PrefsHealth::InMemory;
     std::string error;       // why the health is not Stored
+    bool diskFull = false;   // that reason is a disk without room
     size_t pending = 0;      // sets not committed yet (those made later included)
     uint64_t commits = 0;    // commits finished since the store opened
     uint64_t failures = 0;   // failed commit attempts since the store opened
@@ -54,16 +59,18 @@ public:
     // Calls made while no store is open open the one of Device::DataDirectory().
     static void Open(const std::string& dir);
     // Opens one store file for reading only, damaged or not, with whatever of
-    // it can be read (the operator's look at a file moved aside). False when
-    // nothing of it can be read.
+    // it can be read (the operator's look at a file moved aside, or at a
+    // folder): nothing is written next to it, and sets stay in memory. False
+    // when nothing of it can be read.
     static bool OpenFile(const std::string& file);
-    // Makes one last attempt at what is queued, then closes.
-    static void Close();
+    // Makes one last attempt at what is set and not yet stored, then closes.
+    // False when some of it could not be stored (the reason was logged).
+    static bool Close();
     // True while the store is the in-memory fallback of a failed open.
     static bool InMemory();
     static PrefsStatus Status();
-    // Waits until every set made so far is committed; false (at once when the
-    // store is not on a writable file) when they could not be.
+    // Waits until every set made so far is committed; false when they could
+    // not be. A store opened without writing first tries to open for writing.
     static bool Flush();
     // While held, the writer commits nothing (tests, to see the queue's rules).
     static void HoldWrites(bool hold);
@@ -94,9 +101,11 @@ public:
     // Nothing to do: the writer commits every set on its own.
     static void Save() {}
 
-    // The size past which the write-ahead log is merged back; it is cut back
-    // to twice this when it grew past that.
-    static constexpr int64_t kWalLimitBytes = 128 * 1024;
+    // The rollback journal is cut back to this after a commit that made it longer.
+    static constexpr int64_t kJournalLimitBytes = 256 * 1024;
+    // Room a commit needs besides the record and its journal copy: the
+    // journal's header and the table's pages around the record.
+    static constexpr int64_t kMarginBytes = 16 * 1024;
 };
 
 }  // namespace engine

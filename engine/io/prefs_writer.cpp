@@ -112,6 +112,7 @@ PrefsWriter::Status PrefsWriter::GetStatus() {
     Status s;
     s.failing = failing_.load();
     s.error = error_;
+    s.code = code_;
     s.commits = commits_;
     s.failures = failures_.load();
     s.pending = pending_.size() + inFlight_;
@@ -138,7 +139,8 @@ void PrefsWriter::Run() {
         tryNow_ = false;
         lock.unlock();
         std::string error;
-        bool ok = Commit(batch, error);
+        int code = SQLITE_OK;
+        bool ok = Commit(batch, error, code);
         lock.lock();
         committing_ = false;
         inFlight_ = 0;
@@ -151,6 +153,7 @@ void PrefsWriter::Run() {
             batch.Merge(std::exchange(pending_, Batch{}));
             pending_ = std::move(batch);
             error_ = error;
+            code_ = code;
             failing_.store(true);
             failures_.fetch_add(1);
             retryAt_ = std::chrono::steady_clock::now() + pause_;
@@ -168,7 +171,7 @@ bool PrefsWriter::Exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool PrefsWriter::Commit(const Batch& batch, std::string& error) {
+bool PrefsWriter::Commit(const Batch& batch, std::string& error, int& code) {
     if (!set_ || !del_ || !delAll_) {
         error = "the store's statements could not be prepared";
         return false;
@@ -194,6 +197,7 @@ bool PrefsWriter::Commit(const Batch& batch, std::string& error) {
         ok = Step(db_, set_, error);
     }
     if (ok) ok = Exec("COMMIT", error);
+    if (!ok) code = sqlite3_errcode(db_);
     if (!ok && !sqlite3_get_autocommit(db_)) {
         std::string ignored;
         Exec("ROLLBACK", ignored);

@@ -85,6 +85,7 @@ public:
     struct Status {
         bool failing = false;  // the last attempt failed; its changes are queued
         std::string error;     // of the last failed attempt
+        int code = 0;          // its SQLite result code (SQLITE_FULL for a full disk)
         uint64_t commits = 0;
         uint64_t failures = 0;
         size_t pending = 0;  // changes queued or being committed
@@ -96,7 +97,7 @@ public:
 
 private:
     void Run();
-    bool Commit(const Batch& batch, std::string& error);
+    bool Commit(const Batch& batch, std::string& error, int& code);
     bool Exec(const char* sql, std::string& error);
 
     sqlite3* db_;
@@ -114,6 +115,7 @@ private:
     bool hold_ = false;
     bool tryNow_ = false;
     std::string error_;
+    int code_ = 0;
     uint64_t commits_ = 0;
     std::atomic<uint64_t> failures_{0};
     std::atomic<bool> failing_{false};

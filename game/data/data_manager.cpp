@@ -142,28 +142,18 @@ void DataManager::Init() {
 
 void DataManager::WatchStore() {
     engine::PrefsStatus status = engine::PlayerPrefs::Status();
-    switch (status.health) {
-        case engine::PrefsHealth::Stored:
-            _toldSaveFailing = false;
-            break;
-        case engine::PrefsHealth::Retrying:
-            if (!_toldSaveFailing) {
-                _toldSaveFailing = true;
-                engine::Log::ErrorFormat("get error while save playerdata : {0} \n {1} ",
-                                         "the preference store cannot commit (" + status.error +
-                                             "); the record is kept in memory and stored once it can be",
-                                         kAtSavePlayer);
-                _pendingTip = SaveFailedTip;
-            }
-            break;
-        case engine::PrefsHealth::ReadOnly:
-        case engine::PrefsHealth::InMemory:
-            if (!_toldReadOnly) {
-                _toldReadOnly = true;
-                engine::Log::ErrorFormat("progress of this session will not be kept: {0}", status.error);
-                _pendingTip = SaveReadOnlyTip;
-            }
-            break;
+    if (status.health == engine::PrefsHealth::Stored) {
+        if (_toldSaveFailing) engine::Log::Info("the progress kept in memory is stored again");
+        _toldSaveFailing = false;
+    } else if (!_toldSaveFailing) {
+        // Told once until the store recovers, with the cause it reports: a
+        // full disk, or a folder or file that cannot be written.
+        _toldSaveFailing = true;
+        engine::Log::ErrorFormat("get error while save playerdata : {0} \n {1} ",
+                                 "progress of this session is not stored yet (" + status.error +
+                                     "); it is kept in memory and stored once the disk takes it",
+                                 kAtSavePlayer);
+        _pendingTip = status.diskFull ? SaveFailedTip : SaveReadOnlyTip;
     }
     ShowTipWhenPossible();
 }

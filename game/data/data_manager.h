@@ -81,9 +81,8 @@ private:
     // Adds the energy regained while away, up to "MaxEnergy"; energy already
     // above the cap is kept as it is.
     void AddOfflineEnergy();
-    // Tells the player, once, when progress is not reaching the disk: while
-    // commits fail (again after they have recovered), or for a store that
-    // cannot be written at all.
+    // Tells the player, once, when progress is not reaching the disk (again
+    // after it has recovered), with the cause: no room, or no write access.
     void WatchStore();
     void ShowTipWhenPossible();
 
@@ -94,7 +93,6 @@ private:
     std::unique_ptr<ICryption> _rijndaelManaged;
     bool _initialized = false;
     bool _toldSaveFailing = false;
-    bool _toldReadOnly = false;
     std::string _pendingTip;  // waiting for the tips view to exist
 };
 

@@ -312,8 +312,15 @@ int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
         engine::PlayerPrefs::Close();
         return status;
     }
-    if (!o->file.empty() ? !OpenOtherFile(StoreFile(o->file, o->dataDir), err) : !OpenStore(o->dataDir, err))
+    // A look writes nothing: the store of the folder is read as another file
+    // would be, so a damaged or full folder is left as it was found.
+    const std::string file =
+        o->file.empty() ? (std::filesystem::path(o->dataDir) / "prefs.db").string() : StoreFile(o->file, o->dataDir);
+    if (o->file.empty() && !std::filesystem::is_regular_file(file)) {
+        err << "no preference store at " << file << "\n";
         return 1;
+    }
+    if (!OpenOtherFile(file, err)) return 1;
     int status = 0;
     if (list) {
         for (const std::string& key : engine::PlayerPrefs::Keys()) out << key << "\n";

@@ -2,8 +2,11 @@
 // file, a data folder that cannot be written, and a second copy of the game on
 // the same folder. Each keeps the player's progress or says why it cannot.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,39 @@ using game::DataManager;
 
 // The dev services in the test's process, so that a game whose data folder
 // cannot be written still has its outside parties.
+// A small disk of its own (a tmpfs) mounted on a folder for the life of the
+// object. Mounting needs root; where it is not allowed, mounted() is false.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, const char* size) : at_(at) {
+        fs::create_directories(at);
+        const std::string options = std::string("size=") + size;
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (!mounted_) error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+    int64_t Free() const { return static_cast<int64_t>(fs::space(at_).available); }
+    // Fills the disk with one file until only free bytes are left.
+    void LeaveFree(int64_t free) {
+        std::ofstream out(at_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (Free() > free) {
+            out.write(block.data(), static_cast<std::streamsize>(std::min<int64_t>(4096, Free() - free)));
+            out.flush();
+        }
+    }
+    void Empty() { fs::remove(at_ + "/filler"); }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
 class StoreFaults : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,10 +81,10 @@ protected:
     }
 
     // A played record stored in the folder.
-    void StorePlayed() {
+    void StorePlayed(int gameLevel = 37) {
         game::PlayerData played;
         played.IsNewPlayer = false;
-        played.GameLevel = 37;
+        played.GameLevel = gameLevel;
         played.Level = 21;
         played.Money = 987654;
         played.GUID = "a-played-record";
@@ -135,9 +171,11 @@ TEST_F(StoreFaults, AFolderThatCannotBeWrittenLoadsTheSaveReadOnly) {
     int status = game.Wait();
     std::string output = reliability::ReadText(log);
     fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
-    ASSERT_EQ(status, 0) << output;
+    // The session could not be stored: the run says so last and fails.
+    ASSERT_EQ(status, 5) << output;
+    EXPECT_NE(output.find("game: progress not stored:"), std::string::npos) << output;
     EXPECT_NE(output.find("its values are loaded read-only"), std::string::npos) << output;
-    EXPECT_NE(output.find("progress of this session will not be kept"), std::string::npos) << output;
+    EXPECT_NE(output.find("progress of this session is not stored yet"), std::string::npos) << output;
     std::optional<engine::json::Json> dumped = engine::json::Parse(reliability::ReadText(out + "/record.json"));
     ASSERT_TRUE(dumped) << output;
     EXPECT_EQ((*dumped)["GUID"], "a-played-record") << "the stored record was not the one played";
@@ -177,3 +215,69 @@ TEST_F(StoreFaults, ASecondCopyOnTheSameFolderIsRefused) {
 }
 
 }  // namespace
+
+// A disk filled to its last 16 KB before the game starts: the save loads, the
+// player is told, and once the space is freed the session is stored.
+TEST_F(StoreFaults, AFullDiskAtStartLoadsTheSaveAndStoresTheSessionOnceFreed) {
+    SmallDisk disk(data, "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error() << "); needs root";
+    StorePlayed(20);
+    disk.LeaveFree(16 * 1024);
+
+    const std::string log = dir.path() + "/full.log";
+    reliability::ChildGame game(Args("30", "3"), log);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reliability::ReadText(log).find("not stored yet") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    disk.Empty();
+    ASSERT_EQ(game.Wait(), 0) << reliability::ReadText(log);
+    const std::string output = reliability::ReadText(log);
+    EXPECT_NE(output.find("progress of this session is not stored yet (the disk is full"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("game: progress not stored"), std::string::npos) << output;
+
+    std::optional<engine::json::Json> shown = Show({});
+    ASSERT_TRUE(shown) << showErr;
+    EXPECT_EQ((*shown)["Player_tovk"]["GUID"], "a-played-record") << "the save was not the one played on";
+    EXPECT_GT((*shown)["Player_tovk"]["GameLevel"].get<int>(), 20) << output;
+}
+
+// With the record's size and the margin free a session is stored; with less a
+// run says on its last line that its progress is lost, and fails.
+TEST_F(StoreFaults, ASessionIsStoredWithTheRecordsSizeAndTheMarginFree) {
+    SmallDisk disk(data, "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error() << "); needs root";
+    const std::string log = dir.path() + "/margin.log";
+    {
+        reliability::ChildGame first(Args("2", "3"), log);
+        ASSERT_EQ(first.Wait(), 0) << reliability::ReadText(log);
+    }
+    std::optional<engine::json::Json> before = Show({});
+    ASSERT_TRUE(before) << showErr;
+    // A copy of the save without its journal: the next commit needs the
+    // journal's room again, one copy of the record's pages.
+    fs::remove(data + "/prefs.db-journal");
+    const int64_t record = static_cast<int64_t>(fs::file_size(data + "/prefs.db"));
+
+    disk.LeaveFree(record + engine::PlayerPrefs::kMarginBytes);
+    {
+        reliability::ChildGame second(Args("2", "4"), log);
+        ASSERT_EQ(second.Wait(), 0) << reliability::ReadText(log);
+    }
+    std::optional<engine::json::Json> after = Show({});
+    ASSERT_TRUE(after) << showErr;
+    EXPECT_GT((*after)["Player_tovk"]["GameLevel"].get<int>(), (*before)["Player_tovk"]["GameLevel"].get<int>());
+
+    // No room at all for a new player: the run fails and says why last.
+    fs::remove_all(data + "/prefs.db");
+    fs::remove_all(data + "/prefs.db-journal");
+    disk.Empty();
+    disk.LeaveFree(0);
+    reliability::ChildGame third(Args("0.5", "5"), log);
+    EXPECT_EQ(third.Wait(), 5);
+    std::string output = reliability::ReadText(log);
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    const std::string last = output.substr(output.rfind('\n') + 1);
+    EXPECT_EQ(last.rfind("game: progress not stored:", 0), 0u) << output;
+}

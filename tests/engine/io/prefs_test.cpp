@@ -88,7 +88,7 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndOpen) {
     EXPECT_EQ(PlayerPrefs::GetInt("sound"), 1);
     EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("replaced"), "second");
-    EXPECT_EQ(QueryFile("PRAGMA journal_mode"), "wal");
+    EXPECT_NE(QueryFile("PRAGMA journal_mode"), "wal");
 }
 
 TEST_F(PrefsTest, ReadingAsAnotherTypeGivesTheDefault) {
@@ -333,20 +333,73 @@ TEST_F(PrefsTest, AFullDiskKeepsTheSetsAndStoresThemWhenSpaceReturns) {
     EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
 }
 
-// A save needs little more room than the record: the write-ahead log is merged
-// back and cut while the game saves the same large record over and over.
-TEST_F(PrefsTest, TheWriteAheadLogStaysSmall) {
+// A save needs little more room than the record: the journal holds one copy of
+// the pages a commit changes and stays in place, and the file does not grow
+// while the game saves the same large record over and over.
+TEST_F(PrefsTest, StoringARecordAgainNeedsNoNewRoom) {
     const std::string record(20000, 'r');
-    int64_t largest = 0;
+    int64_t journal = 0, file = 0;
     for (int i = 0; i < 300; ++i) {
-        PlayerPrefs::SetString("Player_tovk", record + std::to_string(i));
+        PlayerPrefs::SetString("Player_tovk", record + std::to_string(i % 10));
         ASSERT_TRUE(PlayerPrefs::Flush());
         std::error_code ec;
-        largest = std::max<int64_t>(largest, static_cast<int64_t>(fs::file_size(dir_ / "prefs.db-wal", ec)));
+        journal = std::max<int64_t>(journal, static_cast<int64_t>(fs::file_size(dir_ / "prefs.db-journal", ec)));
+        file = std::max<int64_t>(file, static_cast<int64_t>(fs::file_size(dir_ / "prefs.db")));
     }
-    // One commit of this record logs about 24 KiB; the default log would reach 4 MiB.
-    EXPECT_LE(largest, 2 * PlayerPrefs::kWalLimitBytes + 2 * static_cast<int64_t>(record.size()));
-    EXPECT_LE(static_cast<int64_t>(fs::file_size(dir_ / "prefs.db")), 256 * 1024);
+    EXPECT_LE(journal, static_cast<int64_t>(record.size()) + PlayerPrefs::kMarginBytes);
+    EXPECT_LE(file, static_cast<int64_t>(record.size()) + PlayerPrefs::kMarginBytes);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.db-wal"));
+}
+
+// A disk that is full when the store opens: the save loads, what is set waits
+// in memory, and it is stored once there is room, without reopening.
+TEST_F(PrefsTest, AStoreOpenedOnAFullDiskLoadsTheSaveAndStoresWhenSpaceReturns) {
+    PlayerPrefs::SetString("Player_tovk", "level 20");
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::Close();
+    testsupport::FailingVfs disk;
+    disk.FailAfter(0);
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "level 20");
+    PlayerPrefs::SetString("Player_tovk", "level 1826");
+    PlayerPrefs::DeleteKey("gone");
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    engine::PrefsStatus status = PlayerPrefs::Status();
+    EXPECT_NE(status.health, engine::PrefsHealth::Stored);
+    EXPECT_TRUE(status.diskFull) << status.error;
+    EXPECT_GT(status.pending, 0u);
+
+    disk.Unlimited();
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::Status().health, engine::PrefsHealth::Stored);
+    EXPECT_TRUE(PlayerPrefs::Close());
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "level 1826");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+}
+
+// A new player on a disk with no room: no file can be made, the session runs
+// in memory, and everything set goes into a new store once one can be made.
+TEST_F(PrefsTest, AStoreThatCannotBeMadeIsMadeOnceThereIsRoom) {
+    PlayerPrefs::Close();
+    fs::remove_all(dir_);
+    testsupport::FailingVfs disk;
+    disk.FailAfter(0);
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_NE(PlayerPrefs::Status().health, engine::PrefsHealth::Stored);
+    PlayerPrefs::SetString("Player_tovk", "a new player");
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    EXPECT_FALSE(PlayerPrefs::Close()) << "the lost sets are reported";
+
+    PlayerPrefs::Open(dir_.string());
+    PlayerPrefs::SetString("Player_tovk", "a new player");
+    PlayerPrefs::SetInt("Version_tovk", 3);
+    disk.Unlimited();
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_TRUE(PlayerPrefs::Close());
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "a new player");
+    EXPECT_EQ(PlayerPrefs::GetInt("Version_tovk"), 3);
 }
 
 // The stored values of a folder that cannot be written load read-only, and
@@ -379,6 +432,50 @@ TEST_F(PrefsTest, AFolderThatCannotBeWrittenLoadsReadOnly) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user to drop to, 11 not read-only, 12 value not loaded, "
                                          "13 set not kept in memory, 14 flush claimed a commit";
     EXPECT_EQ(ReadAll(dir_ / "prefs.db"), before);
+}
+
+// A folder that becomes writable while the game runs: what the session set
+// and deleted read-only is written over the file at the next flush. The
+// folder belongs to an unprivileged user who opens it read-only and then
+// gives themselves write access.
+TEST_F(PrefsTest, AFolderThatBecomesWritableGetsTheSessionsChanges) {
+    PlayerPrefs::SetString("Player_tovk", "stored progress");
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::SetInt("kept", 2);
+    PlayerPrefs::Close();
+    const uid_t nobody = 65534;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        ASSERT_EQ(::chown(e.path().c_str(), nobody, nobody), 0);
+        fs::permissions(e.path(), fs::perms::owner_read);
+    }
+    ASSERT_EQ(::chown(dir_.c_str(), nobody, nobody), 0);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(10);
+        PlayerPrefs::Open(dir_.string());
+        if (PlayerPrefs::Status().health != engine::PrefsHealth::ReadOnly) ::_exit(11);
+        PlayerPrefs::SetString("Player_tovk", "this session");
+        PlayerPrefs::DeleteKey("gone");
+        if (PlayerPrefs::Flush()) ::_exit(12);
+        fs::permissions(dir_, fs::perms::owner_all);
+        for (const auto& e : fs::directory_iterator(dir_))
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
+        if (!PlayerPrefs::Flush()) ::_exit(13);
+        if (PlayerPrefs::Status().health != engine::PrefsHealth::Stored) ::_exit(14);
+        if (!PlayerPrefs::Close()) ::_exit(15);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "10 no user to drop to, 11 not read-only, 12 flush claimed a commit, "
+                                         "13 not stored once writable, 14 not healthy, 15 close lost sets";
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetString("Player_tovk"), "this session");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
 }
 
 // A child process sets keys in a loop, as frames would, and after every tenth

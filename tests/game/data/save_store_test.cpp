@@ -225,7 +225,7 @@ TEST_F(SaveStore, AStoreThatCannotBeWrittenIsToldOnce) {
     data.SavePlayerData();
     world.Step(10);
     EXPECT_EQ(tips, std::vector<std::string>{DataManager::SaveReadOnlyTip});
-    EXPECT_TRUE(world.log().ContainsError("progress of this session will not be kept"));
+    EXPECT_TRUE(world.log().ContainsError("progress of this session is not stored yet"));
 }
 
 // EndTime never moves backwards, so a clock set back and then right again
