@@ -37,7 +37,11 @@ protected:
         game::TableManager::Init();
         game::BuildServices();
         game::DataManager::Instance()->Init();
-        if (startInAudit) sdk()->SetInAudit(true);
+        if (startInAudit) {
+            // As the boot does: the audit flag, then the audit table set.
+            sdk()->SetInAudit(true);
+            game::TableManager::Init();
+        }
         for (auto& row : game::TableManager::GetTable<game::HeroTbl>()->list) {
             row.BuyFSAdRate = 0;
             row.MergeFSAdPro = 0;
