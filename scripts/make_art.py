@@ -584,6 +584,34 @@ def ingot(size=96):
     return s
 
 
+def diamond_bag():
+    """The store-review grid's bag: a drawstring pouch with a diamond on it."""
+    s = Svg(96, 96)
+    path(s, "M30 30 Q10 50 14 72 Q18 90 48 90 Q78 90 82 72 Q86 50 66 30 Z", s.lin("#B39DDB", "#5E35B1"), st(3))
+    path(s, "M30 30 Q48 36 66 30 L60 20 Q48 26 36 20 Z", s.lin("#D1C4E9", "#7E57C2"), st(3))
+    path(s, "M36 20 Q30 8 40 8 Q48 14 48 22 Q48 14 56 8 Q66 8 60 20", "none", st(3, "#FFD27A"))
+    poly(s, [(36, 52), (60, 52), (68, 62), (48, 84), (28, 62)], s.lin("#B3F0FF", "#1E88E5"), st(2.5))
+    path(s, "M28 62 L68 62 M40 52 L48 84 L56 52", "none", st(1.5, "#1565C0"))
+    ellipse(s, 34, 44, 8, 4, WHITE, 'fill-opacity="0.45"')
+    return s
+
+
+def gem_chips(colours, big=False):
+    """Chips of a gem (the phone lottery's prizes under review): three pieces,
+    four and a sparkle for the large one."""
+    s = Svg(96, 96)
+    light, dark = colours
+    pieces = [[(14, 66), (26, 30), (40, 62)], [(38, 78), (50, 20), (66, 70)], [(62, 80), (74, 46), (86, 78)]]
+    if big:
+        pieces.append([(20, 88), (30, 70), (42, 88)])
+    for pts in pieces:
+        poly(s, pts, s.lin(light, dark), st(3))
+        poly(s, [pts[0], pts[1], ((pts[0][0] + pts[1][0]) / 2 + 4, (pts[0][1] + pts[1][1]) / 2 + 6)], WHITE,
+             'fill-opacity="0.4"')
+    sparkle(s, 72, 22, 9 if big else 6)
+    return s
+
+
 def thanks():
     s = Svg(96, 96)
     circle(s, 48, 48, 38, s.lin("#F4F0F8", "#B8B0C8"), st(3))
@@ -793,6 +821,14 @@ def ico_boss_packet(s):
     rect(s, 20, 8, 28, 38, 5, s.lin("#FF6A5A", "#C8202A"), st(2.5))
     circle(s, 34, 22, 6, s.lin(*GOLD), st(2))
     poly(s, [(20, 10), (24, 2), (30, 8), (34, 0), (38, 8), (44, 2), (48, 10)], s.lin(*GOLD), st(2))
+
+
+def ico_boss_chest(s):
+    rect(s, 16, 22, 36, 24, 4, s.lin("#C98E5A", "#7A4A2A"), st(2.5))
+    path(s, "M16 24 Q16 8 34 8 Q52 8 52 24 Z", s.lin("#D89A62", "#8A5430"), st(2.5))
+    rect(s, 15, 21, 38, 5, 2, s.lin(*GOLD), st(2))
+    rect(s, 30, 22, 8, 10, 2, s.lin(*GOLD), st(2))
+    poly(s, [(26, 2), (30, 8), (34, 0), (38, 8), (42, 2)], s.lin(*GOLD), st(2))
 
 
 def ico_merge(s):
@@ -1072,6 +1108,13 @@ def pictures():
     out[ui + "ui_icon_dh_xfs"] = card(("#80CBC4", "#004D40"), "sim")
     out[ui + "ui_icon_dh_cz"] = aircon()
     out[ui + "ui_icon_yb"] = ingot()
+    # The store-review substitutes of the cash pictures.
+    out[ui + "ui_icon_zsd"] = diamond_bag()
+    out[ui + "ui_icon_dh_lbs"] = gem_chips(("#82B1FF", "#1A3FB0"))
+    out[ui + "ui_icon_dh_lbs2"] = gem_chips(("#82B1FF", "#1A3FB0"), True)
+    out[ui + "ui_icon_dh_hbs"] = gem_chips(("#FF8A9A", "#B0102A"))
+    out[ui + "ui_icon_dh_hbs2"] = gem_chips(("#FF8A9A", "#B0102A"), True)
+    out[ui + "ui_icon_dh_zs"] = gem_chips(("#B3F0FF", "#1E88E5"))
     for k in range(1, 7):
         out[ui + "ui_icon_yj_%02d" % k] = skill_icon(k)
     for i in range(1, 16):
@@ -1122,6 +1165,7 @@ def pictures():
         "ui_btn_withdraw": ("#E53935", ico_wallet), "ui_btn_withdrawvideo": ("#D81B60", ico_video_gift),
         "ui_btn_online": ("#FB8C00", ico_clock), "ui_btn_boss": ("#C62828", ico_boss_packet),
         "ui_btn_hcjl": ("#7CB342", ico_merge), "ui_btn_tree": ("#2E7D32", ico_tree),
+        "ui_btn_boss_audit": ("#6D4C41", ico_boss_chest),
     }
     for name, (colour, icon) in side.items():
         out[ui + name] = tile(pair(colour), icon)
@@ -1150,7 +1194,8 @@ CAPTIONS = {
     "ui_btn_roulette": ("转盘", "bottom"), "ui_btn_winphone": ("抽手机", "bottom"),
     "ui_btn_zhanbu": ("占卜", "bottom"), "ui_btn_withdraw": ("提现", "bottom"),
     "ui_btn_withdrawvideo": ("福利", "bottom"), "ui_btn_online": ("在线", "bottom"),
-    "ui_btn_boss": ("关卡红包", "bottom"), "ui_btn_hcjl": ("合成奖励", "bottom"),
+    "ui_btn_boss": ("关卡红包", "bottom"), "ui_btn_boss_audit": ("关卡宝箱", "bottom"),
+    "ui_btn_hcjl": ("合成奖励", "bottom"),
     "ui_btn_tree": ("分红树", "bottom"),
     "ui_btn_bonus": ("果园", "right"), "ui_btn_tech": ("科技", "right"), "ui_btn_research": ("研究", "right"),
     "ui_btn_upgrade": ("强化", "right"), "ui_btn_shop": ("商店", "right"), "ui_btn_lab": ("科研", "right"),

@@ -259,6 +259,7 @@ void GameApp::PrepareServices() {
         opts.gameSettingsFile =
             options_.settingsFile.empty() ? options_.assetsDir + "/settings.json" : options_.settingsFile;
         opts.UseContent(options_.assetsDir);
+        if (options_.audit) opts.settings.Version.Audit = 1;
         // In-process services share the game's time (fixed steps when headless),
         // so that video intervals and request times agree with the game's.
         opts.clock = clock_;

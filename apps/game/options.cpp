@@ -10,6 +10,7 @@ namespace app {
 std::string Usage() {
     return "usage: game [options]\n"
            "  --headless           no window: fixed 1/60 s steps, as fast as the machine runs\n"
+           "  --audit              the in-process services say the build is under store review\n"
            "  --data-dir DIR       the player's files (default " + DefaultDataDir() + ")\n"
            "  --assets DIR         shipped content (default: the build's assets folder)\n"
            "  --seed N             every random draw of the run repeats\n"
@@ -54,6 +55,10 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         std::string_view opt = argv[i];
         if (opt == "--headless") {
             out.headless = true;
+            continue;
+        }
+        if (opt == "--audit") {
+            out.audit = true;
             continue;
         }
         if (opt == "--help" || opt == "-h") {

@@ -8,6 +8,7 @@ namespace app {
 
 struct GameOptions {
     bool headless = false;
+    bool audit = false;        // the in-process services describe the build as under store review
     std::string dataDir;       // default: DefaultDataDir()
     std::string assetsDir;     // default: the build's assets folder
     std::string serverUrl;     // empty: dev services in-process

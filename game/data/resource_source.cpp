@@ -42,6 +42,7 @@ constexpr std::array kEntries = {
     Entry{S::ItemPopup, {"item popup", false, false}},
     Entry{S::ItemPopupVideo, {"item popup (video)", true, false}},
     Entry{S::DailyBenefit, {"daily benefit", false, false}},
+    Entry{S::IngotExchange, {"ingots exchanged", false, false}},
 };
 
 }  // namespace

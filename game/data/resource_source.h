@@ -36,6 +36,7 @@ enum class EResourceSource {
     ItemPopup,          // the item-list popup without a video
     ItemPopupVideo,     // the item-list popup behind a video
     DailyBenefit,       // the daily benefits' energy button
+    IngotExchange,      // ingots exchanged for gold at the ingot box (store-review build)
 };
 
 struct ResourceSourceInfo {

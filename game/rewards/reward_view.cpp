@@ -21,6 +21,7 @@ void RewardView::OnEnter(const UIArgs& args) {
 
     std::string key;
     std::string sprite;
+    const bool audit = rewards::InAudit();
     auto show = [&key, &sprite](const char* k, const std::string& s) {
         key = k;
         sprite = s;
@@ -30,7 +31,7 @@ void RewardView::OnEnter(const UIArgs& args) {
             show("message_des_energy", _energySp);
             break;
         case ERewardType::Money:
-            show("message_des_money", rewards::InAudit() ? _zuanshiSp : _redpacketSp);
+            show("message_des_money", audit ? _zuanshiSp : _redpacketSp);
             break;
         case ERewardType::MaxLevel:
             show("message_des_maxLevel", _energySp);
@@ -40,7 +41,7 @@ void RewardView::OnEnter(const UIArgs& args) {
             show("message_des_phoneChip", _phoneChipSp);
             break;
         case ERewardType::WinPhone_MoneyChip:
-            show("message_des_moneyChip", _moneyChipSp);
+            show("message_des_moneyChip", audit ? _auditMoneyChipSp : _moneyChipSp);
             break;
         case ERewardType::Gold:
             show("message_des_gold", _goldSp);
@@ -49,16 +50,16 @@ void RewardView::OnEnter(const UIArgs& args) {
             show("message_des_phone2Chip", _phone2ChipSp);
             break;
         case ERewardType::WinPhone_JD50Chip:
-            show("message_des_jd1Chip", _jd1ChipSp);
+            show("message_des_jd1Chip", audit ? _auditJd1ChipSp : _jd1ChipSp);
             break;
         case ERewardType::WinPhone_JD100Chip:
-            show("message_des_jd2Chip", _jd2ChipSp);
+            show("message_des_jd2Chip", audit ? _auditJd2ChipSp : _jd2ChipSp);
             break;
         case ERewardType::WinPhone_HF50Chip:
-            show("message_des_hf1Chip", _hf1ChipSp);
+            show("message_des_hf1Chip", audit ? _auditHf1ChipSp : _hf1ChipSp);
             break;
         case ERewardType::WinPhone_HF100Chip:
-            show("message_des_hf2Chip", _hf2ChipSp);
+            show("message_des_hf2Chip", audit ? _auditHf2ChipSp : _hf2ChipSp);
             break;
         case ERewardType::WinPhone_AirChip:
             show("message_des_airChip", _airChipSp);

@@ -47,6 +47,13 @@ public:
     std::string _hf2ChipSp = "ui_icon_dh_xfs";
     std::string _airChipSp = "ui_icon_dh_cz";
     std::string _boxSp = "ui_icon_bl";
+    // The chips of the phone lottery in a store-review build: diamond, sapphire
+    // and ruby chips in place of cash, shopping-card and phone-credit chips.
+    std::string _auditMoneyChipSp = "ui_icon_dh_zs";
+    std::string _auditJd1ChipSp = "ui_icon_dh_lbs";
+    std::string _auditJd2ChipSp = "ui_icon_dh_lbs2";
+    std::string _auditHf1ChipSp = "ui_icon_dh_hbs";
+    std::string _auditHf2ChipSp = "ui_icon_dh_hbs2";
 
 private:
     int _num = 0;

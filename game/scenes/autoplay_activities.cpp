@@ -176,6 +176,13 @@ Turn SevenGoals(ActivityVisit& v) {
 }
 
 Turn Wheel(ActivityVisit& v) {
+    // The store-review wheel is paid with diamonds and pays at once: single
+    // spins, then ten behind a confirmation, whose sheet is closed after.
+    if (v.Find("TenGoBtn")) {
+        if (v.Shows("TenRewardGO")) return Either(v.Press("SBtn", {}, 1));
+        if (v.Shows("Tips")) return Either(v.Press("SureBtn", "spun ten", 1) || v.Press("QBtn", {}, 1));
+        return Either(v.Press("GoBtn", "spun", 3) || v.Press("TenGoBtn", {}, 1));
+    }
     // The wheel turns after a spin until it stops on the prize, whose popup
     // follows: while it still moves between two looks there is nothing to press.
     engine::GameObject* wheel = v.Find("Table");

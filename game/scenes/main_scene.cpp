@@ -21,6 +21,7 @@ void BuildPanels(engine::GameObject* root) {
     bool inAudit = sdk && sdk->InAudit();
     for (const PanelEntry& entry : PanelCatalogue()) {
         PanelBuilder build = PanelBuilderFor(entry, inAudit);
+        if (!build) continue;
         UIBase* panel = build(managerObj, entry.name);
         panel->gameObject()->SetActive(false);
         panels.push_back(panel);

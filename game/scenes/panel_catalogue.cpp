@@ -65,6 +65,14 @@ const std::vector<PanelEntry>& PanelCatalogue() {
 const std::vector<PanelEntry>& AuditPanelSet() {
     static const std::vector<PanelEntry> panels = {
         {"ui_roulette", BuildRouletteAuditView},
+        // Withdrawals, daily cash benefits, the user centre with its cash
+        // balance, the dividend tree and the boss's red packet (paid through
+        // the plain notice there) are not offered under review.
+        {"ui_withdraw", nullptr},
+        {"ui_withDrawVideo", nullptr},
+        {"ui_usercenter", nullptr},
+        {"ui_pig", nullptr},
+        {"ui_getbossmoney", nullptr},
     };
     return panels;
 }

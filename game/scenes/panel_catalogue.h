@@ -20,10 +20,11 @@ struct PanelEntry {
 // The panel names of the main scene, in scene order.
 const std::vector<PanelEntry>& PanelCatalogue();
 
-// The panels that take another's place under the same name in an audit build.
+// The panels that take another's place under the same name in an audit build;
+// an entry without a builder is a panel that an audit build leaves out.
 const std::vector<PanelEntry>& AuditPanelSet();
 // What builds the panel of that entry: the audit set's panel in an audit
-// build, otherwise the entry's own builder.
+// build (nullptr: no such panel there), otherwise the entry's own builder.
 PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit);
 
 }  // namespace game

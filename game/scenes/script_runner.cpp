@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/app_entry.h"
+#include "game/cash/cash_scan.h"
 #include "game/scenes/scripted_ad.h"
 #include "game/ui/ui_manager.h"
 
@@ -41,6 +42,7 @@ constexpr Verb kVerbs[] = {
     {"screenshot", "screenshot FILE", 1, 1, true},
     {"dump", "dump FILE", 1, 1, true},
     {"expect-scene", "expect-scene NAME", 1, 1, false},
+    {"expect-no-cash", "expect-no-cash", 0, 0, false},
     {"wait-for", "wait-for NAME [SECONDS]", 1, 2, false},
     {"clock", "clock +SECONDS|yyyy-MM-dd HH:mm:ss", 1, 1, true},
     {"close-panels", "close-panels [SECONDS]", 0, 1, false},
@@ -308,6 +310,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (v == "expect-scene") {
         const std::string& scene = engine::World::ActiveScene();
         if (scene != a[0]) return Fail(c, "the active scene is \"" + scene + "\"");
+    } else if (v == "expect-no-cash") {
+        // What a store-review build must not show, anywhere on the screen.
+        std::vector<CashHit> hits = FindCashInScene();
+        if (!hits.empty()) return Fail(c, "the screen shows cash:\n" + DescribeCash(hits));
     } else if (v == "wait-for") {
         waitName_ = a[0];
         waitSeconds_ = a.size() > 1 ? Number(a[1]) : kDefaultWaitFor;

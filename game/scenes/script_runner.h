@@ -18,6 +18,7 @@
 //   screenshot FILE         PNG of the current frame
 //   dump FILE               the player record as JSON
 //   expect-scene NAME       the active scene must be NAME
+//   expect-no-cash          no visible text or picture of the scene shows cash
 //   wait-for NAME [SECONDS] until an active object of that name exists (30 s)
 //   close-panels [SECONDS]  presses the close button of each open panel, top
 //                           first, once it can be pressed, until none is open (30 s)

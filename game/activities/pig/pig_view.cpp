@@ -143,11 +143,19 @@ void savemoneyboxView::BindEvent() {
     if (!_player) return;
     if (ybNum) ybNum->text = std::to_string(_player->Yuanbao);
     bool audit = rewards::InAudit();
-    if (tipsText) tipsText->text = audit ? "" : rewards::Text("savemoneybox_tipsText");
+    if (tipsText) tipsText->text = rewards::Text(audit ? "savemoneybox_auditTips" : "savemoneybox_tipsText");
     if (qianNum)
-        qianNum->text = audit ? ""
+        qianNum->text = audit ? rewards::TextFormat("savemoneybox_auditGold", {GoldForIngots(_player->Yuanbao)})
                               : rewards::TextFormat("money_rule1",
                                                     {Utils::Rmb(static_cast<float>(_player->Yuanbao) / 10000.f)});
+    if (goBtn)
+        if (engine::GameObject* label = goBtn->transform().Find("Text"))
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->text = rewards::Text(audit ? "savemoneybox_auditGo" : "savemoneybox_go");
+}
+
+int savemoneyboxView::GoldForIngots(int64_t ingots) {
+    return ingots > 0 ? static_cast<int>(std::min<int64_t>(ingots / AuditIngotsPerGold, 1'000'000'000)) : 0;
 }
 
 void savemoneyboxView::clickCloseBtnAction() {
@@ -155,8 +163,21 @@ void savemoneyboxView::clickCloseBtnAction() {
 }
 
 void savemoneyboxView::clickGoBtnAction() {
-    rewards::CloseUI();
-    if (!rewards::InAudit()) rewards::ShowUI("ui_withdraw");
+    if (!rewards::InAudit()) {
+        rewards::CloseUI();
+        rewards::ShowUI("ui_withdraw");
+        return;
+    }
+    int gold = _player ? GoldForIngots(_player->Yuanbao) : 0;
+    if (gold <= 0) {
+        rewards::ShowTipByKey("savemoneybox_auditNone");
+        return;
+    }
+    _player->UseYuanbao(gold * AuditIngotsPerGold);
+    _player->AddGold(gold, EResourceSource::IngotExchange);
+    rewards::SavePlayer();
+    if (auto* tips = TipsView::Instance()) tips->Show(rewards::TextFormat("savemoneybox_auditDone", {gold}));
+    BindEvent();
 }
 
 }  // namespace game

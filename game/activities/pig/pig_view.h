@@ -50,12 +50,17 @@ public:
     engine::Text* tipsText = nullptr;
     engine::Button* closeBtn = nullptr;
     engine::Button* goBtn = nullptr;
+    // In a store-review build ingots are not withdrawn: the box exchanges them
+    // for gold, one gold for this many ingot units.
+    static constexpr int64_t AuditIngotsPerGold = 100;
 
     void Init() override;
     void OnEnter(const UIArgs& args) override;
     void BindEvent();
     void clickCloseBtnAction();
     void clickGoBtnAction();
+    // The gold that the ingots held exchange for.
+    static int GoldForIngots(int64_t ingots);
 
 private:
     PlayerData* _player = nullptr;

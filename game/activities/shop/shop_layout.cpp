@@ -1,6 +1,7 @@
 #include "game/activities/shop/shop_layout.h"
 
 #include "game/activities/shop/shop_view.h"
+#include "game/foundation/ui_localize.h"
 #include "game/ui/layout.h"
 #include "game/ui/panel_frame.h"
 
@@ -37,8 +38,11 @@ UIBase* BuildShopView(engine::GameObject* parent, const std::string& name) {
     auto* window = BuildPanelFrame(panel, kWindow, "商店");
     auto* view = panel->AddComponent<ShopView>();
     view->CloseBtn = window->transform().Find("CloseBtn")->GetComponent<engine::Button>();
-    layout::Label("Hint", window, {0, kWindow.y / 2 - 105}, {560, 36}, "用现金购买体力、宝箱和红包", 24,
-                  {0.5f, 0.4f, 0.3f, 1.f});
+    // The string table of the mode says what the shop sells for.
+    layout::Label("Hint", window, {0, kWindow.y / 2 - 105}, {560, 36}, "", 24, {0.5f, 0.4f, 0.3f, 1.f})
+        ->gameObject()
+        ->AddComponent<UILocalize>()
+        ->LanguageKey = "shop_hint";
     view->ContentTrans =
         layout::ScrollList("Scroll", "ContentTrans", window, {0, kWindow.y / 2 - 140}, {kWindow.x - 40, kWindow.y - 220});
     view->Scroll = view->ContentTrans->parent()->GetComponent<engine::ScrollRect>();

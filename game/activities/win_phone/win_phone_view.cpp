@@ -14,14 +14,14 @@ namespace game {
 namespace {
 
 constexpr WinPhoneChipLook kChips[] = {
-    {WinPhoneMiscTbl::PHONE_CHIP_1, "dh_item_phone1Chip", "ui_icon_dh_xj", ERewardType::WinPhone_Phone1Chip},
-    {WinPhoneMiscTbl::JD_CHIP_50, "dh_item_jd1Chip", "ui_icon_dh_cdb", ERewardType::WinPhone_JD50Chip},
-    {WinPhoneMiscTbl::JD_CHIP_100, "dh_item_jd2Chip", "ui_icon_dh_gz", ERewardType::WinPhone_JD100Chip},
-    {WinPhoneMiscTbl::MONEY, "dh_item_moneyChip", "ui_icon_dh_bwb", ERewardType::WinPhone_MoneyChip},
-    {WinPhoneMiscTbl::HF_CHIP_50, "dh_item_hf1Chip", "ui_icon_dh_xyy", ERewardType::WinPhone_HF50Chip},
-    {WinPhoneMiscTbl::HF_CHIP_100, "dh_item_hf2Chip", "ui_icon_dh_xfs", ERewardType::WinPhone_HF100Chip},
-    {WinPhoneMiscTbl::AIR_CHIP, "dh_item_airChip", "ui_icon_dh_cz", ERewardType::WinPhone_AirChip},
-    {WinPhoneMiscTbl::PHONE_CHIP_2, "dh_item_phone2Chip", "ui_icon_dh_bz", ERewardType::WinPhone_Phone2Chip},
+    {WinPhoneMiscTbl::PHONE_CHIP_1, "dh_item_phone1Chip", "ui_icon_dh_xj", ERewardType::WinPhone_Phone1Chip, "ui_icon_dh_xj"},
+    {WinPhoneMiscTbl::JD_CHIP_50, "dh_item_jd1Chip", "ui_icon_dh_cdb", ERewardType::WinPhone_JD50Chip, "ui_icon_dh_lbs"},
+    {WinPhoneMiscTbl::JD_CHIP_100, "dh_item_jd2Chip", "ui_icon_dh_gz", ERewardType::WinPhone_JD100Chip, "ui_icon_dh_lbs2"},
+    {WinPhoneMiscTbl::MONEY, "dh_item_moneyChip", "ui_icon_dh_bwb", ERewardType::WinPhone_MoneyChip, "ui_icon_dh_zs"},
+    {WinPhoneMiscTbl::HF_CHIP_50, "dh_item_hf1Chip", "ui_icon_dh_xyy", ERewardType::WinPhone_HF50Chip, "ui_icon_dh_hbs"},
+    {WinPhoneMiscTbl::HF_CHIP_100, "dh_item_hf2Chip", "ui_icon_dh_xfs", ERewardType::WinPhone_HF100Chip, "ui_icon_dh_hbs2"},
+    {WinPhoneMiscTbl::AIR_CHIP, "dh_item_airChip", "ui_icon_dh_cz", ERewardType::WinPhone_AirChip, "ui_icon_dh_cz"},
+    {WinPhoneMiscTbl::PHONE_CHIP_2, "dh_item_phone2Chip", "ui_icon_dh_bz", ERewardType::WinPhone_Phone2Chip, "ui_icon_dh_bz"},
 };
 
 constexpr float kFirstStep = 0.1f;  // seconds per cell on the first lap
@@ -45,9 +45,9 @@ std::shared_ptr<WinPhoneMiscTbl> Misc() { return TableManager::GetTable<WinPhone
 std::shared_ptr<WinPhoneTurntableRewardsTbl> Prizes() {
     return TableManager::GetTable<WinPhoneTurntableRewardsTbl>();
 }
-// In audit mode the money chip is drawn as a diamond, like every cash icon there.
+// In audit mode the cash and voucher chips are drawn as gem chips.
 std::string ChipIcon(const WinPhoneChipLook& look) {
-    return look.type == WinPhoneMiscTbl::MONEY && rewards::InAudit() ? "ui_icon_zs" : look.icon;
+    return rewards::InAudit() ? look.auditIcon : look.icon;
 }
 
 bool IsOpen() {
@@ -83,6 +83,8 @@ void WinPhoneView::Init() {
         AddressInput->onEndEdit.AddListener(onEnd(&WinPhoneView::GetInputAddressValue));
     if (AddressGo) AddressGo->SetActive(false);
     if (tips) tips->SetActive(false);
+    // A store-review build gives no goods to ship: no delivery address.
+    if (Address) Address->gameObject()->SetActive(!rewards::InAudit());
 }
 
 void WinPhoneView::OnEnter(const UIArgs& args) {

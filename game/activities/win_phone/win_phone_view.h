@@ -42,6 +42,7 @@ struct WinPhoneChipLook {
     const char* labelKey;
     const char* icon;
     ERewardType rewardType;
+    const char* auditIcon;  // its picture in a store-review build
 };
 // The chip types 1..8 in exchange-list order; nullptr for another type.
 const WinPhoneChipLook* ChipLook(int rewardType);

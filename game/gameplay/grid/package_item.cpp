@@ -68,7 +68,7 @@ void PackageItem::HideItemTrans() {
 void PackageItem::BindRedBagValue(int) {
     if (TopImage) {
         TopImage->gameObject()->SetActive(true);
-        TopImage->sprite = BagSp_1;
+        TopImage->sprite = rewards::InAudit() ? AuditBagSp : BagSp_1;
         auto* button = TopImage->gameObject()->GetComponent<engine::Button>();
         if (!button) button = TopImage->gameObject()->AddComponent<engine::Button>();
         button->onClick.RemoveAllListeners();

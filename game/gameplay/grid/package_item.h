@@ -44,6 +44,8 @@ public:
     static constexpr float MergePopScale = 1.35f;
     static constexpr float MergePopSeconds = 0.35f;
     std::string BagSp_1 = "ui_icon_hb";
+    // The bag of a store-review build: diamonds, not a red packet.
+    std::string AuditBagSp = "ui_icon_zsd";
 
     // Stores the state and shows the content of that kind.
     void Init(ItemType type, int level, int subType);

@@ -5,6 +5,7 @@
 
 #include "engine/ui/widgets.h"
 #include "game/cash/audit_markers.h"
+#include "game/cash/cash_scan.h"
 #include "game/cash/roulette_audit_view.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
@@ -15,11 +16,6 @@
 using namespace game;
 
 namespace {
-
-// What an audit build must never show: red packets, cash and withdrawals.
-const std::set<std::string> kCashSprites = {"ui_icon_hb",      "ui_icon_hongbao",     "ui_icon8",
-                                            "ui_btn_withdraw", "ui_btn_withdrawvideo", "ui_btn_boss",
-                                            "ui_icon_dh_bwb",  "ui_btn_tree"};
 
 class AuditMarkersTest : public hubtest::HubFixture {
 protected:
@@ -60,6 +56,7 @@ std::string EnergyWheel(int ad) {
 class AuditHubTest : public hubtest::HubFixture {
 protected:
     AuditHubTest() { startInAudit = true; }
+    static std::string Text(const std::string& key) { return LocalizationManager::Instance()->GetString(key); }
 };
 
 }  // namespace
@@ -123,12 +120,10 @@ TEST_F(AuditHubTest, TheHubShowsNoCashElement) {
         if (!obj->activeInHierarchy()) return;
         if (auto* image = obj->GetComponent<engine::Image>()) {
             ++checked;
-            EXPECT_EQ(kCashSprites.count(image->sprite), 0u) << obj->path() << " shows " << image->sprite;
+            EXPECT_FALSE(IsCashSprite(image->sprite)) << obj->path() << " shows " << image->sprite;
         }
-        if (auto* text = obj->GetComponent<engine::Text>()) {
-            for (const char* word : {"提现", "红包", "现金"})
-                EXPECT_EQ(text->text.find(word), std::string::npos) << obj->path() << ": " << text->text;
-        }
+        if (auto* text = obj->GetComponent<engine::Text>())
+            EXPECT_EQ(CashWordIn(text->text), "") << obj->path() << ": " << text->text;
     });
     EXPECT_GT(checked, 20);
 }
@@ -175,4 +170,21 @@ TEST_F(AuditWheelTest, TenEnergySpinsShowOneEnergyIconWithTheTotal) {
     EXPECT_FALSE(Shown(view->Icon3));
     ASSERT_TRUE(world.Click("ui_roulette/Window/TenRewardGO/Box/SBtn"));
     EXPECT_FALSE(Shown(view->TenRewardGO));
+}
+
+TEST_F(AuditHubTest, TheIngotBoxExchangesIngotsForGold) {
+    Player().Yuanbao = 1234;
+    Player().Gold = 0;
+    ui()->ShowUI("ui_savemoneybox");
+    world.RunSeconds(0.5f);
+    EXPECT_EQ(world.Find("ui_savemoneybox/Window/goBtn/Text")->GetComponent<engine::Text>()->text,
+              Text("savemoneybox_auditGo"));
+    ASSERT_TRUE(world.Click("ui_savemoneybox/Window/goBtn"));
+    EXPECT_EQ(Player().Gold, 12);
+    EXPECT_EQ(Player().Yuanbao, 34) << "what does not make a whole gold stays in the box";
+    EXPECT_EQ(CurrentPanel(), "ui_savemoneybox") << "the box stays open and shows what is left";
+    ASSERT_TRUE(world.Click("ui_savemoneybox/Window/goBtn"));
+    EXPECT_EQ(TipsView::Instance()->TipsText->text, Text("savemoneybox_auditNone"));
+    EXPECT_EQ(Player().Gold, 12);
+    EXPECT_EQ(Player().Yuanbao, 34);
 }

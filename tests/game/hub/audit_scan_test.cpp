@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/ui/widgets.h"
-#include "game/activities/rewards/reward_support.h"
-#include "game/activities/rewards/reward_types.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/cash/cash_scan.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
-#include "game/ui/panel_catalogue.h"
+#include "game/scenes/panel_catalogue.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace game;
@@ -122,6 +123,10 @@ TEST_F(AuditScanTest, EveryPanelAndPopup) {
     rewards::Action none;
     for (const PanelEntry& entry : PanelCatalogue()) {
         std::string name = entry.name;
+        if (!PanelBuilderFor(entry, true)) {
+            EXPECT_EQ(ui()->Find(name), nullptr) << name << " is left out of an audit build";
+            continue;
+        }
         if (name == "ui_reward" || name == "ui_adreward") {
             for (int type = 0; type <= static_cast<int>(ERewardType::Box); ++type) {
                 Open(name, {static_cast<ERewardType>(type), 120, name == "ui_adreward"});
@@ -149,6 +154,23 @@ TEST_F(AuditScanTest, EveryPanelAndPopup) {
         }
         ExpectNoCash(name);
         Home();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The audit string table replaces the whole table: no text of it speaks of cash.
+TEST(CashScan, TheAuditStringTableSpeaksOfNoCash) {
+    std::string table = testsupport::ReadText(std::string(PROJECT_ASSETS_DIR) + "/Text/zhhans_audit.txt");
+    ASSERT_FALSE(table.empty());
+    std::istringstream lines(table);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++n;
+        if (line.rfind("//", 0) == 0) continue;
+        EXPECT_EQ(CashWordIn(line), "") << "zhhans_audit.txt:" << n << ": " << line;
     }
 }
 
