@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "engine/core/world.h"
@@ -17,6 +18,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/task_tbl.h"
 #include "game/gameplay/hub/main_page.h"
+#include "game/platform/sdk_manager.h"
 #include "game/scenes/autoplay_finger.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_base.h"
@@ -37,6 +39,8 @@ struct Activity {
     double firstDue = 300.0;
     // Once due, it is looked at before any other, until its first visit.
     bool eager = false;
+    // Played only in a store-review build.
+    bool auditOnly = false;
 };
 
 namespace {
@@ -78,9 +82,15 @@ constexpr double kLookAround = 1.0;
 // Tips that tell of a success, not a refusal.
 constexpr std::array kGoodNews = {"guoyuan_tipsText2", "withdraw_success1",
                                   "withdrawvideo_rewardenergy", "BindedWeChat_Success",
-                                  "pig_up3", "TheStudySkillFinishStudyToReward"};
+                                  "pig_up3", "TheStudySkillFinishStudyToReward",
+                                  "savemoneybox_auditDone"};
 // The ways out of a panel.
 constexpr std::array kCloses = {"CloseBtn", "CloseButton", "BackBtn"};
+
+bool Offered(const Activity& a) {
+    auto* sdk = SDKManager::Instance();
+    return !a.auditOnly || (sdk && sdk->InAudit());
+}
 
 PlayerData* Record() {
     auto* data = DataManager::Instance();
@@ -237,6 +247,11 @@ Turn ToLevelLadder(ActivityVisit& v) {
     return Either(v.Press("LevelUpGetMoneyBtn", {}, 1));
 }
 
+// Under review the ingot box exchanges the ingots for gold.
+Turn IngotBox(ActivityVisit& v) {
+    return Either(v.Press("goBtn", "ingots exchanged", 1));
+}
+
 Turn DividendTree(ActivityVisit& v) {
     return Either(v.Press("FeedBtn", "fed", 2));
 }
@@ -318,6 +333,7 @@ const std::vector<Activity>& Activities() {
         {"ui_bonus", &MainPage::BonusBtn, nullptr, Orchard},
         {"ui_withDrawVideo", &MainPage::WithdrawvideoBtn, nullptr, DailyBenefits},
         {"ui_withdraw", &MainPage::WithdrawBtn, nullptr, Withdraw},
+        {"ui_savemoneybox", &MainPage::yuanbaoBtn, nullptr, IngotBox, nullptr, nullptr, 300.0, false, true},
     };
     return all;
 }
@@ -474,8 +490,10 @@ void AutoplayActivities::Begin(double now) {
     _begunAt = now;
     _nextVisit = now + kFirstMinute;
     for (size_t i = 0; i < _due.size(); ++i)
-        _due[i] = now + kFirstMinute +
-                  engine::Random::Range(0.f, static_cast<float>(Activities()[i].firstDue));
+        _due[i] = Offered(Activities()[i])
+                      ? now + kFirstMinute +
+                            engine::Random::Range(0.f, static_cast<float>(Activities()[i].firstDue))
+                      : std::numeric_limits<double>::infinity();
 }
 
 void AutoplayActivities::Watch(double now) {
