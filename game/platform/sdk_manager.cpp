@@ -219,7 +219,8 @@ void SDKManager::PlayVideoCallBack(const std::string& data) {
     if (IsWithDrawPlacement(_adType)) {
         ExeWatchVideo(*info, SyncAdType::DailyBenifit);
     } else {
-        if (!_inAudit) SdkHooks::FillOrchardBubble();
+        // Under review too: the orchard is played there, on water from videos.
+        SdkHooks::FillOrchardBubble();
         if (auto* dm = DataManager::Instance()) dm->PlayerData().AddAdCount();
         ExeWatchVideo(*info, SyncAdType::Normal);
     }

@@ -1,7 +1,8 @@
 // The store-review build as the game program plays it (game --audit): the
 // reviewer's script of the hub and every hub button's panel, and an autoplay
 // player's twenty minutes watched every second, show no cash; the player
-// spins the review wheel, buys in the shop and exchanges the ingots.
+// spins the review wheel, buys in the shop, exchanges the ingots for the gold
+// that research takes, and waters the orchard.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -47,6 +48,7 @@ TEST(AuditProgram, AnAutoplayPlayerPlaysTheReviewEconomyAndNeverSeesCash) {
     EXPECT_GT(Tally(run.output, "ui_shop", "bought"), 0) << run.output;
     EXPECT_GT(Tally(run.output, "ui_savemoneybox", "ingots exchanged"), 0) << run.output;
     EXPECT_GT(Tally(run.output, "ui_research", "levels bought"), 0) << run.output;
+    EXPECT_GT(Tally(run.output, "ui_bonus", "watered"), 0) << run.output;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include "engine/io/prefs.h"
 #include "engine/ui/widgets.h"
+#include "game/activities/orchard/bonus_view.h"
 #include "game/cash/audit_markers.h"
 #include "game/cash/cash_scan.h"
 #include "game/cash/roulette_audit_view.h"
@@ -187,4 +189,21 @@ TEST_F(AuditHubTest, TheIngotBoxExchangesIngotsForGold) {
     EXPECT_EQ(TipsView::Instance()->TipsText->text, Text("savemoneybox_auditNone"));
     EXPECT_EQ(Player().Gold, 12);
     EXPECT_EQ(Player().Yuanbao, 34);
+}
+
+TEST_F(AuditHubTest, VideosWaterTheOrchardUnderReviewToo) {
+    // The review hub does not open the orchard at entry: the player does.
+    ui()->ShowUI("ui_bonus");
+    world.RunSeconds(0.5f);
+    ui()->ReturnHome();
+    ASSERT_NE(BonusView::Instance, nullptr);
+    for (AddEnergy* bubble : BonusView::Instance->_energyList) bubble->energy = 0;
+    BonusView::Instance->SaveBubbles();
+    ui()->ShowUI("ui_getFreeEnergy");
+    world.Step();
+    PastFeedAdDelay();
+    ASSERT_TRUE(world.Click("ui_getFreeEnergy/Window/SureBtn"));
+    WatchVideo();
+    EXPECT_GE(engine::PlayerPrefs::GetInt("energyitem0"), 100) << "the first bubble holds water";
+    EXPECT_EQ(BonusView::Instance->CanPut(), 1);
 }
