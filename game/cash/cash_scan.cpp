@@ -22,10 +22,9 @@ const std::vector<std::string>& NonCashWords() {
 
 const std::vector<std::string>& CashSprites() {
     static const std::vector<std::string> sprites = {
-        "ui_icon_hb",      "ui_icon_hongbao", "ui_icon_dh_bwb",       "ui_icon_dh_cdb",
-        "ui_icon_dh_gz",   "ui_icon_dh_xyy",  "ui_icon_dh_xfs",       "ui_btn_withdraw",
-        "ui_btn_withdrawvideo", "ui_btn_boss", "ui_btn_tree",         "ui_icon_hl",
-        "ui_bg_fh_1",      "ui_bg_fh_2",      "ui_bg_fh_3",
+        "ui_icon_hb",      "ui_icon_hongbao", "ui_icon_dh_bwb",  "ui_icon_dh_cdb",       "ui_icon_dh_gz",
+        "ui_icon_dh_xyy",  "ui_icon_dh_xfs",  "ui_btn_withdraw", "ui_btn_withdrawvideo", "ui_btn_boss",
+        "ui_btn_tree",
     };
     return sprites;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/io/resources.h"
+#include "game/cash/cash_scan.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/enemy_tbl.h"
@@ -208,18 +209,35 @@ INSTANTIATE_TEST_SUITE_P(BothSets, ShippedTables, ::testing::Bool(),
 // The store-review set: no text or picture of cash, and every amount the normal
 // set pays in cash is paid there in diamonds at a tenth (so never the same rows).
 TEST(AuditTables, ShowNoCash) {
-    const char* cashWords[] = {"红包", "元", "提现", "现金", "话费", "购物卡"};
     for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_ASSETS_DIR) + "/Config_Audit")) {
         std::string table = entry.path().stem().string();
         for (const auto& row : Rows("Config_Audit", table)) {
             for (const auto& [column, value] : row.items()) {
                 if (!value.is_string() || (table == "Config" && column == "desc")) continue;  // a designer's note
                 std::string text = value.get<std::string>();
-                EXPECT_EQ(text.find("ui_icon_hb"), std::string::npos) << table << " " << column << " " << text;
-                for (const char* word : cashWords)
-                    EXPECT_EQ(text.find(word), std::string::npos) << table << " " << column << " " << text;
+                EXPECT_FALSE(game::IsCashSprite(text)) << table << " " << column << " " << text;
+                EXPECT_EQ(game::CashWordIn(text), "") << table << " " << column << " " << text;
             }
         }
+    }
+}
+
+// The review set's money prices are a tenth of the normal set's (the design
+// note's rule), so its diamonds buy as much as the normal set's cash would.
+TEST(AuditTables, MoneyPricesAreATenth) {
+    const RewardColumn prices[] = {
+        {"Shop", "PerNeedTime", "LookAdvertising", 0},
+        {"HeroUpgrade", "cost"},
+        {"TheStudySkill", "AwardCount"},
+    };
+    for (const RewardColumn& c : prices) {
+        nlohmann::json normal = Rows("Config", c.table), audit = Rows("Config_Audit", c.table);
+        ASSERT_EQ(normal.size(), audit.size()) << c.table;
+        for (size_t i = 0; i < normal.size(); ++i)
+            if (!c.skipColumn || normal[i][c.skipColumn] == c.skipValue) {
+                EXPECT_DOUBLE_EQ(Number(audit[i][c.column]) * 10, Number(normal[i][c.column]))
+                    << c.table << " row " << i + 1;
+            }
     }
 }
 
