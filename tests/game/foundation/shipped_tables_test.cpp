@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,27 @@ TEST(AuditTables, DifferFromTheNormalSetWhereItPaysCash) {
         for (const auto& row : Rows("Config_Audit", table)) {
             EXPECT_NE(row["rewardType"], 1) << table;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The review set repeats the normal set only in tables that pay and show no
+// cash under review (the design note gives each one's reason); any other
+// table left as a copy would pay cash there.
+TEST(AuditTables, OnlyTablesWithoutCashUnderReviewAreCopies) {
+    const std::set<std::string> copies = {
+        "AdCoin",   "Bonus", "Enemy", "Level",    "PigLevel", "Research", "ResearchValue", "Robot",
+        "SevenGoalWithDrawItem", "WinPhoneMisc", "WinPhoneRobotConfig", "WithDraw", "WithDrawVideo",
+    };
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PROJECT_ASSETS_DIR) + "/Config_Audit")) {
+        std::string table = entry.path().stem().string();
+        std::string normal = testsupport::ReadText(std::string(PROJECT_ASSETS_DIR) + "/Config/" + table + ".json");
+        if (normal == testsupport::ReadText(entry.path().string())) found.insert(table);
+    }
+    EXPECT_EQ(found, copies);
 }
 
 }  // namespace
