@@ -1,5 +1,5 @@
 // A store-review build shows no cash: the hub, the grid and the battle field
-// after some play, every hub button's panel and every panel and
+// after some play, every hub button's panel and every button in it, every panel and
 // popup of the scene, scanned for the cash words and sprites of
 // game/cash/cash_scan.h.
 #include <gtest/gtest.h>
@@ -117,6 +117,42 @@ TEST_F(AuditScanTest, EveryHubButtonsPanel) {
         world.RunSeconds(1.f);
         ExpectNoCash("after a tap on " + path + " (" + CurrentPanel() + ")");
     }
+}
+
+// One level deeper: every button of every panel a hub button opens, pressed
+// in turn on a freshly opened panel (videos watched to their end), and what
+// it shows then scanned.
+TEST_F(AuditScanTest, EveryButtonOfEveryHubPanel) {
+    world.RunSeconds(1.f);
+    std::vector<std::string> hubButtons;
+    for (engine::Button* button : hub->gameObject()->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject()->activeInHierarchy()) hubButtons.push_back(button->gameObject()->path());
+    int pressed = 0;
+    for (const std::string& hubButton : hubButtons) {
+        auto open = [&] {
+            Home();
+            engine::GameObject* obj = engine::GameObject::Find(hubButton);
+            if (!obj || !obj->activeInHierarchy()) return false;
+            world.Click(hubButton);
+            world.RunSeconds(1.f);
+            return ui()->CurrentUI() != nullptr;
+        };
+        if (!open()) continue;
+        std::vector<std::string> inner;
+        for (engine::Button* button : ui()->CurrentUI()->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (button->gameObject()->activeInHierarchy()) inner.push_back(button->gameObject()->path());
+        for (const std::string& path : inner) {
+            if (!open()) break;
+            engine::GameObject* obj = engine::GameObject::Find(path);
+            if (!obj || !obj->activeInHierarchy()) continue;
+            world.Click(path);
+            ++pressed;
+            WatchVideo();
+            world.RunSeconds(1.f);
+            ExpectNoCash("after a tap on " + path);
+        }
+    }
+    EXPECT_GT(pressed, 40);
 }
 
 TEST_F(AuditScanTest, EveryPanelAndPopup) {
