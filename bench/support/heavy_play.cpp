@@ -47,8 +47,9 @@ HeavyPlay::HeavyPlay(BenchGame& game, HeavyPlayLoad load) : game_(game), load_(l
 void HeavyPlay::Direct() {
     if (!battle_) return;
     ++frame_;
-    int walking = 0;
+    int walking = 0, born = 0;
     for (game::Enemy* enemy : battle_->Enemies()) {
+        born += enemy->State() == game::EnemyState::Born;
         if (enemy->State() != game::EnemyState::Move) continue;
         if (enemy->PositionIndex() >= battle_->MaxRoadIndex()) {
             enemy->RecoverState();
@@ -57,7 +58,12 @@ void HeavyPlay::Direct() {
         ++walking;
     }
     // One more every few frames, so that they spread along the road.
-    if (walking < load_.walkingEnemies && frame_ % 4 == 0) battle_->StartLevel(level_);
+    if (load_.spawnsPerFrame == 0) {
+        if (walking < load_.walkingEnemies && frame_ % 4 == 0) battle_->StartLevel(level_);
+    } else {
+        for (int i = 0; i < load_.spawnsPerFrame && walking + born + i < load_.walkingEnemies; ++i)
+            battle_->StartLevel(level_);
+    }
     // Kill rewards (and merges, in real play) keep packets flying; one more a
     // frame while fewer are in the air, paying a kill's reward on arrival.
     if (!hub_) return;

@@ -21,6 +21,8 @@ class BenchGame;
 
 struct HeavyPlayLoad {
     int walkingEnemies = 40;
+    // Spawns while fewer walk: one every fourth frame when 0, else this many a frame.
+    int spawnsPerFrame = 0;
     int flyingRedPackets = 10;
     int heroLevel = 30;
     int enemyLevel = 26;

@@ -31,7 +31,8 @@ double ReportOptions::SessionStartSeconds(int k) const {
 
 int ReportOptions::Parallel() const {
     int cores = static_cast<int>(std::thread::hardware_concurrency());
-    int allowed = jobs > 0 ? jobs : std::max(1, cores / 2);
+    // A player is one game process, busy on one core: as many at once as there are cores.
+    int allowed = jobs > 0 ? jobs : std::max(1, cores);
     return std::max(1, std::min(players, allowed));
 }
 
@@ -49,7 +50,7 @@ std::string ReportUsage() {
            "  --video-seconds S    length of a rewarded video (default 30)\n"
            "  --start TIME         local time of the first session, \"yyyy-MM-dd HH:mm:ss\"\n"
            "                       (default 2026-03-02 09:00:00)\n"
-           "  --jobs J             players at once (default: half the cores)\n"
+           "  --jobs J             players at once (default: one a core)\n"
            "  --sample-seconds S   seconds of play between two points of the series (default 5)\n"
            "  --assets DIR         shipped content (default: the build's assets folder)\n"
            "  --out DIR            where the page, the table and each player's files go\n";

@@ -35,7 +35,7 @@ struct ReportOptions {
     uint64_t Seed(int player, int session) const {
         return seed + 1000u * static_cast<uint64_t>(player) + static_cast<uint64_t>(session);
     }
-    // The players run at once: jobs, or half the machine's cores, at most the players.
+    // The players run at once: jobs, or one a core of the machine, at most the players.
     int Parallel() const;
 };
 

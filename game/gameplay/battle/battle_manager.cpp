@@ -1,6 +1,7 @@
 #include "game/gameplay/battle/battle_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/time.h"
@@ -255,43 +256,78 @@ Enemy* BattleManager::GetTargetEnemy(glm::vec3 position) const {
     return best;
 }
 
+BattleManager::CellKey BattleManager::CellOf(glm::vec3 position) {
+    // Cells as wide as the close distance: a neighbour within it lies in the
+    // 3 x 3 cells around the asker's.
+    auto column = static_cast<int32_t>(std::floor(position.x / CloseDistance));
+    auto row = static_cast<int32_t>(std::floor(position.y / CloseDistance));
+    return (static_cast<CellKey>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
+}
+
 void BattleManager::RefreshWalkers() const {
     if (_walkersFrame == engine::Time::frameCount) return;
     _walkersFrame = engine::Time::frameCount;
+    // Only the cells the last frame's walkers stood in hold anything.
+    for (const Walker& walker : _walkers) _walkerCells[walker.cell].clear();
     _walkers.clear();
     for (Enemy* enemy : _enemies) {
         // Born enemies start walking in their own update later this frame.
         EnemyState state = enemy->State();
         if (state != EnemyState::Move && state != EnemyState::Born) continue;
-        enemy->_walkerSlot = static_cast<int>(_walkers.size());
-        _walkers.push_back({enemy, enemy->transform().position()});
+        int slot = static_cast<int>(_walkers.size());
+        enemy->_walkerSlot = slot;
+        glm::vec3 position = enemy->transform().position();
+        CellKey cell = CellOf(position);
+        _walkers.push_back({enemy, position, cell});
+        _walkerCells[cell].push_back(slot);
     }
 }
 
 void BattleManager::NoteEnemyMoved(const Enemy* enemy) const {
     if (_walkersFrame != engine::Time::frameCount) return;  // read afresh at the next query
     auto slot = static_cast<size_t>(enemy->_walkerSlot);
-    if (slot < _walkers.size() && _walkers[slot].enemy == enemy)
-        _walkers[slot].position = enemy->transform().position();
+    if (slot >= _walkers.size() || _walkers[slot].enemy != enemy) return;
+    Walker& walker = _walkers[slot];
+    walker.position = enemy->transform().position();
+    CellKey cell = CellOf(walker.position);
+    if (cell == walker.cell) return;
+    std::vector<int>& old = _walkerCells[walker.cell];
+    old.erase(std::find(old.begin(), old.end(), static_cast<int>(slot)));
+    _walkerCells[cell].push_back(static_cast<int>(slot));
+    walker.cell = cell;
 }
 
 Enemy* BattleManager::GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const {
     RefreshWalkers();
     NoteEnemyMoved(enemy);
     Enemy* best = nullptr;
+    int bestSlot = std::numeric_limits<int>::max();
     float bestDistance = CloseDistance * CloseDistance;
     glm::vec3 from = enemy->transform().position();
-    for (const Walker& other : _walkers) {
-        if (other.enemy == enemy || other.enemy->Direction() != direction ||
-            other.enemy->State() != EnemyState::Move)
-            continue;
-        glm::vec3 d = other.position - from;
-        float squared = glm::dot(d, d);
-        if (squared < bestDistance) {
-            bestDistance = squared;
-            best = other.enemy;
+    CellKey centre = CellOf(from);
+    auto column = static_cast<int32_t>(static_cast<uint32_t>(centre >> 32));
+    auto row = static_cast<int32_t>(static_cast<uint32_t>(centre));
+    for (int32_t dc = -1; dc <= 1; ++dc)
+        for (int32_t dr = -1; dr <= 1; ++dr) {
+            CellKey key = (static_cast<CellKey>(static_cast<uint32_t>(column + dc)) << 32) |
+                          static_cast<uint32_t>(row + dr);
+            auto found = _walkerCells.find(key);
+            if (found == _walkerCells.end()) continue;
+            for (int slot : found->second) {
+                const Walker& other = _walkers[static_cast<size_t>(slot)];
+                if (other.enemy == enemy || other.enemy->Direction() != direction ||
+                    other.enemy->State() != EnemyState::Move)
+                    continue;
+                glm::vec3 d = other.position - from;
+                float squared = glm::dot(d, d);
+                // The nearest; the first in _enemies order on a tie.
+                if (squared < bestDistance || (squared == bestDistance && best && slot < bestSlot)) {
+                    bestDistance = squared;
+                    bestSlot = slot;
+                    best = other.enemy;
+                }
+            }
         }
-    }
     return best;
 }
 

@@ -3,7 +3,9 @@
 // one enemy per second, decides wins and losses, places the grid's heroes on
 // their slots and answers the heroes' and enemies' questions (targets, road,
 // shot sounds).
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -51,8 +53,9 @@ public:
     // The nearest walking enemy (normal enemies first; a boss only when strictly nearer).
     Enemy* GetTargetEnemy(glm::vec3 position) const;
     // The nearest other normal walking enemy walking that way within CloseDistance
-    // (the first of _enemies on a tie). Positions are taken once per frame and
-    // kept current by NoteEnemyMoved, so a frame of queries stays linear.
+    // (the first of _enemies on a tie). Positions are taken once per frame into
+    // a grid of close-distance cells and kept current by NoteEnemyMoved, so a
+    // query looks only at the walkers around the asker and a frame stays linear.
     Enemy* GetClosestEnemy(const Enemy* enemy, Enemy::MoveDirection direction) const;
     // A walking enemy moved this frame: its cached position follows.
     void NoteEnemyMoved(const Enemy* enemy) const;
@@ -113,12 +116,17 @@ private:
 
     // Normal enemies that may walk this frame, in _enemies order, with their
     // world positions; rebuilt on the first query of a frame or after a spawn.
+    using CellKey = uint64_t;  // column in the high half, row in the low
     struct Walker {
         Enemy* enemy;
         glm::vec3 position;
+        CellKey cell;
     };
+    static CellKey CellOf(glm::vec3 position);
     void RefreshWalkers() const;
     mutable std::vector<Walker> _walkers;
+    // Walker slots by cell; emptied, not dropped, at each refresh.
+    mutable std::unordered_map<CellKey, std::vector<int>> _walkerCells;
     mutable int64_t _walkersFrame = -1;
 };
 
