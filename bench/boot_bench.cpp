@@ -1,6 +1,7 @@
 // Loading every table of the normal set and the string table, as the boot
-// does, against parsing the same bytes with the JSON library alone (and the
-// string table, a line format, split into its dictionary with nothing else).
+// does, against the JSON library's event parser going over the same bytes with
+// a handler that does nothing (the tables are read from those events), and the
+// string table, a line format, split into its dictionary with nothing else.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +56,24 @@ std::unordered_map<std::string, std::string> SplitLines(std::string_view text) {
     return dic;
 }
 
+// Takes every event of the parser and keeps nothing.
+struct NullHandler {
+    using json = nlohmann::json;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(size_t) { return true; }
+    bool end_object() { return true; }
+    bool start_array(size_t) { return true; }
+    bool end_array() { return true; }
+    bool key(std::string&) { return true; }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
 double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -77,8 +96,10 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
         texts->Text = {};  // read from its file again, as at a launch
         texts->Init();
         auto t1 = std::chrono::steady_clock::now();
-        for (const std::string& table : bytes.tables)
-            benchmark::DoNotOptimize(nlohmann::json::parse(table));
+        for (const std::string& table : bytes.tables) {
+            NullHandler handler;
+            benchmark::DoNotOptimize(nlohmann::json::sax_parse(table, &handler));
+        }
         benchmark::DoNotOptimize(SplitLines(bytes.texts));
         auto t2 = std::chrono::steady_clock::now();
         loads.push_back(Seconds(t0, t1));
@@ -104,7 +125,7 @@ int main(int argc, char** argv) {
         std::printf("%.0f tables and the string table, %.0f bytes; load and floor timed in turn\n",
                     f.Counter(name, "tables"), f.Counter(name, "bytes"));
         bench::PrintFigure("boot load (TableManager::Init and the string table), median", load, "us");
-        bench::PrintFigure("floor (the JSON library's parse of the same bytes), median", floor, "us");
+        bench::PrintFigure("floor (the JSON library's event parser over the same bytes, a handler that does nothing), median", floor, "us");
         bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.3);
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(),

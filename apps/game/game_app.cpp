@@ -321,6 +321,7 @@ void GameApp::OpenDisplay() {
 }
 
 void GameApp::Frame(float dt) {
+    auto began = std::chrono::steady_clock::now();
     if (recording_) dt = recording_->BeginFrame(dt);
     if (windowed_) renderer_.PumpEvents();
     if (script_) script_->Update(dt);
@@ -330,9 +331,18 @@ void GameApp::Frame(float dt) {
     engine::World::Step(dt);
     if (recording_) recording_->EndFrame();
     if (windowed_) renderer_.Draw();
+    if (!options_.frameTimesFile.empty())
+        frameTimes_.push_back({std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - began).count(),
+                               windowed_ && renderer_.LastFrame().drawnWhole});
     ++frames_;
     seconds_ += dt;
     if (sampler_) sampler_->Update(seconds_);
+}
+
+void GameApp::WriteFrameTimes() const {
+    std::ofstream out(options_.frameTimesFile);
+    for (const FrameTime& f : frameTimes_) out << f.us << (f.drawnWhole ? " whole\n" : "\n");
+    if (!out) engine::Log::Error("game: cannot write the frame times to " + options_.frameTimesFile);
 }
 
 bool GameApp::Over() const {
@@ -357,6 +367,7 @@ int GameApp::Finish() {
                 engine::World::ActiveScene().c_str(), gInterrupted ? " (interrupted)" : "");
     if (autoplayer_) std::printf("autoplay: %s\n", autoplayer_->Summary().c_str());
     if (sampler_) sampler_->Finish(seconds_);
+    if (!options_.frameTimesFile.empty()) WriteFrameTimes();
     if (recording_) {
         bool bounded = (options_.frames && frames_ >= *options_.frames) ||
                        (boundSeconds_ && seconds_ + 1e-6 >= *boundSeconds_);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/game/options.h"
 #include "engine/io/data_folder_lock.h"
@@ -53,6 +54,7 @@ private:
     void Frame(float dt);
     bool Over() const;
     int Finish();
+    void WriteFrameTimes() const;
 
     GameOptions options_;
     engine::DataFolderLock folderLock_;  // held for the whole run
@@ -67,6 +69,11 @@ private:
     std::unique_ptr<game::EconomySampler> sampler_;
     std::unique_ptr<RunRecording> recording_;  // --record or --replay
     std::optional<double> boundSeconds_;
+    struct FrameTime {
+        float us = 0;
+        bool drawnWhole = false;
+    };
+    std::vector<FrameTime> frameTimes_;  // with --frame-times
     long frames_ = 0;
     double seconds_ = 0;
     std::chrono::steady_clock::time_point started_;

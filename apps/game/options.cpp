@@ -29,6 +29,9 @@ std::string Usage() {
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of frame time\n"
            "  --screenshot FILE    PNG of the last frame\n"
+           "  --frame-times FILE   each frame's working time (input, step, drawing and showing it; not\n"
+           "                       the wait for the next frame), in microseconds, one a line; \"whole\"\n"
+           "                       follows a frame drawn whole rather than only where it changed\n"
            "  --record FILE        write every input of the run (pointer, keys, typed text, host answers,\n"
            "                       web answers, ad outcomes, frame times, the wall clock) with its frame to\n"
            "                       FILE, which is made readable by its owner only: it holds what was typed,\n"
@@ -70,7 +73,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
                                 opt == "--pace" || opt == "--video-seconds" || opt == "--clock" ||
                                 opt == "--samples" || opt == "--sample-seconds" ||
-                                opt == "--record" || opt == "--replay";
+                                opt == "--record" || opt == "--replay" || opt == "--frame-times";
         if (!takesValue) {
             error = "unknown option " + std::string(opt);
             return false;
@@ -98,6 +101,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         }
         else if (opt == "--record") out.recordFile = value;
         else if (opt == "--replay") out.replayFile = value;
+        else if (opt == "--frame-times") out.frameTimesFile = value;
         else if (opt == "--seed") {
             if (!engine::ParseUnsigned(value, whole)) {
                 error = "--seed needs a whole number >= 0, not " + value;

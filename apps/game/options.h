@@ -26,6 +26,7 @@ struct GameOptions {
     std::optional<double> seconds;  // bound of the run in seconds of frame time
     std::string recordFile;  // the run's input is written there
     std::string replayFile;  // a recorded run is played again
+    std::string frameTimesFile;  // each frame's working time written there at the end
     bool help = false;
 };
 

@@ -349,6 +349,8 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
         ++stats_.shapesFromCache;
     } else {
         texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // The frame may itself be drawn into a texture: that target comes back after.
+        SDL_Texture* previous = SDL_GetRenderTarget(r_);
         if (!texture || SDL_SetRenderTarget(r_, texture) != 0) {
             if (texture) SDL_DestroyTexture(texture);
             return false;
@@ -365,7 +367,7 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
         FillShape(inside, look, color, area);
         out_ = frame;
         own.End();
-        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetRenderTarget(r_, previous);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         serial = NewTextureSerial();
         shapes_.push_front(CachedShape{id, texture, w, h, serial});

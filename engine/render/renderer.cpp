@@ -20,6 +20,11 @@ struct Renderer::Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool keepsPixels = false;  // the target holds the last frame until drawn over (a software surface)
+    // An accelerated window's frame is drawn into this texture, which keeps its
+    // pixels, and copied to the window's buffer to be shown; nullptr otherwise.
+    SDL_Texture* frame = nullptr;
+    int frameW = 0, frameH = 0;
+    bool drawsIntoFrame = false;
     std::unique_ptr<TextCache> text;
     std::unique_ptr<ArtCache> art;
     std::unique_ptr<Painter> painter;
@@ -31,6 +36,7 @@ struct Renderer::Canvas {
         painter.reset();
         art.reset();
         text.reset();
+        if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -46,7 +52,34 @@ struct Renderer::Canvas {
     void Paint(bool partial) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (drawsIntoFrame && FrameTexture(w, h)) {
+            // Only what changed is drawn into the kept frame; the window gets it whole.
+            SDL_SetRenderTarget(renderer, frame);
+            painter->PaintFrame(w, h, partial);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+            return;
+        }
         painter->PaintFrame(w, h, partial && keepsPixels);
+    }
+
+    // The frame texture at the window's pixel size, made again (and drawn
+    // whole) when the size changed; false when the renderer cannot make one.
+    bool FrameTexture(int w, int h) {
+        if (frame && frameW == w && frameH == h) return true;
+        if (frame) SDL_DestroyTexture(frame);
+        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        frameW = w;
+        frameH = h;
+        painter->DrawWholeNext();
+        if (!frame) {
+            Log::ErrorFormat("render: no frame texture of {0}x{1}, every frame drawn whole: {2}", w, h,
+                             std::string(SDL_GetError()));
+            drawsIntoFrame = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        return true;
     }
 
     RgbaImage Read() {
@@ -115,6 +148,11 @@ bool Renderer::OpenWindow(const std::string& title) {
         Log::ErrorFormat("render: cannot open a window: {0}", std::string(SDL_GetError()));
         return false;
     }
+    // A software renderer shows its surface through the display's plain path
+    // (shared memory on X11) rather than through another renderer of its own,
+    // which costs a texture upload and a second present each frame. A value
+    // in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     c->renderer = SDL_CreateRenderer(c->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!c->renderer) c->renderer = SDL_CreateRenderer(c->window, -1, SDL_RENDERER_SOFTWARE);
     if (!c->renderer) {
@@ -123,8 +161,12 @@ bool Renderer::OpenWindow(const std::string& title) {
     }
     // The software renderer draws into the window's own surface, which keeps its
     // pixels between frames; an accelerated one may hand back any buffer.
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     c->keepsPixels = SDL_GetRendererInfo(c->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Any other draws into a texture of its own that does keep them.
+    c->drawsIntoFrame = !c->keepsPixels && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    Log::InfoFormat("render: {0} renderer, {1}", std::string(info.name ? info.name : "unknown"),
+                    c->keepsPixels || c->drawsIntoFrame ? "only what changed drawn again" : "every frame drawn whole");
     c->Attach(sprites_);
     main_ = std::move(c);
     SDL_StartTextInput();
@@ -190,6 +232,8 @@ void Renderer::PumpEvents() {
             (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
              e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             main_->painter->DrawWholeNext();
+        // The renderer lost its textures' contents (the frame's among them).
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) main_->painter->DrawWholeNext();
         input_->Handle(e);
     }
 }

@@ -172,7 +172,8 @@ void StartPage::HideTip() {
 void StartPage::SetInAudit(bool inAudit) {
     engine::PlayerPrefs::SetInt(DataManager::InAuditKey, inAudit ? 1 : 0);
     if (auto* sdk = Sdk()) sdk->SetInAudit(inAudit);
-    TableManager::Init();
+    // The start read the tables already; only a changed verdict reads the other set.
+    TableManager::InitForMode();
 }
 
 // ---------------------------------------------------------------- steps

@@ -26,6 +26,16 @@ std::function<bool()>& AuditQuery() {
     static std::function<bool()> query;
     return query;
 }
+
+bool AuditNow() {
+    return AuditQuery() && AuditQuery()();
+}
+
+// The set the registry holds: 0 none (or a partial load), 1 normal, 2 audit.
+int& LoadedSet() {
+    static int set = 0;
+    return set;
+}
 }  // namespace
 
 std::map<std::string, std::shared_ptr<TableBase>, std::less<>>& TableManager::AllDics() {
@@ -46,9 +56,14 @@ void TableManager::SetAuditQuery(std::function<bool()> query) {
     AuditQuery() = std::move(query);
 }
 
+void TableManager::InitForMode() {
+    if (LoadedSet() != (AuditNow() ? 2 : 1)) Init();
+}
+
 void TableManager::Init() {
     AllDics().clear();
-    bool audit = AuditQuery() && AuditQuery()();
+    LoadedSet() = 0;
+    bool audit = AuditNow();
     // One look at the store's keys tells which tables have a downloaded copy,
     // rather than one query per table.
     std::vector<std::string> keys = engine::PlayerPrefs::Keys();
@@ -71,6 +86,7 @@ void TableManager::Init() {
         }
     }
     CheckLevelReferences();
+    LoadedSet() = audit ? 2 : 1;
     engine::Log::InfoFormat("tables: {0} loaded ({1} set)", AllDics().size(), audit ? "audit" : "normal");
 }
 

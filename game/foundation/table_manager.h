@@ -24,6 +24,9 @@ public:
 
     // Empties the registry and loads every table of the current mode's folder.
     static void Init();
+    // Init only when no set is loaded or the audit mode now selects the other
+    // set than the one loaded; the tables are read once per boot otherwise.
+    static void InitForMode();
     // Parses one table resource and registers it (a duplicate keeps the first copy).
     static void GetDataFromJson(const engine::TextAsset& json);
     // Parses a downloaded table text and registers it, replacing any earlier copy.

@@ -117,9 +117,36 @@ TEST_F(BootTest, SameVersionWithoutReviewStoresTheVerdictAndLoadsNormalTables) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(game::DataManager::InAuditKey, -1), 0);
     EXPECT_FALSE(InAudit());
     EXPECT_EQ(ShopIcon(), kNormalIcon);
+    // Read at the start as stored, then once more for the changed verdict.
+    EXPECT_EQ(world.log().Count("loaded (audit set)"), 1);
+    EXPECT_EQ(world.log().Count("loaded (normal set)"), 1);
     EXPECT_EQ(Downloads(), 2);  // the version description and the IP answer; no bundle
     EXPECT_EQ(game::DataManager::Instance()->Version(), 1);
     EXPECT_EQ(host->CallCount("getLoginCheatStatus"), 1);
+}
+
+// A verdict that matches the set the start loaded reads no table again, in
+// either mode.
+TEST_F(BootTest, AVerdictThatKeepsTheModeReadsTheTablesOncePerBoot) {
+    version.CheckIds = 0;
+    services.SetVersion(version);
+    Launch();
+    PressStart();
+    ASSERT_TRUE(AwaitMainScene());
+    EXPECT_FALSE(InAudit());
+    EXPECT_EQ(world.log().Count("tables: "), 1);
+
+    // The next run starts in review as stored, and the verdict keeps it there.
+    engine::PlayerPrefs::SetInt(game::DataManager::InAuditKey, 1);
+    version.Audit = 1;
+    services.SetVersion(version);
+    Relaunch();
+    PressStart();
+    ASSERT_TRUE(AwaitMainScene());
+    EXPECT_TRUE(InAudit());
+    EXPECT_EQ(ShopIcon(), kAuditIcon);
+    EXPECT_EQ(world.log().Count("tables: "), 1);
+    EXPECT_EQ(world.log().Count("loaded (audit set)"), 1);
 }
 
 TEST_F(BootTest, ReviewVersionLoadsAuditTablesAndSendsOnlyTheAuditNotice) {
@@ -131,6 +158,8 @@ TEST_F(BootTest, ReviewVersionLoadsAuditTablesAndSendsOnlyTheAuditNotice) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(game::DataManager::InAuditKey, -1), 1);
     EXPECT_TRUE(InAudit());
     EXPECT_EQ(ShopIcon(), kAuditIcon);
+    EXPECT_EQ(world.log().Count("loaded (normal set)"), 1);
+    EXPECT_EQ(world.log().Count("loaded (audit set)"), 1);
     EXPECT_EQ(Downloads(), 1);  // the version description only: no IP check
     EXPECT_TRUE(AwaitLog("devservices: audit notice"));
     EXPECT_FALSE(world.log().Contains("devservices: connect of player"));
