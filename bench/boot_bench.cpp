@@ -89,7 +89,7 @@ double Median(std::vector<double> v) {
 void BM_LoadAgainstFloor(benchmark::State& state) {
     auto* texts = game::LocalizationManager::Instance();
     const Bytes bytes = ReadBytes();
-    std::vector<double> loads, floors;
+    std::vector<double> loads, floors, reads;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         game::TableManager::Init();
@@ -102,12 +102,19 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(SplitLines(bytes.texts));
         auto t2 = std::chrono::steady_clock::now();
+        // The files alone, for the share of the load that is reading them.
+        benchmark::DoNotOptimize(game::ResManager::LoadAllJson());
+        benchmark::DoNotOptimize(
+            engine::Resources::LoadText(std::string("Text/") + game::LocalizationManager::TextName));
+        auto t3 = std::chrono::steady_clock::now();
         loads.push_back(Seconds(t0, t1));
         floors.push_back(Seconds(t1, t2));
+        reads.push_back(Seconds(t2, t3));
         state.SetIterationTime(Seconds(t0, t2));
     }
     state.counters["load_us"] = Median(loads) * 1e6;
     state.counters["floor_us"] = Median(floors) * 1e6;
+    state.counters["read_us"] = Median(reads) * 1e6;
     state.counters["bytes"] = static_cast<double>(bytes.size);
     state.counters["tables"] = static_cast<double>(bytes.tables.size());
 }
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
                     f.Counter(name, "tables"), f.Counter(name, "bytes"));
         bench::PrintFigure("boot load (TableManager::Init and the string table), median", load, "us");
         bench::PrintFigure("floor (the JSON library's event parser over the same bytes, a handler that does nothing), median", floor, "us");
+        bench::PrintFigure("  of the load, reading the files alone, median", f.Counter(name, "read_us"), "us");
         bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.3);
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(),

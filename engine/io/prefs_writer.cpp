@@ -91,6 +91,12 @@ bool PrefsWriter::Flush() {
     std::unique_lock lock(m_);
     if (hold_) return pending_.empty() && !committing_;
     const uint64_t failuresBefore = failures_.load();
+    // With the writer idle the caller commits what is queued itself: waking the
+    // writer and waiting for it would only add two switches between threads.
+    if (!committing_ && !pending_.empty() && !stop_) {
+        CommitQueued(lock);
+        if (failures_.load() != failuresBefore) return false;
+    }
     tryNow_ = true;
     wake_.notify_one();
     done_.wait(lock, [&] {
@@ -124,7 +130,8 @@ void PrefsWriter::Run() {
     for (;;) {
         if (stop_ && pending_.empty()) break;
         bool due = !failing_.load() || tryNow_ || std::chrono::steady_clock::now() >= retryAt_;
-        bool ready = !pending_.empty() && (stop_ || (!hold_ && due));
+        // A flushing caller may be committing: the connection is its meanwhile.
+        bool ready = !pending_.empty() && !committing_ && (stop_ || (!hold_ && due));
         if (!ready) {
             if (!pending_.empty() && !hold_ && !due) {
                 wake_.wait_until(lock, retryAt_);
@@ -133,36 +140,41 @@ void PrefsWriter::Run() {
             }
             continue;
         }
-        Batch batch = std::exchange(pending_, Batch{});
-        inFlight_ = batch.size();
-        committing_ = true;
-        tryNow_ = false;
-        lock.unlock();
-        std::string error;
-        int code = SQLITE_OK;
-        bool ok = Commit(batch, error, code);
-        lock.lock();
-        committing_ = false;
-        inFlight_ = 0;
-        if (ok) {
-            ++commits_;
-            failing_.store(false);
-            pause_ = kFirstPause;
-        } else {
-            // Kept for the next attempt, under whatever was queued meanwhile.
-            batch.Merge(std::exchange(pending_, Batch{}));
-            pending_ = std::move(batch);
-            error_ = error;
-            code_ = code;
-            failing_.store(true);
-            failures_.fetch_add(1);
-            retryAt_ = std::chrono::steady_clock::now() + pause_;
-            pause_ = std::min(pause_ * 2, kLongestPause);
-        }
-        done_.notify_all();
+        CommitQueued(lock);
         if (stop_) break;  // the last attempt is made; what failed in it is lost
     }
     done_.notify_all();
+}
+
+void PrefsWriter::CommitQueued(std::unique_lock<std::mutex>& lock) {
+    Batch batch = std::exchange(pending_, Batch{});
+    inFlight_ = batch.size();
+    committing_ = true;
+    tryNow_ = false;
+    lock.unlock();
+    std::string error;
+    int code = SQLITE_OK;
+    bool ok = Commit(batch, error, code);
+    lock.lock();
+    committing_ = false;
+    inFlight_ = 0;
+    if (ok) {
+        ++commits_;
+        failing_.store(false);
+        pause_ = kFirstPause;
+    } else {
+        // Kept for the next attempt, under whatever was queued meanwhile.
+        batch.Merge(std::exchange(pending_, Batch{}));
+        pending_ = std::move(batch);
+        error_ = error;
+        code_ = code;
+        failing_.store(true);
+        failures_.fetch_add(1);
+        retryAt_ = std::chrono::steady_clock::now() + pause_;
+        pause_ = std::min(pause_ * 2, kLongestPause);
+    }
+    done_.notify_all();
+    wake_.notify_one();  // the writer may have work queued meanwhile
 }
 
 bool PrefsWriter::Exec(const char* sql, std::string& error) {

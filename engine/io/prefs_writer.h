@@ -10,6 +10,7 @@
 //   replaces it: the older value is never written at all, so it cannot land
 //   after the newer one.
 // - Each commit is synced (WAL journal, full sync) before the next begins.
+// - Flush() with the writer idle commits on the caller's thread.
 // - A commit that fails (a full disk, an I/O error) is rolled back and its
 //   changes stay queued, under any newer ones; the writer tries again after a
 //   pause that grows from half a second to eight, or at once on Flush().
@@ -97,6 +98,11 @@ public:
 
 private:
     void Run();
+    // Commits what is queued (the lock is let go meanwhile) and books the
+    // outcome; on the writer's thread, or on a flushing caller's while the
+    // writer is idle. The connection is used by one thread at a time: whoever
+    // set committing_.
+    void CommitQueued(std::unique_lock<std::mutex>& lock);
     bool Commit(const Batch& batch, std::string& error, int& code);
     bool Exec(const char* sql, std::string& error);
 

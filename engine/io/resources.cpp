@@ -1,10 +1,13 @@
 #include "engine/io/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -78,23 +81,29 @@ std::optional<fs::path> Find(std::string_view path) {
     return best;
 }
 
+// The whole file: one open, one look at its size, reads until the end (a file
+// may grow or shrink meanwhile), one close; few system calls, as the tables'
+// files are read at every launch.
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
     std::string bytes;
-    // One read of the whole file when its size is known, else piece by piece.
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (!ec) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-        if (in.bad()) return std::nullopt;
-        if (in.peek() == std::char_traits<char>::eof()) return bytes;
-        in.clear();
+    size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(std::max(want, bytes.size() * 2));
+        ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        have += static_cast<size_t>(got);
     }
-    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    ::close(fd);
+    bytes.resize(have);
     return bytes;
 }
 
