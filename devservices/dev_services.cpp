@@ -16,6 +16,7 @@
 #include "devservices/game_server.h"
 #include "devservices/real_name_service.h"
 #include "devservices/text_cipher.h"
+#include "engine/net/http_date.h"
 #include "engine/sys/log.h"
 
 namespace devservices {
@@ -99,6 +100,7 @@ struct DevServices::Impl {
     bool stopping = false;
     std::map<std::string, Fault> faults;
     DevServicesSettings settings;
+    std::shared_ptr<engine::ClockSource> clock = std::make_shared<engine::SystemClock>();
 
     Fault FaultFor(const std::string& path) {
         std::lock_guard lock(mutex);
@@ -118,6 +120,7 @@ struct DevServices::Impl {
     template <class Answer>
     void Serve(const std::string& faultPath, const httplib::Request& req, httplib::Response& res,
                const char* contentType, Answer&& answer) {
+        res.set_header("Date", engine::HttpDate(clock->UtcNow()));
         Fault fault = FaultFor(faultPath);
         if (fault.delayMs > 0 && !Delay(fault.delayMs)) {
             res.status = 503;

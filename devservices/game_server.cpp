@@ -239,7 +239,10 @@ GameServer::Outcome GameServer::AddAdCount(const Exchange& exchange, const Sessi
     // quicker report is a forged one.
     auto last = db_.QueryRow("SELECT at FROM ad_reports WHERE player_id = ? ORDER BY at DESC LIMIT 1",
                              {session.playerId});
-    if (last && Now() - last->Int(0) < adReportInterval_) {
+    // A last report stamped later than now (the services' clock was set back
+    // since) blocks nothing: only a report within the cool-down before now does.
+    const int64_t since = last ? Now() - last->Int(0) : -1;
+    if (since >= 0 && since < adReportInterval_) {
         engine::Log::Info("devservices: video report sooner than the ad cool-down refused");
         return Refusal(GameError::TooSoon, "video reported too soon after the last");
     }

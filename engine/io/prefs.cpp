@@ -334,6 +334,7 @@ public:
     }
 
     bool InMemory() const { return mode_ == Mode::Memory; }
+    bool IsOpen() const { return mode_ != Mode::Closed; }
 
     template <class T>
     std::optional<T> Get(std::string_view key, ValueType type) {
@@ -680,6 +681,11 @@ bool PlayerPrefs::Close() {
     std::lock_guard lock(Mutex());
     SettleAll();
     return S().Close();
+}
+
+bool PlayerPrefs::IsOpen() {
+    std::lock_guard lock(Mutex());
+    return S().IsOpen();
 }
 
 bool PlayerPrefs::InMemory() {

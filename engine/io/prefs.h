@@ -68,6 +68,8 @@ public:
     static bool Close();
     // True while the store is the in-memory fallback of a failed open.
     static bool InMemory();
+    // True while a store is open (calls open one otherwise).
+    static bool IsOpen();
     static PrefsStatus Status();
     // Waits until every set made so far is committed; false when they could
     // not be. A store opened without writing first tries to open for writing.

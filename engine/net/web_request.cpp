@@ -218,9 +218,15 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     if (line.starts_with("HTTP/")) {
         // The last status line wins: redirects and "100 Continue" come first.
         request->statusLine_ = std::string(line);
+        request->responseHeaders_.clear();
         auto space = line.find(' ');
         request->headerStatus_ = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
         return size * count;
+    }
+    if (auto colon = line.find(':'); colon != std::string_view::npos && request->responseHeaders_.size() < 64) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        request->responseHeaders_.emplace_back(std::string(line.substr(0, colon)), std::string(value.substr(0, 1024)));
     }
     constexpr std::string_view kLocation = "location:";
     if (request->headerStatus_ >= 300 && request->headerStatus_ < 400 && line.size() > kLocation.size() &&
@@ -233,6 +239,12 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
         }
     }
     return size * count;
+}
+
+std::string WebRequest::responseHeader(std::string_view name) const {
+    for (const auto& [n, v] : responseHeaders_)
+        if (SameName(n, std::string(name))) return v;
+    return {};
 }
 
 void WebRequest::Send() {

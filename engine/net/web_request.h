@@ -90,6 +90,8 @@ public:
     const std::vector<std::pair<std::string, std::string>>& requestHeaders() const {
         return headers_;
     }
+    // A header of the final response, by case-insensitive name; empty when absent.
+    std::string responseHeader(std::string_view name) const;
 
     // The outcome of an ended request.
     WebOutcome Outcome() const;
@@ -119,6 +121,7 @@ private:
     curl_slist* headerList_ = nullptr;
     std::vector<char> curlError_;  // CURLOPT_ERRORBUFFER
     std::string statusLine_;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;  // of the last response
 
     bool sent_ = false;
     bool done_ = false;

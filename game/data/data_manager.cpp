@@ -14,6 +14,7 @@
 #include "game/data/live_player.h"
 #include "game/foundation/config.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/game_time.h"
 
 namespace game {
 namespace {
@@ -189,8 +190,10 @@ void DataManager::LoadPlayerData() {
 
 void DataManager::AddOfflineEnergy() {
     if (_playerData.EndTime == 0) return;
-    int64_t elapsed =
-        (engine::Clock::Now().Ticks - _playerData.EndTime) / engine::TimeSpan::TicksPerSecond;
+    // A session saved under a clock set wrongly ahead ended now, as far as
+    // the time away goes.
+    _playerData.EndTime = GameTime::StampTicks(_playerData.EndTime);
+    int64_t elapsed = (GameTime::NowTicks() - _playerData.EndTime) / engine::TimeSpan::TicksPerSecond;
     if (elapsed < 1) return;  // a clock set back gives nothing and caps nothing
     int createEnergyTime = 0;
     int maxEnergy = 0;
@@ -225,9 +228,9 @@ void DataManager::SavePlayerData() {
         engine::Log::Error("SavePlayerData before the player record was loaded: nothing written");
         return;
     }
-    // EndTime never moves backwards: a clock set back must not make the next
-    // launch count the time since an earlier moment as time away.
-    _playerData.EndTime = std::max(_playerData.EndTime, engine::Clock::Now().Ticks);
+    // The game's time never moves backwards, so neither does EndTime: a clock
+    // set back must not make the next launch count time away twice.
+    _playerData.EndTime = std::max(GameTime::StampTicks(_playerData.EndTime), GameTime::NowTicks());
     // A frame's kills, rewards and merges each save: the record is made once,
     // when the store next needs it (at the latest at the frame's end), with
     // the state of that moment.

@@ -10,6 +10,7 @@
 #include "game/data/data_hooks.h"
 #include "game/data/live_player.h"
 #include "game/foundation/config.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/ad_coin_tbl.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -67,7 +68,7 @@ PlayerData PlayerData::CreatePlayerData() {
     p.Gold = DataHooks::IsInAudit() ? 0 : 10;
     p.Money = 0;
     p.Energy = Config::Get<int>("NewPlayerEnergy", 40);
-    std::string now = engine::Clock::Now().ToString(DateTimeFormat);
+    std::string now = GameTime::Now().ToString(DateTimeFormat);
     p.LoginDateTime = now;
     p.RegisterDateTime = now;
     p.TodayEnergyCount = Config::Get<int>("EnergyDailyCount", 50);
@@ -92,12 +93,15 @@ void PlayerData::DailyRefresh() {
     WithDrawData.CheckDate();
     SignData.Check();
     FlyRedPocketTime = 0;
+    // A reset stamped under a clock set wrongly ahead counts as today's: the
+    // next real day brings the next one.
+    if (getLoginDataTime() > GameTime::Now()) setLoginDataTime(GameTime::Now());
     if (!TimeUtils::IsDailyFirst(getLoginDataTime().Ticks)) return;
 
     DailyDrawCount = 0;
     TodayOnlineTime = 0;
     WinPhoneTurnCount = 10;
-    setLoginDataTime(engine::Clock::Now());
+    setLoginDataTime(GameTime::Now());
     TaskData.ResetDailyTask();
     OnlineRewardData.Reset();
     SignData.ResetDaily();

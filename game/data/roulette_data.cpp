@@ -5,12 +5,15 @@
 #include "engine/sys/clock.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/config.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/utils.h"
 
 namespace game {
 
 RouletteData::RouletteData() {
-    LastResetHour = PeriodStart(engine::Clock::Now().Hour());
+    engine::DateTime now = GameTime::Now();
+    LastResetHour = PeriodStart(now.Hour());
+    LastResetTime = now.Date().AddHours(LastResetHour).ToString();
 }
 
 int RouletteData::PeriodStart(int hour) const {
@@ -21,10 +24,17 @@ int RouletteData::PeriodStart(int hour) const {
 }
 
 void RouletteData::CheckReset() {
-    int start = PeriodStart(engine::Clock::Now().Hour());
-    if (start == LastResetHour) return;
-    TodayCount = 0;
+    engine::DateTime now = GameTime::Now();
+    int start = PeriodStart(now.Hour());
+    engine::DateTime period = now.Date().AddHours(start);
+    std::optional<engine::DateTime> last = engine::DateTime::Parse(LastResetTime);
+    if (last && *last == period) return;
+    // A period begun under a clock set wrongly ahead is this one; a record
+    // from before the day was kept has only the hour to tell.
+    bool samePeriod = last ? GameTime::Stamp(*last) >= period : start == LastResetHour;
+    if (!samePeriod) TodayCount = 0;
     LastResetHour = start;
+    LastResetTime = period.ToString();
     if (auto* data = DataManager::Instance()) data->SavePlayerData();
 }
 

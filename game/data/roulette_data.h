@@ -1,6 +1,7 @@
 #pragma once
 // Prize wheel state of the player record: spins used in the current period.
 // The periods begin at the hours of Hours (00:00, 12:00 and 18:00 local time).
+#include <string>
 #include <vector>
 
 #include "engine/io/json.h"
@@ -10,7 +11,8 @@ namespace game {
 struct RouletteData {
     int TodayCount = 0;     // spins used in the current period
     int LastResetHour = 0;  // start hour (0, 12 or 18) of that period
-    ENGINE_FIELDS(TodayCount, LastResetHour)
+    std::string LastResetTime;  // "yyyy-MM-dd HH:mm:ss" start of that period, day included
+    ENGINE_FIELDS(TodayCount, LastResetHour, LastResetTime)
 
     // Not saved: period start hours and the spin ordinals that need a video.
     std::vector<int> Hours{0, 12, 18};
@@ -27,8 +29,8 @@ struct RouletteData {
     // Whether the next spin of the period needs a rewarded video (its ordinal is
     // in the setting "RouletteAdCountList", read once).
     bool IsAdRoulette();
-    // A new period when the clock has moved into another one: the count starts
-    // again and the record is saved.
+    // A new period when the game's time has moved into a later one: the count
+    // starts again and the record is saved.
     void CheckReset();
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/seven_goal_tbl.h"
 #include "game/foundation/tables/seven_goal_with_draw_item_tbl.h"
@@ -24,7 +25,7 @@ void SevenGoalData::Init() {
     CurrentProgress = 0;
     IsEnd = false;
     WithDraws.clear();
-    StartTime = engine::Clock::Now().ToString("yyyy-MM-dd");
+    StartTime = GameTime::Now().ToString("yyyy-MM-dd");
     LastDay = 1;
     CheckTask(1);
     if (auto prizes = TableManager::GetTable<SevenGoalWithDrawItemTbl>())
@@ -37,7 +38,7 @@ int SevenGoalData::NowDay() {
     std::optional<engine::DateTime> start = StartDate(StartTime);
     if (!start) return -1;
     // Whole days, the fraction dropped toward zero.
-    int day = (engine::Clock::Now() - *start).Days() + 1;
+    int day = (GameTime::Now() - *start).Days() + 1;
     if (day < 366) {
         LastDay = day;
         return day;
@@ -123,7 +124,7 @@ int SevenGoalData::GetTaskProgress(int taskType, int day) const {
 int64_t SevenGoalData::CountDownTime() const {
     std::optional<engine::DateTime> start = StartDate(StartTime);
     if (!start) return 0;
-    return (start->AddDays(7) - engine::Clock::Now()).Ticks / engine::TimeSpan::TicksPerSecond;
+    return (start->AddDays(7) - GameTime::Now()).Ticks / engine::TimeSpan::TicksPerSecond;
 }
 
 void SevenGoalData::CheckWithDrawStatus() {

@@ -6,6 +6,7 @@
 #include "engine/sys/log.h"
 #include "game/data/data_hooks.h"
 #include "game/data/player_data.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/sign_online_reward_tbl.h"
 
@@ -15,7 +16,7 @@ constexpr const char* kDate = "yyyy-MM-dd";
 }
 
 void SignData::Init() {
-    SetStartTime(engine::Clock::Now());
+    SetStartTime(GameTime::Now());
     SignTimeList.clear();
     OnlineRewardGet.clear();
     OnlineTime = 0;
@@ -29,20 +30,28 @@ engine::DateTime SignData::GetStartTime() const {
     std::optional<engine::DateTime> start = engine::DateTime::Parse(StartTime);
     if (!start) {
         engine::Log::Error("SignData: unreadable StartTime \"" + StartTime + "\", using today");
-        return engine::Clock::Now().Date();
+        return GameTime::Now().Date();
     }
     return start->Date();
 }
 
 int SignData::DaysSinceStart() const {
-    return (engine::Clock::Now().Date() - GetStartTime()).Days();
+    return (GameTime::Now().Date() - GetStartTime()).Days();
 }
 
 void SignData::Check() {
     int days = DaysSinceStart();
-    if (days >= 7 || days < 0) {
-        SetStartTime(engine::Clock::Now());
+    if (days >= 7) {
+        SetStartTime(GameTime::Now());
         SignTimeList.clear();
+    } else if (days < 0) {
+        // The cycle began under a clock set wrongly ahead (the game's time
+        // never goes back otherwise): a new cycle starts today, and a day
+        // already signed at or after today counts as today's sign-in.
+        const bool signedAhead = !CanSignToday();
+        SetStartTime(GameTime::Now());
+        SignTimeList.clear();
+        if (signedAhead) MarkSigned();
     }
 }
 
@@ -52,7 +61,7 @@ void SignData::ResetDaily() {
 }
 
 bool SignData::Signed() const {
-    std::string today = engine::Clock::Now().ToString(kDate);
+    std::string today = GameTime::Now().ToString(kDate);
     return std::find(SignTimeList.begin(), SignTimeList.end(), today) != SignTimeList.end();
 }
 
@@ -62,7 +71,7 @@ int SignData::GetCurDayNum() const {
 
 bool SignData::CanSignToday() const {
     if (Signed()) return false;
-    engine::DateTime today = engine::Clock::Now().Date();
+    engine::DateTime today = GameTime::Now().Date();
     std::vector<std::string> signedDays = SignTimeList;
     signedDays.push_back(LastSignTime);  // records from before it was kept have only the list
     for (const std::string& day : signedDays) {
@@ -73,7 +82,7 @@ bool SignData::CanSignToday() const {
 }
 
 void SignData::MarkSigned() {
-    std::string today = engine::Clock::Now().ToString(kDate);
+    std::string today = GameTime::Now().ToString(kDate);
     SignTimeList.push_back(today);
     LastSignTime = today;
 }

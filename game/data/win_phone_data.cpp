@@ -4,6 +4,7 @@
 
 #include "engine/sys/clock.h"
 #include "game/data/data_manager.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/tables/win_phone_misc_tbl.h"
 #include "game/foundation/tables/win_phone_turntable_rewards_tbl.h"
 #include "game/foundation/utils.h"
@@ -13,7 +14,7 @@ namespace game {
 void WinPhoneData::Init() {
     CurrentRound = 1;
     DrawCountList.clear();
-    LastSignTime = engine::Clock::Now().AddDays(-1).ToString("yyyy-MM-dd HH:mm:ss");
+    LastSignTime = GameTime::Now().AddDays(-1).ToString("yyyy-MM-dd HH:mm:ss");
 }
 
 int* WinPhoneData::ChipCounter(int rewardType) {
@@ -47,7 +48,7 @@ bool WinPhoneData::HasRedPoint(int level) const {
 }
 
 void WinPhoneData::Sign(int chips) {
-    LastSignTime = engine::Clock::Now().ToString("yyyy-MM-dd HH:mm:ss");
+    LastSignTime = GameTime::Now().ToString("yyyy-MM-dd HH:mm:ss");
     HasSignCount += 1;
     PhoneChipCount1 = std::min(PhoneChipCount1 + chips, ChipCap);
 }

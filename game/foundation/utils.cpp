@@ -9,6 +9,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/format.h"
 #include "engine/sys/random.h"
+#include "game/foundation/game_time.h"
 
 namespace game {
 namespace {
@@ -212,9 +213,7 @@ std::string TimeUtils::GetCountDownTime(int seconds) {
                           seconds % 60);
 }
 
-bool TimeUtils::IsDailyFirst(int64_t ticks) {
-    return ticks < engine::Clock::Now().Date().Ticks;
-}
+bool TimeUtils::IsDailyFirst(int64_t ticks) { return GameTime::IsNewDay(ticks); }
 
 int64_t MyMath::CeilToLong(double value) {
     return static_cast<int64_t>(std::ceil(value));

@@ -61,7 +61,8 @@ class TimeUtils {
 public:
     // "HH:mm:ss" of a count of seconds; the hours grow past two digits when needed.
     static std::string GetCountDownTime(int seconds);
-    // True when the moment (ticks, local time) is before today's local midnight.
+    // True when the moment (ticks, local time) is before today's local midnight
+    // in the game's time (game/foundation/game_time.h).
     static bool IsDailyFirst(int64_t ticks);
 };
 

@@ -9,6 +9,7 @@
 #include "game/data/live_player.h"
 #include "game/data/player_data.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/game_time.h"
 #include "game/platform/form_text.h"
 #include "game/platform/sdk_manager.h"
 
@@ -40,6 +41,7 @@ std::string Redacted(const std::string& body) {
 // Hands the finished download of a GET or form POST to one of the actions.
 void HandleDownload(const engine::WebRequest& request, const NetWork::SuccessAction& successAction,
                     const NetWork::ErrorAction& errorAction) {
+    GameTime::HeardServer(request.responseHeader("Date"));
     bool httpError = request.error() == engine::WebRequest::WebError::Protocol;
     bool networkError = request.error() == engine::WebRequest::WebError::Connection;
     if (!httpError && !networkError && request.responseCode() == 200) {

@@ -1,6 +1,7 @@
 #include "game/platform/request.h"
 
 #include "engine/sys/log.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/localization_manager.h"
 
 namespace game {
@@ -46,6 +47,7 @@ void PolledRequest::Update(float deltaTime) {
 }
 
 void PolledRequest::HandleResponse() {
+    GameTime::HeardServer(_request->responseHeader("Date"));
     if (_request->error() == engine::WebRequest::WebError::None) {
         std::optional<std::string> plain;
         try {

@@ -329,3 +329,17 @@ TEST_F(GameServerTest, VideoReportsQuickerThanTheAdCoolDownAreRefused) {
     GameReply sync = CallGame("syncadcount", "", session.key, session.token);
     EXPECT_EQ(sync.Answer<SyncAdCountResp>().adCoin, coins + 1);
 }
+
+// Reports made while the services' clock was a day ahead do not block the
+// reports after it is set right.
+TEST_F(GameServerTest, VideoReportsGoOnAfterTheClockIsSetBack) {
+    Session session = Connect("player-1");
+    AddAdCountReq video;
+    video.adType = static_cast<int>(SyncAdType::Normal);
+    clock_->Advance(86400);
+    ASSERT_TRUE(Call("addadcount", video, session).Succeeded());
+    clock_->Advance(-86400 + 60);
+    GameReply reply = Call("addadcount", video, session);
+    ASSERT_TRUE(reply.Succeeded()) << reply.body;
+    EXPECT_EQ(reply.Answer<SyncAdCountResp>().adCoin, 2);
+}

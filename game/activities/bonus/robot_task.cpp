@@ -11,6 +11,7 @@
 #include "engine/sys/random.h"
 #include "game/data/data_hooks.h"
 #include "game/data/data_manager.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/bonus_tbl.h"
 #include "game/foundation/tables/robot_tbl.h"
@@ -85,7 +86,7 @@ int RobotTask::DayNumber(engine::DateTime moment) const {
 void RobotTask::StartTask() {
     if (!_device) return;
     if (auto* robots = BonusRobotTask::Instance()) robots->Generate(true);
-    engine::DateTime now = engine::Clock::Now();
+    engine::DateTime now = GameTime::Now();
     engine::DateTime open = OpenTime();
     int days = static_cast<int>(std::trunc(Utils::DateDiffDay(now, open)));
     if (days < 1) return;
@@ -171,7 +172,7 @@ void BonusRobotTask::Generate(bool isDelay, bool save) {
     if (!device) return;
     // A copy: joining removes robots from the list while it is walked.
     std::vector<RobotData> scheduled = device->BonusRobotKeyList;
-    int64_t now = Utils::GetTimeStamp(engine::Clock::Now());
+    int64_t now = Utils::GetTimeStamp(GameTime::Now());
     for (auto it = scheduled.rbegin(); it != scheduled.rend(); ++it) {
         auto at = engine::DateTime::Parse(it->Parm);
         int64_t diff = at ? Utils::GetTimeStamp(*at) - now : 0;

@@ -1,4 +1,5 @@
 #include "game/activities/orchard/bonus_view.h"
+#include <sstream>
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_hooks.h"
 #include "game/rewards/reward_support.h"
@@ -34,6 +36,17 @@ std::string Key(const char* prefix, int id) {
 std::string OrchardDate(engine::DateTime day) {
     return std::to_string(day.Year()) + "/" + std::to_string(day.Month()) + "/" +
            std::to_string(day.Day());
+}
+
+// Watered today, or on a day after it (a clock set wrongly ahead): the tree
+// waits for the next real day either way.
+bool WateredToday(const std::string& stamp) {
+    int y = 0, m = 0, d = 0;
+    char s1 = 0, s2 = 0;
+    std::istringstream in(stamp);
+    if (!(in >> y >> s1 >> m >> s2 >> d) || s1 != '/' || s2 != '/' || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    return engine::DateTime::FromParts(y, m, d) >= GameTime::Now().Date();
 }
 
 // ---------------------------------------------------------------- help sheet
@@ -110,7 +123,7 @@ void GuoyuanItem::Update() {
     tx = engine::PlayerPrefs::GetInt(Key("hasTX", id));
     hasJs = engine::PlayerPrefs::GetInt(Key("HasJs", id));
     lastJsTime = engine::PlayerPrefs::GetString(Key("LastJsTime", id));
-    hasJs = OrchardDate(engine::Clock::Now()) == lastJsTime ? 1 : 0;
+    hasJs = WateredToday(lastJsTime) ? 1 : 0;
     if (tx == 0 || tx == 1) hasTx = tx == 1;
 
     bool ripe = currentprogress >= needcount;
@@ -145,7 +158,7 @@ void GuoyuanItem::JsOnClick() {
     engine::PlayerPrefs::SetInt("Energy", BonusView::_wateramount);
     engine::PlayerPrefs::SetInt(Key("JSpro", id), currentprogress);
     engine::PlayerPrefs::SetInt(Key("HasJs", id), 1);
-    engine::PlayerPrefs::SetString(Key("LastJsTime", id), OrchardDate(engine::Clock::Now()));
+    engine::PlayerPrefs::SetString(Key("LastJsTime", id), OrchardDate(GameTime::Now()));
     hasJs = 1;
 }
 

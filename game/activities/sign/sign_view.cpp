@@ -8,6 +8,7 @@
 #include "game/activities/sign/sign_day_item.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/sign_online_reward_tbl.h"
 #include "game/foundation/tables/sign_tbl.h"
@@ -71,7 +72,7 @@ void SignView::BindValue() {
 }
 
 void SignView::ClickSign() {
-    if (!_player || !SignData::IsCanSign(true, engine::Clock::Now(), *_player)) return;
+    if (!_player || !SignData::IsCanSign(true, GameTime::Now(), *_player)) return;
     auto signs = TableManager::GetTable<SignTbl>();
     size_t index = static_cast<size_t>(_player->SignData.GetCurDayNum() - 1);
     if (!signs || index >= signs->list.size()) {

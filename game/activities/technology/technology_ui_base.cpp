@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/sys/clock.h"
 #include "game/activities/list_panel.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/utils.h"
@@ -141,8 +142,7 @@ void TechnologyItem::UpdateTime() {
     }
     TechonologyItemData* entry = Entry();
     if (!entry) return;
-    int64_t remaining =
-        (entry->StartTime - engine::Clock::Now().Ticks) / engine::TimeSpan::TicksPerSecond;
+    int64_t remaining = entry->SecondsLeft(GameTime::NowTicks(), Config->PerNeedTime);
     float need = static_cast<float>(std::max(1, Config->PerNeedTime));
     if (Progress)
         Progress->SetValueWithoutNotify(
@@ -191,7 +191,7 @@ void TechnologyItem::DoStudy() {
         RefreshTimes();
     }
     entry->StartTime =
-        engine::Clock::Now().AddSeconds(static_cast<double>(Config->PerNeedTime)).Ticks;
+        GameTime::Now().AddSeconds(static_cast<double>(Config->PerNeedTime)).Ticks;
     SetItemState(TechnologyItemState::UnderStudy);
     SetShown(LeaveTime, true);
     ScheduleTimer();

@@ -4,6 +4,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/random.h"
 #include "game/data/win_phone_data.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/ad_coin_tbl.h"
 #include "game/foundation/tables/research_tbl.h"
@@ -99,7 +100,7 @@ bool WinPhoneMiscTbl::IsOpen() const {
     auto start = engine::DateTime::Parse(list.front().startTime);
     auto end = engine::DateTime::Parse(list.front().endTime);
     if (!start || !end) return false;
-    engine::DateTime now = engine::Clock::Now();
+    engine::DateTime now = GameTime::Now();
     return *start < now && now < *end;
 }
 

@@ -1,4 +1,5 @@
 #include "game/activities/level_up_reward/level_up_reward_view.h"
+#include "game/foundation/game_time.h"
 #include "game/gameplay/hub/main_page.h"
 
 #include <cmath>
@@ -204,10 +205,10 @@ void MainPage::UpdateRedPoint() {
         sevenClaimable |= goal.Status == 1;
     SetShown(SevenRed, sevenClaimable);
     SetShown(TaskRed, _player->TaskData.ShowRedPoint());
-    SetShown(ExpeditionRed, _player->TechData.HasFinishedStudy(engine::Clock::Now().Ticks));
+    SetShown(ExpeditionRed, _player->TechData.HasFinishedStudy(GameTime::Now().Ticks));
     SetShown(LevelUpRewardRed, HasLevelUpRewardRedPoint(_player->LevelUpRewardData, _player->PlayerLevel));
     SetShown(SignRed, _player->SignData.IsCanOnline() ||
-                          SignData::IsCanSign(false, engine::Clock::Now(), *_player));
+                          SignData::IsCanSign(false, GameTime::Now(), *_player));
 }
 
 // ---------------------------------------------------------------- cash effects

@@ -2,6 +2,7 @@
 #include "capture_server.h"
 #include "devservices/fault.h"
 #include "game/data/cryption.h"
+#include "game/foundation/game_time.h"
 #include "game/platform/net_work.h"
 #include "platform_fixture.h"
 
@@ -386,4 +387,13 @@ TEST_F(DownloadTest, FormPostEscapesValuesInKeyOrder) {
     EXPECT_EQ(req.get_header_value("Content-Type"),
               "application/x-www-form-urlencoded; charset=UTF-8");
     EXPECT_EQ(req.body, "a=%E6%9D%8E%20%E5%9B%9B&b=x%26y%3Dz");
+}
+
+// The game server stamps its answers with its date, and the game's time
+// hears it: from then on a clock set wrongly can be told.
+TEST_F(NetWorkTest, TheServersDateReachesTheGamesTime) {
+    game::GameTime::Forget();
+    ConnectNow();
+    EXPECT_TRUE(game::GameTime::ServerKnown());
+    game::GameTime::Forget();
 }
