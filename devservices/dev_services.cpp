@@ -180,7 +180,7 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     if (!LoadBenefitRows(options.withdrawVideoTableFile, &benefits, error)) return false;
     std::vector<SevenGoalWithDrawItemConfig> prizes;
     if (!LoadSevenPrizes(options.sevenPrizeTableFile, &prizes, error)) return false;
-    auto clock = options.clock ? options.clock : std::make_shared<engine::SystemClock>();
+    clock = options.clock ? options.clock : std::make_shared<engine::SystemClock>();
     game = std::make_unique<GameServer>(db, networkKey, std::move(tiers), std::move(benefits),
                                         clock);
     game->SetSevenPrizes(std::move(prizes));

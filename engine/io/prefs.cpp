@@ -200,6 +200,8 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
         std::string uri = "file:" + UriPath(path) + mode;
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
+            // A running game's commit holds the file for a moment: wait for it.
+            sqlite3_busy_timeout(db, 5000);
             Values read;
             rc = LoadAll(db, read, tolerant);
             if (rc == SQLITE_OK || (tolerant && !read.empty())) {
@@ -210,6 +212,9 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
         }
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
+        // Held by a writer for longer than the wait: reading it as unchanging
+        // could see a commit half made.
+        if ((rc & 0xff) == SQLITE_BUSY) break;
     }
     return rc;
 }

@@ -5,7 +5,6 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/log.h"
-#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/seven_goal_tbl.h"
 #include "game/foundation/tables/seven_goal_with_draw_item_tbl.h"
@@ -25,7 +24,7 @@ void SevenGoalData::Init() {
     CurrentProgress = 0;
     IsEnd = false;
     WithDraws.clear();
-    StartTime = GameTime::Now().ToString("yyyy-MM-dd");
+    StartTime = engine::Clock::Now().ToString("yyyy-MM-dd");
     LastDay = 1;
     CheckTask(1);
     if (auto prizes = TableManager::GetTable<SevenGoalWithDrawItemTbl>())
@@ -38,7 +37,7 @@ int SevenGoalData::NowDay() {
     std::optional<engine::DateTime> start = StartDate(StartTime);
     if (!start) return -1;
     // Whole days, the fraction dropped toward zero.
-    int day = (GameTime::Now() - *start).Days() + 1;
+    int day = (engine::Clock::Now() - *start).Days() + 1;
     if (day < 366) {
         LastDay = day;
         return day;
@@ -124,7 +123,7 @@ int SevenGoalData::GetTaskProgress(int taskType, int day) const {
 int64_t SevenGoalData::CountDownTime() const {
     std::optional<engine::DateTime> start = StartDate(StartTime);
     if (!start) return 0;
-    return (start->AddDays(7) - GameTime::Now()).Ticks / engine::TimeSpan::TicksPerSecond;
+    return (start->AddDays(7) - engine::Clock::Now()).Ticks / engine::TimeSpan::TicksPerSecond;
 }
 
 void SevenGoalData::CheckWithDrawStatus() {

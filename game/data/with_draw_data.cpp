@@ -7,7 +7,6 @@
 #include "game/data/data_hooks.h"
 #include "game/data/live_player.h"
 #include "game/data/player_data.h"
-#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/with_draw_tbl.h"
 
@@ -174,7 +173,7 @@ std::string WithDrawData::YuanbaoRefusal(int id, int count) const {
 bool WithDrawData::DailyGateOpen() const {
     PlayerData* player = LivePlayer();
     if (!player) return false;
-    int today = GameTime::Now().DayOfYear();
+    int today = engine::Clock::Now().DayOfYear();
     int reg = player->getRegisterDataTime().DayOfYear();
     return SetTime != reg && SetTime < today;
 }
@@ -190,13 +189,13 @@ bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
     bool open = DailyGateOpen();
     if (open && holdGate) return true;
     if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
-    SetTime = GameTime::Now().DayOfYear();
+    SetTime = engine::Clock::Now().DayOfYear();
     SaveLivePlayer();
     return open;
 }
 
 void WithDrawData::CloseDailyGate() {
-    SetTime = GameTime::Now().DayOfYear();
+    SetTime = engine::Clock::Now().DayOfYear();
 }
 
 bool WithDrawData::isCanYuanbaoWithDraw(int id, int count) {

@@ -6,6 +6,7 @@
 #include "engine/io/prefs.h"
 #include "game/activities/roulette/roulette_view.h"
 #include "game/cash/get_money_view.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
 #include "game/rewards/ad_reward_view.h"
@@ -101,11 +102,14 @@ TEST_F(RouletteTest, PeriodsBeginAtMidnightNoonAndSixAndResetTheCount) {
         {1, 11, 59, 1, 12, 0, true},    // morning -> noon
         {1, 12, 30, 1, 17, 59, false},  // still the noon period
         {1, 17, 0, 1, 18, 0, true},     // noon -> evening
-        {1, 19, 0, 2, 18, 30, false},   // the next day's evening: no date is kept
+        {1, 19, 0, 2, 18, 30, true},    // the next day's evening: a period of another day
+        {1, 19, 0, 1, 23, 0, false},    // later the same evening
         {1, 19, 0, 2, 9, 0, true},      // the next morning
         {1, 23, 59, 2, 0, 0, true},     // midnight
     };
     for (const auto& c : cases) {
+        // Each case on a clock of its own: the game's time never goes back.
+        engine::PlayerPrefs::DeleteKey(game::GameTime::kSeenKey);
         SetLocalTime(c.lastDay, c.lastHour, c.lastMinute);
         Data() = RouletteData();
         Data().TodayCount = 5;

@@ -127,13 +127,16 @@ TEST_F(SignViewTest, OneSignInADayWhicheverWayTheRewardWasTaken) {
     EXPECT_EQ(Player().SevenGoalDatas.GetTaskProgress(SevenGoalType::Sign, 3), goals);
 }
 
+// The game's time does not go back with the clock: a clock set before the
+// cycle's start neither restarts the cycle nor signs a day twice, and the next
+// real day is the cycle's second.
 TEST_F(SignViewTest, AClockSetBackSignsNoDayTwice) {
     Sign().StartTime = "2026-01-03";
     world.clock().SetLocal(Day(3));
     EXPECT_EQ(SignToday(), 1);
     world.clock().SetLocal(Day(2));
     SignView* view = Open();
-    EXPECT_EQ(Sign().StartTime, "2026-01-02") << "a day before the cycle starts a new one";
+    EXPECT_EQ(Sign().StartTime, "2026-01-03") << "the cycle stays";
     EXPECT_EQ(Sign().GetCurDayNum(), 1);
     EXPECT_FALSE(view->SignButton->interactable);
     view->ClickSign();
@@ -142,13 +145,13 @@ TEST_F(SignViewTest, AClockSetBackSignsNoDayTwice) {
     Open()->ClickSign();
     EXPECT_EQ(CurrentPanel(), "ui_sign") << "the day signed before stays signed";
     world.clock().SetLocal(Day(4));
-    EXPECT_EQ(SignToday(), 3) << "day 3 of the cycle begun on the 2nd";
+    EXPECT_EQ(SignToday(), 2) << "day 2 of the cycle begun on the 3rd";
 
-    // Back to a day of this cycle that was never signed, but before one that was.
-    world.clock().SetLocal(Day(3));
+    // Back to a day before, which was signed or not: nothing more to sign.
+    world.clock().SetLocal(Day(1));
     Open()->ClickSign();
     EXPECT_EQ(CurrentPanel(), "ui_sign");
-    EXPECT_EQ(Sign().SignTimeList.size(), 1u);
+    EXPECT_EQ(Sign().SignTimeList.size(), 2u);
 }
 
 TEST(OnlineFill, QuarterPerStepAndTheWayToTheNextInProportion) {

@@ -31,7 +31,7 @@ TEST_F(SaveToolTest, ListsKeysAndPrintsValuesAsStored) {
     const std::string dir = world.dataDir();
 
     ASSERT_EQ(Run({"prefs", "list", "--data-dir", dir}), 0) << err.str();
-    EXPECT_EQ(out.str(), "Player_tovk\nPublic_tovk\nVersion_tovk\n");
+    EXPECT_EQ(out.str(), "GameTime_seen\nPlayer_tovk\nPublic_tovk\nVersion_tovk\n");
 
     ASSERT_EQ(Run({"prefs", "get", "Player_tovk", "--data-dir=" + dir}), 0) << err.str();
     EXPECT_EQ(out.str(), stored + "\n");
