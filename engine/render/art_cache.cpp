@@ -175,6 +175,11 @@ const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirr
     return &turned_.emplace(key, ArtTexture{target, w, h, false, NewTextureSerial(), {}}).first->second;
 }
 
+bool ArtCache::ClosesItsRoot(const std::string& svg) {
+    size_t end = svg.find_last_not_of(" \t\r\n");
+    return end != std::string::npos && end + 1 >= 6 && svg.compare(end + 1 - 6, 6, "</svg>") == 0;
+}
+
 std::string ArtCache::Sized(const std::string& svg, int width, int height) {
     size_t start = svg.find("<svg");
     if (start == std::string::npos) return svg;
@@ -233,6 +238,13 @@ const std::string* ArtCache::Source(const std::string& path) {
             std::stringstream ss;
             ss << in.rdbuf();
             text = ss.str();
+            // nanosvg draws what it parsed of a cut file, often nothing at all: a
+            // picture must close its root to be drawn.
+            if (!ClosesItsRoot(*text)) {
+                Log::ErrorFormat("render: the picture {0} is cut short (no closing </svg>); its sprite is drawn as a shape",
+                                 path);
+                text.reset();
+            }
         } else {
             Log::ErrorFormat("render: cannot read the picture {0}; its sprite is drawn as a shape", path);
         }

@@ -51,6 +51,8 @@ public:
     const ArtTexture* Turned(const ArtTexture& art, int degrees, bool mirrored);
     static constexpr int kTurnStep = 5;
 
+    // True when the text ends with the closing tag of its root: a file cut short does not.
+    static bool ClosesItsRoot(const std::string& svg);
     // The SVG text with its root's width and height set to the given pixels.
     static std::string Sized(const std::string& svg, int width, int height);
     // Rasterises SVG text into a picture of exactly that size (stretched, or

@@ -44,6 +44,7 @@ protected:
             if (name == "stretchy") look.art = stretchy;
             else if (name == "proportional") look.art = proportional;
             else if (name == "missing") look.art = dir.path() + "/no_such.svg";
+            else if (name == "cut") look.art = Write("cut.svg", std::string(kStretchy).substr(0, std::string(kStretchy).size() - 60));
             else return std::nullopt;
             return look;
         });
@@ -120,6 +121,14 @@ TEST_F(ArtTest, AnUnreadablePictureFallsBackToItsShape) {
     EXPECT_EQ(At(img, 0, 0), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(renderer.LastFrame().shapes, 1u);
     EXPECT_TRUE(world.log().Contains("no_such.svg"));
+}
+
+TEST_F(ArtTest, APictureCutShortFallsBackToItsShape) {
+    Picture("cut", {0, 0}, {100, 100});
+    engine::RgbaImage img = renderer.Capture();
+    EXPECT_EQ(At(img, 0, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(renderer.LastFrame().shapes, 1u);
+    EXPECT_TRUE(world.log().Contains("cut.svg is cut short"));
 }
 
 TEST(ArtCache, SizesThatChangeEveryFrameReuseTheNearestPicture) {
