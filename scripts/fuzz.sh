@@ -16,6 +16,7 @@ for target in "$dir"/*_fuzz; do
   case "$name" in
     table_fuzz) seeds=("$root/assets/Config" "$root/assets/Config_Audit") ;;
     string_table_fuzz) seeds=("$root/assets/Text") ;;
+    table_check_fuzz) seeds=("$root/assets/Config" "$root/assets/Config_Audit" "$root/assets/Text") ;;
     run_tape_fuzz) seeds=("$root/tests/fixtures/tapes") ;;
   esac
   echo "== $name (${seconds}s)"

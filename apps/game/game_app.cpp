@@ -10,6 +10,7 @@
 
 #include "apps/game/ad_overlay.h"
 #include "apps/game/run_recording.h"
+#include "apps/game/tables_command.h"
 #include "devservices/dev_services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
@@ -74,7 +75,10 @@ GameApp::~GameApp() {
 int GameApp::Run() {
     // Damaged content stops the program before a save is opened, with one line
     // that names the file and the problem.
-    if (auto fault = game::StartupCheck::Run(options_.assetsDir, options_.settingsFile)) {
+    std::optional<std::string> fault = game::StartupCheck::Run(options_.assetsDir, options_.settingsFile);
+    // Tables and string tables the game would play wrongly on stop it the same way.
+    if (!fault) fault = TablesCommand::StartFault(options_.assetsDir, options_.settingsFile);
+    if (fault) {
         std::fprintf(stderr, "game: error: %s\n", fault->c_str());
         return game::StartupCheck::kExitStatus;
     }

@@ -1,5 +1,6 @@
 #include "apps/game/tables_command.h"
 
+#include <filesystem>
 #include <iostream>
 #include <set>
 
@@ -33,12 +34,30 @@ int TablesCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
         err << "usage: game tables check [--assets DIR]\n";
         return 2;
     }
-    std::set<std::string> panels;
-    for (const game::PanelEntry& entry : game::PanelCatalogue()) panels.insert(entry.name);
-    std::vector<std::string> problems = game::TableCheck::Run(assets, panels);
+    std::vector<std::string> problems = game::TableCheck::Run(assets, PanelNames());
     for (const std::string& line : problems) out << line << '\n';
     if (problems.empty()) out << "tables: no problems in " << assets << '\n';
     return problems.empty() ? 0 : 1;
+}
+
+std::set<std::string> TablesCommand::PanelNames() {
+    std::set<std::string> panels;
+    for (const game::PanelEntry& entry : game::PanelCatalogue()) panels.insert(entry.name);
+    return panels;
+}
+
+std::optional<std::string> TablesCommand::StartFault(const std::string& assetsDir, const std::string& settingsFile) {
+    game::TableContent content(assetsDir);
+    if (!settingsFile.empty()) content.SetSettingsFile(settingsFile);
+    std::set<std::string> panels = PanelNames();
+    std::vector<std::string> problems = game::TableCheck::Run(content, &panels);
+    if (problems.empty()) return std::nullopt;
+    // The problem's file under the assets folder (a line naming a whole path keeps it).
+    std::string line = (std::filesystem::path(assetsDir) / problems.front()).string();
+    if (problems.size() > 1)
+        line += " (" + std::to_string(problems.size()) + " problems: game tables check --assets " + assetsDir +
+                " lists them)";
+    return line;
 }
 
 }  // namespace app

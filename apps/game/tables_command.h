@@ -4,7 +4,9 @@
 // prints every problem of both table sets and both string tables, one line
 // each ("<file>:<row>: <problem>"), and exits 1 when there is one, 0 when the
 // content is sound, 2 on a usage error.
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ public:
     static bool Handles(int argc, char** argv);
     static int Run(int argc, char** argv);
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+    // The names of the game's panels, which task rows may open.
+    static std::set<std::string> PanelNames();
+    // The game's own start on the check: nothing when the content under
+    // assetsDir (with its settings file, empty for the folder's own) is sound, else one line naming the first problem's file and row
+    // and how many there are.
+    static std::optional<std::string> StartFault(const std::string& assetsDir, const std::string& settingsFile);
 };
 
 }  // namespace app

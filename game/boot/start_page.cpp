@@ -249,8 +249,9 @@ void StartPage::StepUpdateTbl() {
                 _state = State::CheckIP;
                 return;
             }
-            TableManager::ApplyDownload(*bundle);
-            if (auto* dm = DataManager::Instance()) dm->SetVersion(_version->Version);
+            // A refused bundle leaves the version as it was, so the next launch asks again.
+            if (TableManager::ApplyDownload(*bundle))
+                if (auto* dm = DataManager::Instance()) dm->SetVersion(_version->Version);
             _state = State::CheckIP;
         },
         [this] { _state = State::CheckIP; }));

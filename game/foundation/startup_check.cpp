@@ -65,7 +65,9 @@ bool Converts(const std::string& value, SettingType type) {
     }
 }
 
-std::optional<std::string> CheckSettings(const std::filesystem::path& file) {
+}  // namespace
+
+std::optional<std::string> StartupCheck::CheckSettingsFile(const std::filesystem::path& file) {
     std::optional<std::string> text = ReadFile(file);
     if (!text) return Fault(file, "missing or unreadable");
     std::string error;
@@ -79,11 +81,9 @@ std::optional<std::string> CheckSettings(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-std::optional<std::string> CheckConfigTable(const std::filesystem::path& file) {
-    std::optional<std::string> text = ReadFile(file);
-    if (!text) return Fault(file, "missing or unreadable");
+std::optional<std::string> StartupCheck::CheckConfigTable(const std::string& file, const std::string& text) {
     std::string error;
-    auto rows = engine::json::Read<std::vector<ConfigConfig>>(*text, &error);
+    auto rows = engine::json::Read<std::vector<ConfigConfig>>(text, &error);
     if (!rows) return Fault(file, "not a table of key/value rows (" + error + ")");
     for (const RequiredSetting& setting : kRequired) {
         const ConfigConfig* row = nullptr;
@@ -99,18 +99,20 @@ std::optional<std::string> CheckConfigTable(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<std::string> StartupCheck::Run(const std::string& assetsDir,
                                              const std::string& settingsFile) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path root(assetsDir);
     if (!fs::is_directory(root, ec)) return Fault(root, "the assets folder is missing");
-    if (auto fault = CheckSettings(settingsFile.empty() ? root / "settings.json" : fs::path(settingsFile)))
+    if (auto fault = CheckSettingsFile(settingsFile.empty() ? root / "settings.json" : fs::path(settingsFile)))
         return fault;
-    for (const char* folder : {"Config", "Config_Audit"})
-        if (auto fault = CheckConfigTable(root / folder / "Config.json")) return fault;
+    for (const char* folder : {"Config", "Config_Audit"}) {
+        fs::path file = root / folder / "Config.json";
+        std::optional<std::string> text = ReadFile(file);
+        if (!text) return Fault(file, "missing or unreadable");
+        if (auto fault = CheckConfigTable(file.string(), *text)) return fault;
+    }
     for (const char* name : {LocalizationManager::TextName, LocalizationManager::TextAuditName}) {
         fs::path file = root / "Text" / (std::string(name) + ".txt");
         if (!fs::is_regular_file(file, ec)) return Fault(file, "the string table is missing");

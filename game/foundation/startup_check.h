@@ -5,6 +5,7 @@
 // readable, and the shipped string tables. A fault is one line naming the file
 // and the problem, so that the program can stop with it instead of aborting or
 // stalling half-way into a boot that cannot succeed.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ public:
     // "<file>: <problem>". settingsFile empty means <assetsDir>/settings.json.
     static std::optional<std::string> Run(const std::string& assetsDir,
                                           const std::string& settingsFile);
+
+    // The pieces of Run: the settings file, and the text of a settings table
+    // (named file in the fault).
+    static std::optional<std::string> CheckSettingsFile(const std::filesystem::path& file);
+    static std::optional<std::string> CheckConfigTable(const std::string& file, const std::string& text);
 };
 
 }  // namespace game

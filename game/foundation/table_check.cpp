@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -28,6 +29,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     if (!in) return std::nullopt;
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
     return ss.str();
 }
 
@@ -71,8 +73,8 @@ struct LoadedTable {
 // The tables of one set, by table name ("Hero").
 class TableSet {
 public:
-    TableSet(fs::path root, std::string folder, Problems& problems)
-        : _root(std::move(root)), _folder(std::move(folder)), _problems(problems) {}
+    TableSet(const TableContent& content, std::string folder, Problems& problems)
+        : _content(content), _folder(std::move(folder)), _problems(problems) {}
 
     template <class Tbl>
     void Load() {
@@ -80,7 +82,7 @@ public:
         std::string name(cls.substr(0, cls.size() - 3));
         LoadedTable& loaded = _tables[name];
         loaded.file = _folder + "/" + name + ".json";
-        std::optional<std::string> text = ReadFile(_root / loaded.file);
+        std::optional<std::string> text = _content.Read(loaded.file);
         if (!text) {
             _problems.Add(loaded.file, 0, "missing or unreadable");
             return;
@@ -146,7 +148,7 @@ private:
         return it == _tables.end() ? nullptr : &it->second;
     }
 
-    fs::path _root;
+    const TableContent& _content;
     std::string _folder;
     Problems& _problems;
     std::map<std::string, LoadedTable> _tables;
@@ -161,7 +163,7 @@ void LoadAll(TableSet& set) {
 class RowRules {
 public:
     RowRules(const TableSet& set, const std::set<std::string>& sprites,
-             const std::set<std::string>& panels, Problems& problems)
+             const std::set<std::string>* panels, Problems& problems)
         : _set(set), _sprites(sprites), _panels(panels), _problems(problems) {}
 
     void Check() {
@@ -173,6 +175,9 @@ public:
         CheckWeights();
         CheckWithdrawals();
         CheckCounts();
+        CheckTechIds<ShopTbl>();
+        CheckTechIds<TechnologyTbl>();
+        CheckTechIds<TheStudySkillTbl>();
     }
 
 private:
@@ -194,9 +199,17 @@ private:
     }
     template <class Tbl, class V>
     void AtLeast(size_t row, const char* column, V value, V least) {
-        if (value < least)
-            Problem<Tbl>(row, std::string(column) + " is " + std::to_string(value) + ", less than " +
-                                  std::to_string(least));
+        if (value < least) Problem<Tbl>(row, std::string(column) + " is " + Number(value) + ", less than " + Number(least));
+    }
+    template <class V>
+    static std::string Number(V value) {
+        if constexpr (std::is_floating_point_v<V>) {
+            std::ostringstream out;
+            out << value;
+            return out.str();
+        } else {
+            return std::to_string(value);
+        }
     }
     template <class Tbl>
     void Percent(size_t row, const char* column, int value) {
@@ -305,7 +318,7 @@ private:
         Each<TaskTbl>([&](const TaskConfig& t, size_t row) {
             if (!t.preTaskId.empty() && !ids.count(t.preTaskId))
                 Problem<TaskTbl>(row, "preTaskId " + t.preTaskId + " is not a task of the table");
-            if (!t.window.empty() && !_panels.count(t.window))
+            if (_panels && !t.window.empty() && !_panels->count(t.window))
                 Problem<TaskTbl>(row, "window names the panel \"" + t.window + "\", which the game lacks");
             AtLeast<TaskTbl>(row, "needCount", t.needCount, 1);
         });
@@ -340,10 +353,43 @@ private:
         });
     }
 
+    // A payout's code is its row id x 100 + the withdrawal's ordinal, so ids run
+    // 1..99 and no row allows more than 99 withdrawals.
+    static constexpr int kMaxPayoutId = 99;
+
+    template <class Tbl>
+    void PayoutId(size_t row, int id, int withdrawals) {
+        if (id < 1 || id > kMaxPayoutId)
+            Problem<Tbl>(row, "id " + std::to_string(id) + " is outside 1.." + std::to_string(kMaxPayoutId) +
+                                  " (a payout code is id x 100 + the withdrawal's ordinal)");
+        if (withdrawals > kMaxPayoutId)
+            Problem<Tbl>(row, "allows " + std::to_string(withdrawals) + " withdrawals, more than " +
+                                  std::to_string(kMaxPayoutId) + " a payout code can number");
+    }
+
+    // Shop, technology and skill rows are shown as rows 1..N and looked up by
+    // TechID, so the ids run 1..N, each once: a gap is a blank row.
+    template <class Tbl>
+    void CheckTechIds() {
+        const auto* rows = _set.Rows<Tbl>();
+        if (!rows) return;
+        std::set<int> ids;
+        for (size_t i = 0; i < rows->size(); ++i)
+            if (!ids.insert((*rows)[i].TechID).second)
+                Problem<Tbl>(i + 1, "TechID " + std::to_string((*rows)[i].TechID) + " given twice");
+        for (int id = 1; id <= static_cast<int>(rows->size()); ++id)
+            if (!ids.count(id)) {
+                Problem<Tbl>(0, "TechID " + std::to_string(id) + " is missing: the ids must run 1 to " +
+                                    std::to_string(rows->size()));
+                break;
+            }
+    }
+
     void CheckWithdrawals() {
         std::set<int> ids;
         Each<WithDrawTbl>([&](const WithDrawConfig& w, size_t row) {
             if (!ids.insert(w.id).second) Problem<WithDrawTbl>(row, "tier id " + std::to_string(w.id) + " given twice");
+            PayoutId<WithDrawTbl>(row, w.id, w.maxCount);
             if (!(w.amount > 0)) Problem<WithDrawTbl>(row, "amount must be above 0");
             auto costs = IntList(w.costAdCoin), songs = IntList(w.songCount);
             if (!costs) Problem<WithDrawTbl>(row, "costAdCoin must be a comma list of whole numbers");
@@ -370,7 +416,11 @@ private:
                                                   " levels for a maxCount of " + std::to_string(w.maxCount));
             }
         });
+        std::set<int> benefitIds;
         Each<WithDrawVideoTbl>([&](const WithDrawVideoConfig& w, size_t row) {
+            if (!benefitIds.insert(w.id).second)
+                Problem<WithDrawVideoTbl>(row, "daily-benefit id " + std::to_string(w.id) + " given twice");
+            PayoutId<WithDrawVideoTbl>(row, w.id, w.number);
             if (!(w.amount > 0)) Problem<WithDrawVideoTbl>(row, "amount must be above 0");
             Ordered<WithDrawVideoTbl>(row, "randomRatioMin", w.randomRatioMin, "randomRatioMax", w.randomRatioMax);
             AtLeast<WithDrawVideoTbl>(row, "number", w.number, 1);
@@ -398,12 +448,17 @@ private:
             AtLeast<AdCoinTbl>(row, "needNum", r.needNum, 0);
             Ordered<AdCoinTbl>(row, "getNumMin", r.getNumMin, "getNumMax", r.getNumMax);
         });
-        Each<ShopTbl>([&](const ShopConfig& r, size_t row) { AtLeast<ShopTbl>(row, "PerNeedTime", r.PerNeedTime, 0); });
+        Each<ShopTbl>([&](const ShopConfig& r, size_t row) {
+            AtLeast<ShopTbl>(row, "PerNeedTime", r.PerNeedTime, 0);
+            AtLeast<ShopTbl>(row, "AwardCount", r.AwardCount, 0.f);
+        });
         Each<TechnologyTbl>([&](const TechnologyConfig& r, size_t row) {
             AtLeast<TechnologyTbl>(row, "PerNeedTime", r.PerNeedTime, 0);
+            AtLeast<TechnologyTbl>(row, "AwardCount", r.AwardCount, 0);
         });
         Each<TheStudySkillTbl>([&](const TheStudySkillConfig& r, size_t row) {
             AtLeast<TheStudySkillTbl>(row, "PerNeedTime", r.PerNeedTime, 0);
+            AtLeast<TheStudySkillTbl>(row, "AwardCount", r.AwardCount, 0.f);
         });
         Each<LevelUpTbl>([&](const LevelUpConfig& r, size_t row) {
             AtLeast<LevelUpTbl>(row, "LevelUpExp", r.LevelUpExp, 1);
@@ -418,7 +473,7 @@ private:
 
     const TableSet& _set;
     const std::set<std::string>& _sprites;
-    const std::set<std::string>& _panels;
+    const std::set<std::string>* _panels;
     Problems& _problems;
 };
 
@@ -437,14 +492,17 @@ void CompareSets(const TableSet& normal, const TableSet& audit, Problems& proble
     }
 }
 
-std::set<std::string> AtlasSprites(const fs::path& root, Problems& problems) {
+std::set<std::string> AtlasSprites(const TableContent& content, Problems& problems) {
     std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(root / "Atlas", ec)) {
-        if (entry.path().extension() != ".json") continue;
-        std::string file = "Atlas/" + entry.path().filename().string();
+    std::optional<std::vector<std::string>> files = content.Files("Atlas", ".json");
+    if (!files) {
+        problems.Add("Atlas", 0, "the atlas folder is missing");
+        return names;
+    }
+    for (const std::string& name : *files) {
+        std::string file = "Atlas/" + name;
         std::string error;
-        std::optional<std::string> text = ReadFile(entry.path());
+        std::optional<std::string> text = content.Read(file);
         std::optional<SpriteAtlas> atlas = text ? engine::json::Read<SpriteAtlas>(*text, &error) : std::nullopt;
         if (!atlas) {
             problems.Add(file, 0, "not a sprite atlas (" + error + ")");
@@ -452,7 +510,6 @@ std::set<std::string> AtlasSprites(const fs::path& root, Problems& problems) {
         }
         for (const Sprite& s : atlas->sprites) names.insert(s.name);
     }
-    if (ec) problems.Add("Atlas", 0, "the atlas folder is missing");
     return names;
 }
 
@@ -468,10 +525,10 @@ std::string Trimmed(std::string_view s) {
     return b == std::string::npos ? std::string() : std::string(s.substr(b, e - b + 1));
 }
 
-std::optional<StringTable> ReadStringTable(const fs::path& root, const char* name, Problems& problems) {
+std::optional<StringTable> ReadStringTable(const TableContent& content, const char* name, Problems& problems) {
     StringTable table;
     table.file = std::string("Text/") + name + ".txt";
-    std::optional<std::string> text = ReadFile(root / table.file);
+    std::optional<std::string> text = content.Read(table.file);
     if (!text) {
         problems.Add(table.file, 0, "missing or unreadable");
         return std::nullopt;
@@ -494,16 +551,36 @@ std::optional<StringTable> ReadStringTable(const fs::path& root, const char* nam
         }
         if (!table.lines.emplace(key, number).second) problems.Add(table.file, number, "the key " + key + " is set twice");
     }
+    if (table.lines.empty()) problems.Add(table.file, 0, "holds no texts");
     return table;
 }
 
-// The "{N}" argument numbers of a text.
+// The "{N}" argument numbers of a text. A number too long for an int counts as
+// INT_MAX: the check must survive any text a download can bring.
 std::set<int> Arguments(const std::string& value) {
     static const std::regex argument(R"(\{(\d+)(:[^}]*)?\})");
     std::set<int> found;
-    for (auto it = std::sregex_iterator(value.begin(), value.end(), argument); it != std::sregex_iterator(); ++it)
-        found.insert(std::stoi((*it)[1].str()));
+    for (auto it = std::sregex_iterator(value.begin(), value.end(), argument); it != std::sregex_iterator(); ++it) {
+        std::string digits = (*it)[1].str();
+        int number = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        found.insert(ec == std::errc() && end == digits.data() + digits.size() ? number
+                                                                               : std::numeric_limits<int>::max());
+    }
     return found;
+}
+
+// The game formats its texts with at most a few arguments; a higher number is a
+// slip that would show the raw "{N}" on screen.
+constexpr int kMaxArgument = 9;
+
+void CheckArguments(const StringTable& table, Problems& problems) {
+    for (const auto& [key, line] : table.lines) {
+        std::set<int> numbers = Arguments(table.values.at(key));
+        if (!numbers.empty() && *numbers.rbegin() > kMaxArgument)
+            problems.Add(table.file, line,
+                         "the text of " + key + " takes an argument above {" + std::to_string(kMaxArgument) + "}");
+    }
 }
 
 // The audit table replaces the whole string table, so it must know every key.
@@ -524,21 +601,57 @@ void CompareStringTables(const StringTable& normal, const StringTable& audit, Pr
 
 }  // namespace
 
-std::vector<std::string> TableCheck::Run(const std::string& assetsDir, const std::set<std::string>& panelNames) {
-    Problems problems;
-    fs::path root(assetsDir);
+bool TableContent::HasRoot() const {
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) {
-        problems.Add(assetsDir, 0, "the assets folder is missing");
+    return fs::is_directory(_root, ec);
+}
+
+std::optional<std::string> TableContent::Read(const std::string& relPath) const {
+    auto replaced = _replaced.find(relPath);
+    if (replaced != _replaced.end()) return replaced->second;
+    return ReadFile(fs::path(_root) / relPath);
+}
+
+std::optional<std::vector<std::string>> TableContent::Files(const std::string& folder,
+                                                            const std::string& extension) const {
+    std::set<std::string> names;
+    std::error_code ec;
+    bool found = false;
+    for (fs::directory_iterator it(fs::path(_root) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        found = true;
+        if (it->path().extension() == extension) names.insert(it->path().filename().string());
+    }
+    for (const auto& [path, text] : _replaced) {
+        fs::path p(path);
+        if (p.parent_path() == folder && p.extension() == extension) {
+            names.insert(p.filename().string());
+            found = true;
+        }
+    }
+    if (!found && ec) return std::nullopt;
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::vector<std::string> TableCheck::Run(const std::string& assetsDir, const std::set<std::string>& panelNames) {
+    return Run(TableContent(assetsDir), &panelNames);
+}
+
+std::vector<std::string> TableCheck::Run(const TableContent& content, const std::set<std::string>* panelNames) {
+    Problems problems;
+    if (!content.HasRoot()) {
+        problems.Add(content.Root(), 0, "the assets folder is missing");
         return problems.Take();
     }
-    if (std::optional<std::string> fault = StartupCheck::Run(assetsDir, "")) {
+    if (std::optional<std::string> fault = StartupCheck::CheckSettingsFile(content.SettingsFile()))
         problems.AddLine(*fault);  // already "<file>: <problem>"
-    }
-    std::set<std::string> sprites = AtlasSprites(root, problems);
+    std::set<std::string> sprites = AtlasSprites(content, problems);
     std::vector<std::unique_ptr<TableSet>> sets;
     for (const char* folder : kSets) {
-        auto set = std::make_unique<TableSet>(root, folder, problems);
+        std::string configFile = std::string(folder) + "/Config.json";
+        if (std::optional<std::string> text = content.Read(configFile))
+            if (std::optional<std::string> fault = StartupCheck::CheckConfigTable(configFile, *text))
+                problems.AddLine(*fault);
+        auto set = std::make_unique<TableSet>(content, folder, problems);
         LoadAll<AdCoinTbl, BonusTbl, ConfigTbl, EnemyTbl, GuoYuanTbl, HeroTbl, HeroUpgradeTbl, LevelTbl,
                 LevelUpRewardTbl, LevelUpTbl, OnlineRewardTbl, PigLevelTbl, ResearchTbl, ResearchValueTbl,
                 RobotTbl, RouletteTbl, SevenGoalTbl, SevenGoalWithDrawItemTbl, ShopTbl, SignOnlineRewardTbl,
@@ -546,18 +659,17 @@ std::vector<std::string> TableCheck::Run(const std::string& assetsDir, const std
                 WinPhoneRobotConfigTbl, WinPhoneTurntableRewardsTbl, WithDrawTbl, WithDrawVideoTbl,
                 ZhanBuTbl>(*set);
         // A file the game has no table for is never read.
-        for (const auto& entry : fs::directory_iterator(root / folder, ec)) {
-            if (entry.path().extension() != ".json") continue;
-            if (!set->All().count(entry.path().stem().string()))
-                problems.Add(std::string(folder) + "/" + entry.path().filename().string(), 0,
-                             "not a table of the game (never read)");
-        }
+        for (const std::string& name : content.Files(folder, ".json").value_or(std::vector<std::string>{}))
+            if (!set->All().count(fs::path(name).stem().string()))
+                problems.Add(std::string(folder) + "/" + name, 0, "not a table of the game (never read)");
         RowRules(*set, sprites, panelNames, problems).Check();
         sets.push_back(std::move(set));
     }
     CompareSets(*sets[0], *sets[1], problems);
-    auto normal = ReadStringTable(root, LocalizationManager::TextName, problems);
-    auto audit = ReadStringTable(root, LocalizationManager::TextAuditName, problems);
+    auto normal = ReadStringTable(content, LocalizationManager::TextName, problems);
+    auto audit = ReadStringTable(content, LocalizationManager::TextAuditName, problems);
+    if (normal) CheckArguments(*normal, problems);
+    if (audit) CheckArguments(*audit, problems);
     if (normal && audit) CompareStringTables(*normal, *audit, problems);
     return problems.Take();
 }

@@ -3,8 +3,10 @@
 #include <set>
 
 #include "engine/io/prefs.h"
+#include "engine/io/resources.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/res_manager.h"
+#include "game/foundation/table_check.h"
 #include "game/foundation/tables/enemy_tbl.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/tables/level_tbl.h"
@@ -131,7 +133,45 @@ void TableManager::RefreshTbl(const std::string& tblName, const std::string& tbl
     if (tblName == "Level" || tblName == "Hero" || tblName == "Enemy") CheckLevelReferences();
 }
 
-void TableManager::ApplyDownload(const TableJson& bundle) {
+namespace {
+// Where a downloaded item sits in the content: a table replaces its file in both
+// sets (its stored copy is read in either mode), the string table its text.
+std::vector<std::string> ContentFiles(const std::string& name) {
+    if (name == LocalizationManager::TextName) return {"Text/" + name + ".txt"};
+    return {"Config/" + name + ".json", "Config_Audit/" + name + ".json"};
+}
+}  // namespace
+
+std::optional<std::string> TableManager::DownloadProblem(const std::vector<const TableItem*>& items) {
+    // The tables in force: the shipped folder with the copies downloaded before.
+    TableContent inForce(engine::Resources::Root());
+    std::vector<std::string> names{LocalizationManager::TextName};
+    for (const auto& [className, factory] : Factories()) names.push_back(className.substr(0, className.size() - 3));
+    for (const std::string& name : names) {
+        std::string stored = engine::PlayerPrefs::GetString(name);
+        if (!stored.empty())
+            for (const std::string& file : ContentFiles(name)) inForce.Replace(file, stored);
+    }
+    TableContent withBundle = inForce;
+    bool any = false;
+    for (const TableItem* item : items) {
+        bool known = item->TableName == LocalizationManager::TextName ||
+                     Factories().count(GetTblClassName(item->TableName));
+        if (!known) continue;  // stored and reported as before; never read as a table
+        for (const std::string& file : ContentFiles(item->TableName)) withBundle.Replace(file, item->TableValue);
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    // The panels a task opens are checked on the shipped content only.
+    std::vector<std::string> before = TableCheck::Run(inForce, nullptr);
+    std::set<std::string> known(before.begin(), before.end());
+    for (const std::string& problem : TableCheck::Run(withBundle, nullptr))
+        if (!known.count(problem)) return problem;
+    return std::nullopt;
+}
+
+bool TableManager::ApplyDownload(const TableJson& bundle) {
+    std::vector<const TableItem*> items;
     for (const TableItem& item : bundle.TableList) {
         if (item.TableValue.size() > kMaxDownloadedTableBytes) {
             // Neither stored nor applied: the shipped or earlier copy stays in force.
@@ -140,6 +180,17 @@ void TableManager::ApplyDownload(const TableJson& bundle) {
                                      kMaxDownloadedTableBytes);
             continue;
         }
+        items.push_back(&item);
+    }
+    // A set of tables is made to work together: one bad table refuses the whole
+    // download, and the tables in use stay as they are.
+    if (std::optional<std::string> problem = DownloadProblem(items)) {
+        engine::Log::ErrorFormat("downloaded tables refused, the tables in use are kept: {0}",
+                                 engine::Log::Excerpt(*problem, 300));
+        return false;
+    }
+    for (const TableItem* entry : items) {
+        const TableItem& item = *entry;
         engine::PlayerPrefs::SetString(item.TableName, item.TableValue);
         if (item.TableName == LocalizationManager::TextName) {
             // Without a live string table the stored copy is read at its next Init.
@@ -149,6 +200,7 @@ void TableManager::ApplyDownload(const TableJson& bundle) {
             RefreshTbl(item.TableName, item.TableValue);
         }
     }
+    return true;
 }
 
 bool TableManager::ApplyDownloadText(std::string_view bundleJson) {
@@ -158,8 +210,7 @@ bool TableManager::ApplyDownloadText(std::string_view bundleJson) {
         engine::Log::Error("table bundle unreadable: " + error);
         return false;
     }
-    ApplyDownload(*bundle);
-    return true;
+    return ApplyDownload(*bundle);
 }
 
 void TableManager::CheckLevelReferences() {

@@ -4,6 +4,7 @@
 // folder; a downloaded copy kept in the preference store wins over a resource.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,12 +34,15 @@ public:
     static void RefreshTbl(const std::string& tblName, const std::string& tblValue);
     // Applies a downloaded (already deciphered) bundle: each item is stored in the
     // preference store under its name, then the string table or the table is refreshed.
-    static void ApplyDownload(const TableJson& bundle);
+    // A bundle whose tables would add a problem of the table check to the tables in
+    // force is refused whole with an error line naming it: nothing is stored or applied,
+    // and false is returned.
+    static bool ApplyDownload(const TableJson& bundle);
     // The largest table text a download may bring (the shipped ones are some
     // tens of kilobytes); a larger item is skipped with an error line.
     static constexpr size_t kMaxDownloadedTableBytes = 1024 * 1024;
     // Parses deciphered bundle text and applies it; false (logged, nothing applied)
-    // when the text is not a bundle.
+    // when the text is not a bundle or the bundle is refused.
     static bool ApplyDownloadText(std::string_view bundleJson);
 
     template <class T>
@@ -93,6 +97,8 @@ private:
                                             const std::string& errorName);
     // Logs every level row that names an enemy type or hero level no table has.
     static void CheckLevelReferences();
+    // The first problem that the bundle's tables add to the tables in force, if any.
+    static std::optional<std::string> DownloadProblem(const std::vector<const TableItem*>& items);
 
     template <class TTbl>
     static std::string ConfigName() {

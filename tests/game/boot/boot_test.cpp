@@ -36,10 +36,20 @@ std::string ShopTableWithIcon(const std::string& icon) {
     return table;
 }
 
-std::string ShippedStrings() {
-    auto text = engine::Resources::LoadText("Text/zhhans");
-    return text ? *text : std::string();
+// The shipped string table with the text of key replaced.
+std::string ShippedStringsWith(const std::string& key, const std::string& text) {
+    auto shipped = engine::Resources::LoadText("Text/zhhans");
+    std::string table = shipped ? *shipped : std::string();
+    size_t at = table.find("\n" + key + " = ");
+    if (at == std::string::npos) return table;
+    size_t end = table.find('\n', at + 1);
+    table.replace(at + 1, end - at - 1, key + " = " + text);
+    return table;
 }
+
+// Sprites of the atlases other than the offer's own.
+const char* const kBundleIcon = "ui_icon_bl";
+const char* const kSecondBundleIcon = "ui_icon_zhd_1";
 
 }  // namespace
 
@@ -173,24 +183,24 @@ TEST_F(BootTest, NewerTablesAreAppliedAndNotDownloadedAgainAtTheNextLaunch) {
     version.UpdateType = static_cast<int>(game::EUpdateType::Config);
     version.CheckIds = 0;
     services.SetVersion(version);
-    services.SetBundleTables({{"Shop", ShopTableWithIcon("bundle_icon")},
-                              {"zhhans", ShippedStrings() + "\nboot_bundle_text = 新的文字\n"}});
+    services.SetBundleTables({{"Shop", ShopTableWithIcon(kBundleIcon)},
+                              {"zhhans", ShippedStringsWith("net_error", "新的文字")}});
     Launch();
     PressStart();
     ASSERT_TRUE(AwaitMainScene());
-    EXPECT_EQ(ShopIcon(), "bundle_icon");
-    EXPECT_EQ(Localized("boot_bundle_text"), "新的文字");
+    EXPECT_EQ(ShopIcon(), kBundleIcon);
+    EXPECT_EQ(Localized("net_error"), "新的文字");
     EXPECT_EQ(game::DataManager::Instance()->Version(), 2);
     EXPECT_EQ(Downloads(), 3);
 
     // The same description again: the kept tables are used, nothing is fetched.
-    services.SetBundleTables({{"Shop", ShopTableWithIcon("second_bundle_icon")}});
+    services.SetBundleTables({{"Shop", ShopTableWithIcon(kSecondBundleIcon)}});
     Relaunch();
-    EXPECT_EQ(ShopIcon(), "bundle_icon");
-    EXPECT_EQ(Localized("boot_bundle_text"), "新的文字");
+    EXPECT_EQ(ShopIcon(), kBundleIcon);
+    EXPECT_EQ(Localized("net_error"), "新的文字");
     PressStart();
     ASSERT_TRUE(AwaitMainScene());
-    EXPECT_EQ(ShopIcon(), "bundle_icon");
+    EXPECT_EQ(ShopIcon(), kBundleIcon);
     EXPECT_EQ(Downloads(), 2);  // version description and IP answer
 }
 
@@ -201,7 +211,7 @@ TEST_P(BundleFaultTest, AFailedDownloadGoesOnAndIsRetriedAtTheNextLaunch) {
     version.UpdateType = static_cast<int>(game::EUpdateType::Config);
     version.CheckIds = 0;
     services.SetVersion(version);
-    services.SetBundleTables({{"Shop", ShopTableWithIcon("bundle_icon")}});
+    services.SetBundleTables({{"Shop", ShopTableWithIcon(kBundleIcon)}});
     services.SetFault("bundle", *Fault::Parse(GetParam()));
     Launch();
     PressStart();
@@ -213,8 +223,43 @@ TEST_P(BundleFaultTest, AFailedDownloadGoesOnAndIsRetriedAtTheNextLaunch) {
     Relaunch();
     PressStart();
     ASSERT_TRUE(AwaitMainScene());
-    EXPECT_EQ(ShopIcon(), "bundle_icon");
+    EXPECT_EQ(ShopIcon(), kBundleIcon);
     EXPECT_EQ(game::DataManager::Instance()->Version(), 2);
+}
+
+// A download is a set of tables made to work together: one that fails the table
+// check refuses them all, the tables in use stay, and the next launch asks again.
+TEST_F(BootTest, ABundleWithABadTableIsRefusedWholeAndAskedForAgain) {
+    version.Version = 2;
+    version.UpdateType = static_cast<int>(game::EUpdateType::Config);
+    version.CheckIds = 0;
+    services.SetVersion(version);
+    auto hero = engine::Resources::LoadText("Config/Hero");
+    ASSERT_TRUE(hero);
+    struct Case {
+        const char* name;
+        devservices::TableItem bad;
+        const char* problem;
+    } cases[] = {
+        {"a cut table", {"Hero", hero->substr(0, hero->size() / 2)}, "Config/Hero.json: not JSON"},
+        {"a sprite no atlas has", {"Shop", ShopTableWithIcon("no_such_sprite")}, "names the sprite \"no_such_sprite\""},
+        {"an empty string table", {"zhhans", ""}, "Text/zhhans.txt: holds no texts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.SetBundleTables({{"Shop", ShopTableWithIcon(kBundleIcon)},
+                                  {"zhhans", ShippedStringsWith("net_error", "新的文字")},
+                                  c.bad});
+        Relaunch();
+        PressStart();
+        ASSERT_TRUE(AwaitMainScene());
+        EXPECT_TRUE(world.log().ContainsError("downloaded tables refused, the tables in use are kept"));
+        EXPECT_TRUE(world.log().ContainsError(c.problem));
+        EXPECT_EQ(ShopIcon(), kNormalIcon);
+        EXPECT_NE(Localized("net_error"), "新的文字");
+        EXPECT_EQ(game::DataManager::Instance()->Version(), 1);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("Shop"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BundleFaultTest,

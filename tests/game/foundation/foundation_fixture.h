@@ -31,6 +31,25 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
+    // Fills the assets folder with a copy of the shipped content (tables, string
+    // tables, atlases, settings): a download is checked against what is in force.
+    void CopyShippedContent() {
+        namespace fs = std::filesystem;
+        for (const char* folder : {"Config", "Config_Audit", "Text", "Atlas"})
+            fs::copy(fs::path(PROJECT_ASSETS_DIR) / folder, fs::path(assets_.path()) / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(PROJECT_ASSETS_DIR) / "settings.json", fs::path(assets_.path()) / "settings.json",
+                      fs::copy_options::overwrite_existing);
+    }
+    // The text of a shipped resource with the first `from` replaced by `to`.
+    static std::string ShippedWith(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(std::filesystem::path(PROJECT_ASSETS_DIR) / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+
     testsupport::TestWorld world_;
     testsupport::TempDir assets_;
     bool audit_ = false;

@@ -96,11 +96,17 @@ TEST_F(LocalizationTest, DownloadedCopyWinsAndRefreshAndAuditReplaceTheTable) {
 
 TEST_F(LocalizationTest, BundleItemOfTheStringTableRefreshesTheLiveTable) {
     auto* lang = Create();
+    auto shipped = engine::Resources::LoadText("Text/zhhans");
+    ASSERT_TRUE(shipped);
+    std::string text = *shipped + "";
+    size_t at = text.find("net_error = ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find('\n', at) - at, "net_error = 新版");
     game::TableJson bundle;
-    bundle.TableList.push_back({"zhhans", "hello = 新版"});
-    game::TableManager::ApplyDownload(bundle);
-    EXPECT_EQ(lang->GetString("hello"), "新版");
-    EXPECT_EQ(engine::PlayerPrefs::GetString("zhhans"), "hello = 新版");
+    bundle.TableList.push_back({"zhhans", text});
+    EXPECT_TRUE(game::TableManager::ApplyDownload(bundle));
+    EXPECT_EQ(lang->GetString("net_error"), "新版");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("zhhans"), text);
     EXPECT_FALSE(world_.log().ContainsError("zhhansTbl"));
 }
 

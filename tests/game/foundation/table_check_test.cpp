@@ -49,6 +49,7 @@ struct Damage {
     const char* replacement;
     bool all;
     const char* expected;  // the start of the line the check must print
+    bool cut = false;      // the file cut after the line at half its length, in place of the replacement
 };
 
 const Damage kDamages[] = {
@@ -87,6 +88,22 @@ const Damage kDamages[] = {
     {"sets disagree in columns", "Config_Audit/Sign.json", R"("rewardIcon")", R"("rewardPicture")", true,
      "Config_Audit/Sign.json: lacks the column rewardIcon of Config/Sign.json"},
     {"not JSON", "Config/Shop.json", R"(\]\s*$)", "", false, "Config/Shop.json: not JSON"},
+    {"a cut hero table", "Config/Hero.json", "", "", false, "Config/Hero.json: not JSON", true},
+    {"a cut level table", "Config_Audit/Level.json", "", "", false, "Config_Audit/Level.json: not JSON", true},
+    {"an argument number past any int", "Text/zhhans_audit.txt", R"(adcdtiming = [^\n]*)",
+     "adcdtiming = {4294967296}", false, "Text/zhhans_audit.txt:11: the text of adcdtiming takes an argument above {9}"},
+    {"an empty string table", "Text/zhhans.txt", R"([\s\S]+)", "", false, "Text/zhhans.txt: holds no texts"},
+    {"a cut string table", "Text/zhhans.txt", "", "", false, "Text/zhhans.txt: lacks the key", true},
+    {"a withdrawal id of 0", "Config/WithDraw.json", R"("id": 1,)", R"("id": 0,)", false,
+     "Config/WithDraw.json:1: id 0 is outside 1..99"},
+    {"a withdrawal id of 150", "Config_Audit/WithDraw.json", R"("id": 11,)", R"("id": 150,)", false,
+     "Config_Audit/WithDraw.json:6: id 150 is outside 1..99"},
+    {"a daily-benefit id twice", "Config/WithDrawVideo.json", R"("id": 2,)", R"("id": 1,)", false,
+     "Config/WithDrawVideo.json:2: daily-benefit id 1 given twice"},
+    {"a negative skill award", "Config/TheStudySkill.json", R"("AwardCount": [\d.]+)", R"("AwardCount": -5)",
+     false, "Config/TheStudySkill.json:1: AwardCount is -5, less than 0"},
+    {"a gap in technology ids", "Config/Technology.json", R"("TechID": 2,)", R"("TechID": 9,)", false,
+     "Config/Technology.json: TechID 2 is missing"},
 };
 
 class TableCheckDamageTest : public ::testing::TestWithParam<Damage> {};
@@ -101,9 +118,10 @@ TEST_P(TableCheckDamageTest, FindsTheFaultWithItsFileAndRow) {
 
     fs::path file = root / d.file;
     std::string before = Read(file);
-    std::string after = std::regex_replace(before, std::regex(d.pattern), d.replacement,
-                                           d.all ? std::regex_constants::format_default
-                                                 : std::regex_constants::format_first_only);
+    std::string after = d.cut ? before.substr(0, before.rfind('\n', before.size() / 2) + 1)
+                              : std::regex_replace(before, std::regex(d.pattern), d.replacement,
+                                                   d.all ? std::regex_constants::format_default
+                                                         : std::regex_constants::format_first_only);
     ASSERT_NE(before, after) << "the damage did not apply";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
 

@@ -4,7 +4,9 @@
 
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
+#include "game/foundation/config.h"
 #include "game/foundation/tables/all_tables.h"
+#include "engine/io/json.h"
 #include "tests/game/foundation/foundation_fixture.h"
 
 using game::TableManager;
@@ -141,17 +143,16 @@ TEST_F(TableManagerTest, MissingFolderIsLoggedAndRegistersNothing) {
 }
 
 TEST_F(TableManagerTest, DownloadReplacesAtOnceAndWinsAtEveryLaterInitInBothModes) {
-    WriteAsset("Config/Hero.json", kHero);
-    WriteAsset("Config_Audit/Hero.json", kHeroAudit);
+    CopyShippedContent();
     TableManager::Init();
     auto before = TableManager::GetTable<game::HeroTbl>();
 
     game::TableJson bundle;
-    bundle.TableList.push_back({"Hero", R"([{"Level":1,"Name":"new"},{"Level":2},{"Level":3}])"});
-    TableManager::ApplyDownload(bundle);
+    bundle.TableList.push_back({"Hero", ShippedWith("Config/Hero.json", "新兵1星", "new")});
+    EXPECT_TRUE(TableManager::ApplyDownload(bundle));
     EXPECT_EQ(engine::PlayerPrefs::GetString("Hero"), bundle.TableList[0].TableValue);
-    EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.size(), 3u);
-    EXPECT_EQ(before->list.size(), 2u);  // holders of the old table keep the old rows
+    EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list[0].Name, "new");
+    EXPECT_EQ(before->list[0].Name, "新兵1星");  // holders of the old table keep the old rows
 
     for (bool audit : {false, true}) {
         audit_ = audit;
@@ -161,15 +162,51 @@ TEST_F(TableManagerTest, DownloadReplacesAtOnceAndWinsAtEveryLaterInitInBothMode
 }
 
 TEST_F(TableManagerTest, BundleTextIsParsedAndAppliedInOrder) {
-    WriteAsset("Config/Hero.json", kHero);
+    CopyShippedContent();
     TableManager::Init();
-    EXPECT_TRUE(TableManager::ApplyDownloadText(
-        R"({"TableList":[{"TableName":"Hero","TableValue":"[{\"Level\":5}]"},)"
-        R"({"TableName":"Config","TableValue":"[{\"key\":\"MaxEnergy\",\"value\":\"9\"}]"}]})"));
-    EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.at(0).Level, 5);
-    EXPECT_TRUE(TableManager::HasTable("ConfigTbl"));
+    game::TableJson bundle;
+    bundle.TableList.push_back({"Hero", ShippedWith("Config/Hero.json", "新兵1星", "first")});
+    bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "100")",
+                                                      R"("key": "MaxEnergy", "value": "9")")});
+    EXPECT_TRUE(TableManager::ApplyDownloadText(engine::json::Write(bundle)));
+    EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.at(0).Name, "first");
+    EXPECT_EQ(game::Config::Get<int>("MaxEnergy"), 9);
     EXPECT_FALSE(TableManager::ApplyDownloadText("not a bundle"));
     EXPECT_TRUE(world_.log().ContainsError("table bundle unreadable"));
+}
+
+// Tables are made to work together: a bundle with one table that the table check
+// faults is refused whole, nothing stored, and the tables in use stay.
+TEST_F(TableManagerTest, ABundleThatAddsAProblemIsRefusedWhole) {
+    CopyShippedContent();
+    TableManager::Init();
+    struct Case {
+        const char* name;
+        game::TableItem bad;
+        const char* problem;
+    } cases[] = {
+        {"rows that do not parse", {"Level", "[{\"id\": 1,"}, "Config/Level.json: not JSON"},
+        {"a level naming a missing hero level",
+         {"Level", ShippedWith("Config/Level.json", R"("level": 1,)", R"("level": 99,)")},
+         "hero level 99 is not in the hero table"},
+        {"a negative skill award",
+         {"TheStudySkill", ShippedWith("Config/TheStudySkill.json", R"("AwardCount": 10.0)", R"("AwardCount": -10)")},
+         "AwardCount is -10, less than 0"},
+        {"a string table without texts", {"zhhans", "// nothing\n"}, "Text/zhhans.txt: holds no texts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_.log().Clear();
+        game::TableJson bundle;
+        bundle.TableList.push_back({"Hero", ShippedWith("Config/Hero.json", "新兵1星", "new")});
+        bundle.TableList.push_back(c.bad);
+        EXPECT_FALSE(TableManager::ApplyDownload(bundle));
+        EXPECT_TRUE(world_.log().ContainsError("downloaded tables refused, the tables in use are kept"));
+        EXPECT_TRUE(world_.log().ContainsError(c.problem));
+        EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list[0].Name, "新兵1星");
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("Hero"));
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(c.bad.TableName));
+    }
 }
 
 TEST_F(TableManagerTest, DownloadOfAnUnknownTableIsStoredAndLogged) {
@@ -185,11 +222,10 @@ TEST_F(TableManagerTest, DownloadOfAnUnknownTableIsStoredAndLogged) {
 }
 
 TEST_F(TableManagerTest, DownloadedTablesPastTheSizeLimitAreNeitherStoredNorApplied) {
-    WriteAsset("Config/Hero.json", kHero);
-    TableManager::Init();
-    // A valid table padded with white space to the size asked for.
+    CopyShippedContent();
+    // The shipped table with another first name, padded with white space to the size asked for.
     auto padded = [](size_t size) {
-        std::string table = R"([{"Level":1,"Name":"big"}])";
+        std::string table = ShippedWith("Config/Hero.json", "新兵1星", "big");
         return table + std::string(size - table.size(), ' ');
     };
     struct Case {
@@ -199,17 +235,19 @@ TEST_F(TableManagerTest, DownloadedTablesPastTheSizeLimitAreNeitherStoredNorAppl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         engine::PlayerPrefs::DeleteKey("Hero");
+        engine::PlayerPrefs::DeleteKey("Config");
         TableManager::Init();
         game::TableJson bundle;
         bundle.TableList.push_back({"Hero", padded(c.size)});
-        bundle.TableList.push_back({"Config", R"([{"key":"MaxEnergy","value":"9"}])"});
+        bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "100")",
+                                                          R"("key": "MaxEnergy", "value": "9")")});
         TableManager::ApplyDownload(bundle);
-        EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.size(), c.applied ? 1u : 2u);
+        EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list[0].Name, c.applied ? "big" : "新兵1星");
         EXPECT_EQ(engine::PlayerPrefs::HasKey("Hero"), c.applied);
         EXPECT_EQ(world_.log().ContainsError("downloaded table Hero is " + std::to_string(c.size) +
                                              " bytes, more than the 1048576 a table may hold; skipped"),
                   !c.applied);
-        EXPECT_TRUE(TableManager::HasTable("ConfigTbl")) << "the rest of the bundle applies";
+        EXPECT_EQ(game::Config::Get<int>("MaxEnergy"), 9) << "the rest of the bundle applies";
     }
 }
 

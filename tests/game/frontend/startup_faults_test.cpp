@@ -32,6 +32,12 @@ void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The file as a download cut half-way leaves it.
+void Cut(const fs::path& path) {
+    std::string text = ReadText(path);
+    Write(path, text.substr(0, text.size() / 2));
+}
+
 TEST(StartupFaults, EndWithOneLineNamingTheFileAndNoSaveIsOpened) {
     struct Case {
         const char* name;
@@ -74,6 +80,16 @@ TEST(StartupFaults, EndWithOneLineNamingTheFileAndNoSaveIsOpened) {
          "Config_Audit/Config.json", "the required setting LevelRewardCoe is missing"},
         {"no string table", [](const fs::path& a) { fs::remove(a / "Text" / "zhhans.txt"); }, "Text/zhhans.txt",
          "the string table is missing"},
+        // The table check of the shipped content: a game on these would play stuck or show raw keys.
+        {"a cut hero table", [](const fs::path& a) { Cut(a / "Config" / "Hero.json"); }, "Config/Hero.json",
+         "not JSON"},
+        {"a cut level table", [](const fs::path& a) { Cut(a / "Config" / "Level.json"); }, "Config/Level.json",
+         "not JSON"},
+        {"an empty string table", [](const fs::path& a) { Write(a / "Text" / "zhhans.txt", ""); },
+         "Text/zhhans.txt", "holds no texts"},
+        {"a garbled string table",
+         [](const fs::path& a) { Write(a / "Text" / "zhhans_audit.txt", "\x01\x7f\xfe garbage\n"); },
+         "Text/zhhans_audit.txt:1", "not a \"key = value\" line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
