@@ -193,6 +193,11 @@ std::string UriPath(const std::string& path) {
 // Reads the file without writing anything next to it: read-only, and failing
 // that (a WAL file whose index cannot be made in a read-only folder) as an
 // unchanging file. The SQLite code of the last error.
+// How long a read-only look waits for a commit of the game in progress.
+constexpr int kLookBusyMillis = 5000;
+
+int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error);
+
 int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string& error) {
     int rc = SQLITE_CANTOPEN;
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
@@ -200,10 +205,22 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
         std::string uri = "file:" + UriPath(path) + mode;
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
-            // A running game's commit holds the file for a moment: wait for it.
-            sqlite3_busy_timeout(db, 5000);
+            sqlite3_extended_result_codes(db, 1);
+            // A look while the game commits waits for the commit to end: read
+            // without the lock (the fallback below), a commit in the middle of
+            // writing its pages would be seen, and a kill then rolls it back.
+            sqlite3_busy_timeout(db, kLookBusyMillis);
             Values read;
             rc = LoadAll(db, read, tolerant);
+            if ((rc & 0xff) == SQLITE_BUSY || rc == SQLITE_READONLY_ROLLBACK) {
+                error = sqlite3_errmsg(db);
+                sqlite3_close_v2(db);
+                // A commit cut off by a kill left its journal: the file holds part
+                // of it, and the game's next open plays the journal back. The look
+                // reads what that open will load.
+                if (rc == SQLITE_READONLY_ROLLBACK) return LoadWithJournalPlayedBack(path, values, tolerant, error);
+                return rc;
+            }
             if (rc == SQLITE_OK || (tolerant && !read.empty())) {
                 values = std::move(read);
                 sqlite3_close_v2(db);
@@ -216,6 +233,34 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
         // could see a commit half made.
         if ((rc & 0xff) == SQLITE_BUSY) break;
     }
+    return rc;
+}
+
+// Copies the store and its journal to a folder of their own, opens the copy for
+// writing (which plays the journal back there) and reads it: nothing is written
+// beside the store itself.
+int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error) {
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec) / ("prefs-look-" + Device::NewGuid());
+    fs::create_directories(dir, ec);
+    fs::path copy = dir / "prefs.db";
+    int rc = SQLITE_CANTOPEN;
+    if (!ec && fs::copy_file(path, copy, ec) && fs::copy_file(path + "-journal", copy.string() + "-journal", ec)) {
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            Values read;
+            rc = LoadAll(db, read, tolerant);
+            if (rc == SQLITE_OK || (tolerant && !read.empty())) values = std::move(read);
+            else error = sqlite3_errmsg(db);
+        } else {
+            error = sqlite3_errstr(rc);
+        }
+        sqlite3_close_v2(db);
+    } else {
+        error = "cannot copy the store to play its journal back: " + ec.message();
+    }
+    fs::remove_all(dir, ec);
     return rc;
 }
 

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -554,4 +556,49 @@ TEST_F(PrefsTest, EveryFinishedSetSurvivesAKill) {
         PlayerPrefs::Close();
         EXPECT_EQ(QueryFile("PRAGMA integrity_check"), "ok");
     }
+}
+
+// A kill in the middle of a commit leaves part of it in the file and the old
+// pages in the journal. A look then must read what the game's next open loads
+// (the journal played back), never the half-written commit, and write nothing
+// beside the store.
+TEST_F(PrefsTest, ALookAtACommitCutOffReadsTheStateTheGameWillLoad) {
+    ASSERT_TRUE(PlayerPrefs::SetString("record", "stored"));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(PlayerPrefs::SetString("pad" + std::to_string(i), std::string(2000, 'p')));
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    PlayerPrefs::Close();
+
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A transaction whose pages spill into the file before it commits (a
+        // one-page cache), then the end of the process without a commit.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((dir_ / "prefs.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(2);
+        for (const char* sql : {"PRAGMA cache_size=1", "BEGIN",
+                                "UPDATE prefs SET value = 'half-written' WHERE CAST(key AS TEXT) = 'record'",
+                                "UPDATE prefs SET value = zeroblob(2000) WHERE CAST(key AS TEXT) LIKE 'pad%'"})
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+
+    auto listing = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    const auto journalSize = fs::file_size(dir_ / "prefs.db-journal");
+    ASSERT_TRUE(PlayerPrefs::OpenFile((dir_ / "prefs.db").string()));
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "stored");
+    PlayerPrefs::Close();
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(fs::file_size(dir_ / "prefs.db-journal"), journalSize) << "the journal is left for the game";
+
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "stored");
 }
