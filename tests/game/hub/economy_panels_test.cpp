@@ -407,6 +407,13 @@ TEST_F(EconomyPanelsTest, OrchardWatersOnceADayAndRipensAfterItsCount) {
     tree->JsOnClick();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Energy"), 70) << "once a day";
     EXPECT_EQ(engine::PlayerPrefs::GetString("LastJsTime7"), OrchardDate(engine::Clock::Now()));
+    // The clock set back a day waters nothing more.
+    world.clock().Advance(-24 * 3600);
+    world.Step();
+    EXPECT_TRUE(Shown(tree->zhihui));
+    tree->JsOnClick();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Energy"), 70) << "the clock set back";
+    world.clock().Advance(24 * 3600);
 
     world.clock().Advance(24 * 3600);
     world.Step();
