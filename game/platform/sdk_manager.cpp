@@ -19,6 +19,7 @@
 #include "game/platform/net_work.h"
 #include "game/platform/sdk_hooks.h"
 #include "game/ui/tips_view.h"
+#include "game/ui/ui_hooks.h"
 
 namespace game {
 
@@ -66,6 +67,19 @@ void SDKManager::OnSingletonAwake() {
     };
     DataHooks::GetVersion = [] { return Instance() ? Instance()->GetVersion() : 0; };
     DataHooks::InAudit = [] { return Instance() && Instance()->InAudit(); };
+    // The panel layer asks for its ads and click reports through these.
+    UiHooks::CloseAds = [] {
+        if (auto* sdk = Instance()) {
+            sdk->CloseFeedAd();
+            sdk->CloseBannerAd();
+        }
+    };
+    UiHooks::UIEvent = [](const std::string& panel, const std::string& button) {
+        if (auto* sdk = Instance()) sdk->UIEvent(panel, button);
+    };
+    UiHooks::PlayFeedAd = [](std::function<void()> before, std::function<void()> after) {
+        if (auto* sdk = Instance()) sdk->PlayFeedAd(std::move(before), std::move(after));
+    };
     TableManager::SetAuditQuery([] { return Instance() && Instance()->InAudit(); });
     RegisterMessage("PlayVideoCallBack", [this](const std::string& s) { PlayVideoCallBack(s); });
     RegisterMessage("PlayFullScreenCallBack", [this](const std::string& s) { PlayFullScreenCallBack(s); });

@@ -6,7 +6,7 @@
 #include "game/data/data_hooks.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/localization_manager.h"
-#include "game/platform/sdk_manager.h"
+#include "game/ui/ui_hooks.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -126,10 +126,9 @@ void TipsPage::Init() {
 
 void TipsPage::OnEnter(const UIArgs& args) {
     if (DesLabel) DesLabel->text = UIArg<std::string>(args, 0);
-    auto* sdk = SDKManager::Instance();
-    if (!sdk) return;
+    if (!UiHooks::PlayFeedAd) return;
     engine::Ref<TipsPage> self = ref<TipsPage>();
-    sdk->PlayFeedAd(
+    UiHooks::PlayFeedAd(
         [self] {
             TipsPage* p = self.get();
             if (!p) return;

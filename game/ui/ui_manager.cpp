@@ -4,8 +4,8 @@
 #include "engine/ui/widgets.h"
 #include "game/data/data_hooks.h"
 #include "game/foundation/audio_manager.h"
-#include "game/platform/sdk_manager.h"
 #include "game/ui/panel_motion.h"
+#include "game/ui/ui_hooks.h"
 
 namespace game {
 
@@ -47,10 +47,7 @@ UIBase* UIManager::Find(const std::string& uiName) const {
 }
 
 void UIManager::CloseAds() {
-    if (auto* sdk = SDKManager::Instance()) {
-        sdk->CloseFeedAd();
-        sdk->CloseBannerAd();
-    }
+    if (UiHooks::CloseAds) UiHooks::CloseAds();
 }
 
 void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
@@ -123,8 +120,7 @@ void UIManager::AddEventButton(engine::GameObject* root, const std::string& view
         std::string view = viewName;
         button->onClick.AddListener([self, view] {
             engine::GameObject* obj = self.get();
-            auto* sdk = SDKManager::Instance();
-            if (obj && sdk) sdk->UIEvent(WithoutClone(view), WithoutClone(obj->name()));
+            if (obj && UiHooks::UIEvent) UiHooks::UIEvent(WithoutClone(view), WithoutClone(obj->name()));
         });
     });
 }
