@@ -7,8 +7,8 @@
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/utils.h"
-#include "game/gameplay/grid/package_item_container.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_hooks.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
 #include "game/ui/reveal_countdown.h"
@@ -62,8 +62,8 @@ void GetMoneyView::OnEnter(const UIArgs& args) {
 }
 
 int GetMoneyView::BagCount(const PlayerData& player) {
-    auto* grid = PackageItemContainer::Instance();
-    if (grid && grid->CellCount() > 0) return grid->GetBagCount();
+    if (RewardHooks::GridBagCount)
+        if (std::optional<int> onGrid = RewardHooks::GridBagCount()) return *onGrid;
     int bags = 0;
     for (const PackageData& cell : player.ItemDatas)
         bags += cell.itemData.ItemType == ItemType::Bag;

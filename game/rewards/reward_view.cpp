@@ -2,8 +2,8 @@
 
 #include "game/foundation/config.h"
 #include "game/foundation/utils.h"
-#include "game/gameplay/hub/main_page.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_hooks.h"
 
 namespace game {
 
@@ -93,18 +93,7 @@ void RewardView::Close() {
     glm::vec3 from = ItemIcon ? ItemIcon->transform().position() : glm::vec3(0.f);
     std::string sprite = ItemIcon ? ItemIcon->sprite : std::string();
     rewards::CloseUI();
-    auto* hub = MainPage::Instance();
-    if (type == ERewardType::Money && hub) {
-        hub->ShowFlyRed();
-        hub->ShowJumpMoney(num, EGetMoneyType::Board, false);
-    }
-    if (hub) {
-        engine::GameObject* counter = type == ERewardType::Money    ? (rewards::InAudit() ? hub->FlyEndPoint : hub->MoneyIcon)
-                                      : type == ERewardType::Gold   ? hub->GoldIcon
-                                      : type == ERewardType::Energy ? hub->EnergyIcon
-                                                                    : nullptr;
-        if (counter && !sprite.empty()) hub->FlyToCounter(sprite, from, counter);
-    }
+    if (RewardHooks::RewardClosed) RewardHooks::RewardClosed(type, num, from, sprite);
     if (back) back();
 }
 

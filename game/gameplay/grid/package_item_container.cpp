@@ -5,13 +5,23 @@
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/grid/grid_support.h"
 #include "game/gameplay/grid/package_item.h"
+#include "game/rewards/reward_hooks.h"
 #include "game/rewards/reward_support.h"
 
 namespace game {
 
 PackageItemContainer* PackageItemContainer::Instance() {
-    static PackageItemContainer container;
-    return &container;
+    static PackageItemContainer* container = [] {
+        static PackageItemContainer one;
+        // The cash popups ask for the bags on the grid through this.
+        RewardHooks::GridBagCount = []() -> std::optional<int> {
+            PackageItemContainer* grid = Instance();
+            if (grid->CellCount() == 0) return std::nullopt;
+            return grid->GetBagCount();
+        };
+        return &one;
+    }();
+    return container;
 }
 
 void PackageItemContainer::Init(const std::vector<PackageItem*>& cells) {

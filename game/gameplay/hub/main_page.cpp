@@ -20,6 +20,7 @@
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/jump_money.h"
 #include "game/platform/sdk_manager.h"
+#include "game/rewards/reward_hooks.h"
 #include "game/rewards/reward_support.h"
 #include "game/ui/layout.h"
 #include "game/ui/ui_manager.h"
@@ -55,10 +56,25 @@ constexpr float kBumpSeconds = 0.25f;
 }  // namespace
 
 void MainPage::OnSingletonAwake() {
+    RewardHooks::RewardClosed = [](ERewardType type, int num, glm::vec3 from, const std::string& sprite) {
+        if (auto* hub = Instance()) hub->ShowRewardArrival(type, num, from, sprite);
+    };
     UIManager::AddEventButton(gameObject(), gameObject()->name());
     _flyReds.clear();
     BindButtons();
     if (FlyReward) FlyReward->Hide();
+}
+
+void MainPage::ShowRewardArrival(ERewardType type, int num, glm::vec3 from, const std::string& sprite) {
+    if (type == ERewardType::Money) {
+        ShowFlyRed();
+        ShowJumpMoney(num, EGetMoneyType::Board, false);
+    }
+    engine::GameObject* counter = type == ERewardType::Money    ? (rewards::InAudit() ? FlyEndPoint : MoneyIcon)
+                                  : type == ERewardType::Gold   ? GoldIcon
+                                  : type == ERewardType::Energy ? EnergyIcon
+                                                                : nullptr;
+    if (counter && !sprite.empty()) FlyToCounter(sprite, from, counter);
 }
 
 void MainPage::BindButtons() {

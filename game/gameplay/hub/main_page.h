@@ -17,6 +17,7 @@
 #include "game/data/player_data.h"
 #include "game/foundation/singleton_behaviour.h"
 #include "game/foundation/tables/online_reward_tbl.h"
+#include "game/rewards/reward_types.h"
 
 namespace game {
 
@@ -105,6 +106,9 @@ public:
     // A few pictures of a reward fly from a world point to the counter's icon,
     // which bumps as they land. Only a picture: the reward is already added.
     void FlyToCounter(const std::string& sprite, glm::vec3 from, engine::GameObject* counterIcon);
+    // A closed reward notice's prize arriving: for money the counter's glow and
+    // the jumping amount, then the prize's picture flying to its counter.
+    void ShowRewardArrival(ERewardType type, int num, glm::vec3 from, const std::string& sprite);
     static constexpr int FlyToCounterPictures = 5;
     static constexpr float FlyToCounterSeconds = 0.6f;
     // The stage label from the player record's GameLevel.
