@@ -3,7 +3,6 @@
 
 #include "engine/sys/clock.h"
 #include "engine/sys/random.h"
-#include "game/data/win_phone_data.h"
 #include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/ad_coin_tbl.h"
@@ -144,62 +143,23 @@ const std::vector<const WinPhoneTurntableRewardsConfig*>& WinPhoneTurntableRewar
     return it == map.end() ? none : it->second;
 }
 
-bool WinPhoneTurntableRewardsTbl::ChipIsFull(const WinPhoneTurntableRewardsConfig& row,
-                                             const WinPhoneData& data) {
+bool WinPhoneTurntableRewardsTbl::ChipsAtCap(const WinPhoneTurntableRewardsConfig& row,
+                                             int heldChips, int signCount) {
     auto misc = TableManager::GetTable<WinPhoneMiscTbl>();
     if (!misc || misc->list.empty()) return false;
     const WinPhoneMiscConfig& settings = misc->list.front();
-    if (row.rewardType == WinPhoneMiscTbl::MONEY)
-        return data.RMBChipCount + row.count >= settings.RMBChipMax;
+    if (row.rewardType == WinPhoneMiscTbl::MONEY) return heldChips + row.count >= settings.RMBChipMax;
     if (row.rewardType < WinPhoneMiscTbl::PHONE_CHIP_1 || row.rewardType > WinPhoneMiscTbl::PHONE_CHIP_2)
         return false;
-    return data.ChipCount(row.rewardType) + row.count - misc->GetSignPhoneCount(data.HasSignCount) >=
-           settings.huaWeiChipMax;
+    return heldChips + row.count - misc->GetSignPhoneCount(signCount) >= settings.huaWeiChipMax;
 }
 
-std::map<int, const WinPhoneTurntableRewardsConfig*> WinPhoneTurntableRewardsTbl::TurntableRewardKeys(
-    const WinPhoneData& data) {
-    // Rows laid end to end by weight: each key is the running total up to its row.
-    // A row whose key is already taken (weight 0) takes the place of the one there.
-    std::map<int, const WinPhoneTurntableRewardsConfig*> byKey;
-    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
-        if (ChipIsFull(*row, data)) continue;
-        int drawn = data.DrawCount(row->rewardIndex);
-        if (row->maxDrawCount >= 0 && drawn >= row->maxDrawCount) continue;
-        int key = (byKey.empty() ? 0 : byKey.rbegin()->first) + row->weight;
-        byKey[key] = row;
-    }
-    return byKey;
-}
-
-const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::RandomTurntableReward(
-    const WinPhoneData& data) {
-    auto byKey = TurntableRewardKeys(data);
+const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::DrawByKey(
+    const std::map<int, const WinPhoneTurntableRewardsConfig*>& byKey) {
     if (byKey.empty()) return nullptr;
     // The roll includes both ends, so the first row's share is one larger than its weight.
     auto it = byKey.lower_bound(RandomRange(0, byKey.rbegin()->first));
     return it == byKey.end() ? nullptr : it->second;
-}
-
-const WinPhoneTurntableRewardsConfig* WinPhoneTurntableRewardsTbl::FallbackReward(
-    const WinPhoneData& data) {
-    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound))
-        if (row->rewardType == WinPhoneMiscTbl::MONEY) return row;
-    return nullptr;
-}
-
-bool WinPhoneTurntableRewardsTbl::UpdateTurntableRewardPoolRound(WinPhoneData& data) {
-    GetTurntableRewardsMap();  // settles MAX_ROUND
-    if (data.CurrentRound >= WinPhoneMiscTbl::MAX_ROUND || data.DrawCountList.empty()) return false;
-    for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
-        if (row->maxDrawCount == 0 || ChipIsFull(*row, data)) continue;
-        // A row without a limit counts as used up once it has been drawn.
-        int drawn = data.DrawCount(row->rewardIndex);
-        bool seen = false;
-        for (const WinPhoneDrawCount& entry : data.DrawCountList) seen |= entry.Id == row->rewardIndex;
-        if (!seen || drawn < row->maxDrawCount) return false;
-    }
-    return data.UpdateRewardPool();
 }
 
 const std::vector<int>& WithDrawConfig::CostList() const {

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "game/foundation/table_class.h"
+#include "game/foundation/tables/win_phone_misc_tbl.h"
 
 namespace game {
-
-struct WinPhoneData;
 
 struct WinPhoneTurntableRewardsConfig {
     int round = 0;
@@ -31,25 +30,74 @@ public:
     // WinPhoneMiscTbl to the highest round found.
     const std::map<int, std::vector<const WinPhoneTurntableRewardsConfig*>>&
     GetTurntableRewardsMap();
+    // The draw reads the player's lottery state (the record's WinPhoneData, which
+    // lives above the tables): State has ChipCount(rewardType), HasSignCount,
+    // CurrentRound, DrawCount(rewardIndex), DrawCountList (entries with an Id) and
+    // UpdateRewardPool().
+
     // Whether the row's chips would reach their cap (MONEY: RMBChipMax; the other
     // chips: huaWeiChipMax, less the chips of the sign-ins made).
-    static bool ChipIsFull(const WinPhoneTurntableRewardsConfig& row, const WinPhoneData& data);
+    template <class State>
+    static bool ChipIsFull(const WinPhoneTurntableRewardsConfig& row, const State& data) {
+        return ChipsAtCap(row, data.ChipCount(row.rewardType), data.HasSignCount);
+    }
+    // The same for a row given the chips of its kind held and the sign-ins made.
+    static bool ChipsAtCap(const WinPhoneTurntableRewardsConfig& row, int heldChips, int signCount);
+
     // The current round's rows neither full nor used up, each under the running
     // total of the weights up to it (the draw takes the first key >= its roll).
-    std::map<int, const WinPhoneTurntableRewardsConfig*> TurntableRewardKeys(const WinPhoneData& data);
+    template <class State>
+    std::map<int, const WinPhoneTurntableRewardsConfig*> TurntableRewardKeys(const State& data) {
+        // Rows laid end to end by weight: each key is the running total up to its row.
+        // A row whose key is already taken (weight 0) takes the place of the one there.
+        std::map<int, const WinPhoneTurntableRewardsConfig*> byKey;
+        for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
+            if (ChipIsFull(*row, data)) continue;
+            int drawn = data.DrawCount(row->rewardIndex);
+            if (row->maxDrawCount >= 0 && drawn >= row->maxDrawCount) continue;
+            int key = (byKey.empty() ? 0 : byKey.rbegin()->first) + row->weight;
+            byKey[key] = row;
+        }
+        return byKey;
+    }
     // One prize of the current round by weight among the rows neither full nor
     // used up; nullptr when there is none.
-    const WinPhoneTurntableRewardsConfig* RandomTurntableReward(const WinPhoneData& data);
+    template <class State>
+    const WinPhoneTurntableRewardsConfig* RandomTurntableReward(const State& data) {
+        return DrawByKey(TurntableRewardKeys(data));
+    }
     // The current round's first MONEY row, the prize when nothing else is left.
-    const WinPhoneTurntableRewardsConfig* FallbackReward(const WinPhoneData& data);
+    template <class State>
+    const WinPhoneTurntableRewardsConfig* FallbackReward(const State& data) {
+        for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound))
+            if (row->rewardType == WinPhoneMiscTbl::MONEY) return row;
+        return nullptr;
+    }
     // Moves the pool to the next round once every limited row of the current
     // one has been drawn to its limit; true when it moved.
-    bool UpdateTurntableRewardPoolRound(WinPhoneData& data);
+    template <class State>
+    bool UpdateTurntableRewardPoolRound(State& data) {
+        GetTurntableRewardsMap();  // settles MAX_ROUND
+        if (data.CurrentRound >= WinPhoneMiscTbl::MAX_ROUND || data.DrawCountList.empty())
+            return false;
+        for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
+            if (row->maxDrawCount == 0 || ChipIsFull(*row, data)) continue;
+            // A row without a limit counts as used up once it has been drawn.
+            int drawn = data.DrawCount(row->rewardIndex);
+            bool seen = false;
+            for (const auto& entry : data.DrawCountList) seen |= entry.Id == row->rewardIndex;
+            if (!seen || drawn < row->maxDrawCount) return false;
+        }
+        return data.UpdateRewardPool();
+    }
     // The current round's rows in cell order (empty for an unknown round).
     const std::vector<const WinPhoneTurntableRewardsConfig*>& RoundRows(int round);
 
     // from + a draw in [0, to - from + 1): both ends included.
     static int RandomRange(int from, int to);
+    // The row under the first key >= a roll over [0, last key]; nullptr when empty.
+    static const WinPhoneTurntableRewardsConfig* DrawByKey(
+        const std::map<int, const WinPhoneTurntableRewardsConfig*>& byKey);
 
 private:
     std::map<int, std::vector<const WinPhoneTurntableRewardsConfig*>> TurntableRewardsMap;
