@@ -40,6 +40,10 @@ UIBase* BuildResearchView(engine::GameObject* parent, const std::string& name) {
     view->Grid = frame.content;
     view->Scroll = frame.scroll;
     view->GoldLabel = frame.footer;
+    // The footer shares its line with the way to the skill studies.
+    frame.footer->transform().localPosition.x = -90.f;
+    frame.footer->transform().size.x = 300.f;
+    view->SkillBtn = layout::Button("SkillBtn", frame.window, {200, -410}, {170, 60}, "btn_yellow", "技能研究");
     view->RowHeight = kRowHeight;
     view->ResearItemPrefab = engine::Template{"ResearItem", BuildResearItem};
     return view;

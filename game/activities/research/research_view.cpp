@@ -4,6 +4,7 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
+#include "game/activities/study_skill/the_study_skill_ui_base.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
@@ -24,6 +25,10 @@ void ResearItem::InitOther() {
     if (!Lang) Lang = LocalizationManager::Instance();
 }
 
+std::string ResearItem::ValueText(const PlayerData& player, int id) {
+    return engine::NumberText(player.GetResearshInfoByID(id) * 100.0, "0.0");
+}
+
 void ResearItem::RefreshInfo() {
     // The record may have been replaced since the row was made (a reload).
     _player = rewards::Player();
@@ -35,9 +40,7 @@ void ResearItem::RefreshInfo() {
     if (Name) Name->text = rewards::Text("research_name_" + id);
     if (Level) Level->text = rewards::TextFormat("Lv_prefix", {_level});
     if (DesLabel)
-        DesLabel->text = rewards::TextFormat(
-            "research_des_" + id,
-            {engine::NumberText(_player->GetResearshInfoByID(ID) * 100.0, "0.0")});
+        DesLabel->text = rewards::TextFormat("research_des_" + id, {ValueText(*_player, ID)});
     if (ConsumeLabel) ConsumeLabel->text = std::to_string(_consume);
 }
 
@@ -62,7 +65,12 @@ void ResearItem::OnClickBuy() {
 
 // ---------------------------------------------------------------- ResearchView
 
-void ResearchView::Init() { rewards::Bind(this, CloseBtn, &ResearchView::OnClickClose); }
+void ResearchView::Init() {
+    rewards::Bind(this, CloseBtn, &ResearchView::OnClickClose);
+    rewards::Bind(this, SkillBtn, &ResearchView::OnClickSkills);
+}
+
+void ResearchView::OnClickSkills() { rewards::ShowUI(TheStudySkillUIBase::PanelName); }
 
 void ResearchView::OnEnter(const UIArgs& args) {
     _popBack.Reset();

@@ -2,6 +2,7 @@
 // "ui_research": six research lines bought with gold, one level at a time, up
 // to the cost table's rows. Each row shows the line's level, its effect and
 // the gold price of the next level.
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -38,6 +39,8 @@ public:
     // Takes the player record, both tables and the string table where not yet taken.
     void InitOther();
     void RefreshInfo();
+    // The line's bonus in percent as its row shows it ("5.0" for 0.05).
+    static std::string ValueText(const PlayerData& player, int id);
     void OnClickBuy();
 
     int Consume() const { return _consume; }
@@ -60,6 +63,8 @@ public:
     engine::Animator* Anima = nullptr;
     engine::ScrollRect* Scroll = nullptr;
     engine::Text* GoldLabel = nullptr;  // the gold the player holds
+    // Opens the skill-study panel: its lasting way in, whatever the day's tasks.
+    engine::Button* SkillBtn = nullptr;
     // Row pitch inside Grid, set by the layout.
     float RowHeight = 140.f;
 
@@ -68,6 +73,7 @@ public:
     void SetIndex();
     void InitGrid();
     void OnClickClose();
+    void OnClickSkills();
     void Update() override;
 
     const std::vector<ResearItem*>& Items() const { return _itemList; }

@@ -4,6 +4,7 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
+#include "game/data/upgrade_effects.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
 #include "game/foundation/utils.h"
@@ -30,6 +31,10 @@ float TheStudySkillItem::Price() const {
     return Config ? Config->AwardCount * static_cast<float>(_lv) : 0.f;
 }
 
+std::string TheStudySkillItem::EffectText(const PlayerData& player, int id) {
+    return upgrade_effects::PercentText(upgrade_effects::SkillStudy(player, id));
+}
+
 void TheStudySkillItem::BindValue() {
     ID = Utils::GetPureNumberByString(gameObject()->name());
     Config = TableManager::GetConfig<TheStudySkillTbl>(std::to_string(ID));
@@ -43,7 +48,12 @@ void TheStudySkillItem::UpdateSomeUI() {
     if (StudyName) StudyName->text = Config->Desc;
     if (LvText) LvText->text = "lv" + std::to_string(_lv);
     if (NeedNum) NeedNum->text = engine::FloatText(Price());
-    if (Desc) Desc->text = Config->ResourcesPicture;
+    // What the skill gives the battle now and after the next level.
+    if (Desc) {
+        float next = upgrade_effects::SkillStudy(*_player, ID) + upgrade_effects::SkillStudyPerLevel(ID);
+        Desc->text = rewards::TextFormat("studyskill_effect", {Config->ResourcesPicture, EffectText(*_player, ID),
+                                                               upgrade_effects::PercentText(next)});
+    }
     rewards::SetUISprite(Icon, Config->IconName, false);
     rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb", false);
 }

@@ -3,10 +3,12 @@
 // key such as a task's go-to): skills whose level the player raises with
 // money, each level costing the skill's price per level times its level.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
+#include "game/data/player_data.h"
 #include "game/data/the_study_skill_data.h"
 #include "game/foundation/tables/the_study_skill_tbl.h"
 #include "game/ui/ui_base.h"
@@ -33,6 +35,9 @@ public:
     // Reads the row's skill from its object's name and shows it.
     void BindValue();
     void UpdateSomeUI();
+    // What skill id gives the battle at the player's level of it, as its row
+    // shows it ("5%").
+    static std::string EffectText(const PlayerData& player, int id);
     // Pays for the next level and raises the skill.
     void DoStudy();
     void GetReward();

@@ -4,6 +4,7 @@
 
 #include "engine/sys/random.h"
 #include "game/data/data_manager.h"
+#include "game/data/upgrade_effects.h"
 
 namespace game {
 
@@ -25,9 +26,9 @@ float Combat::GetLife() const {
     return static_cast<float>(_health) / static_cast<float>(_maxHealth);
 }
 
-float Combat::ResearchBonus(int id) {
+float Combat::Bonus(int line) const {
     DataManager* data = DataManager::Instance();
-    return data ? data->PlayerData().GetResearshInfoByID(id) : 0.f;
+    return data ? upgrade_effects::HeroLine(data->PlayerData(), line, _heroLevel) : 0.f;
 }
 
 float Combat::CriticalChance(int critical, float researchBonus) {
@@ -37,7 +38,7 @@ float Combat::CriticalChance(int critical, float researchBonus) {
 bool Combat::CheckCritical() const {
     int roll = engine::Random::Range(1, 101);
     return static_cast<float>(roll) <=
-           CriticalChance(_critical, ResearchBonus(CriticalChanceBonusId));
+           CriticalChance(_critical, Bonus(upgrade_effects::CriticalChance));
 }
 
 int64_t Combat::Damage(int64_t attack, bool critical, float attackBonus, float criticalBonus) {
@@ -52,8 +53,8 @@ int64_t Combat::Damage(int64_t attack, bool critical, float attackBonus, float c
 
 HitInfo Combat::Hit(const Combat& attacker) {
     bool critical = attacker.CheckCritical();
-    int64_t damage = Damage(attacker._attack, critical, ResearchBonus(AttackBonusId),
-                            ResearchBonus(CriticalDamageBonusId));
+    int64_t damage = Damage(attacker._attack, critical, attacker.Bonus(upgrade_effects::Attack),
+                            attacker.Bonus(upgrade_effects::CriticalDamage));
     _health -= damage;
     _hitInfo.Damage = static_cast<float>(damage);
     _hitInfo.IsCritical = critical;

@@ -1,6 +1,7 @@
 #pragma once
 // Combat values of every hero and enemy: attack, health, critical chance, and
-// the hit that one combatant deals another with the research bonuses applied.
+// the hit that one combatant deals another with the bought bonuses applied
+// (research, skill studies and the attacker's role upgrades).
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -22,11 +23,6 @@ struct HitInfo {
 
 class Combat : public engine::Component {
 public:
-    // Research lines read at every hit.
-    static constexpr int AttackBonusId = 1;
-    static constexpr int CriticalChanceBonusId = 2;
-    static constexpr int CriticalDamageBonusId = 3;
-
     // Recover and a fresh hit record.
     void Init(const UnitConfig& unit);
     // Attack, full health and critical chance from the unit values.
@@ -37,7 +33,7 @@ public:
     void SetDead() { _health = 0; }
     bool IsDead() const { return _health <= 0; }
     bool IsHurt() const { return _health < _maxHealth; }
-    // Rolls this attacker's critical chance (plus the research bonus).
+    // Rolls this attacker's critical chance (plus the bought bonus).
     bool CheckCritical() const;
     // Chance of a critical hit in percent: the combatant's own percent plus the
     // critical-chance research, which is a fraction (0.05 for 5%).
@@ -49,8 +45,13 @@ public:
     int Critical() const { return _critical; }
     const HitInfo& LastHit() const { return _hitInfo; }
 
-    // The research bonus of a line for the live player (0 without one).
-    static float ResearchBonus(int id);
+    // The hero level whose role upgrades this combatant fights with (0 for
+    // enemies and for a combatant without a role).
+    void SetHeroLevel(int level) { _heroLevel = level; }
+    int HeroLevel() const { return _heroLevel; }
+    // The bought bonus of a line for this combatant and the live player, read
+    // at every hit (0 without a player).
+    float Bonus(int line) const;
     // Damage of one hit before any health changes (the hit formula).
     static int64_t Damage(int64_t attack, bool critical, float attackBonus, float criticalBonus);
 
@@ -59,6 +60,7 @@ private:
     int64_t _maxHealth = 0;
     int _critical = 0;
     int64_t _health = 0;
+    int _heroLevel = 0;
     HitInfo _hitInfo;
 };
 

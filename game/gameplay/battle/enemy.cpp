@@ -1,11 +1,13 @@
 #include "game/gameplay/battle/enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/time.h"
 #include "engine/sys/log.h"
 #include "game/data/data_manager.h"
+#include "game/data/upgrade_effects.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/spine_play.h"
@@ -101,8 +103,17 @@ void Enemy::SetCombat(int type, int level) {
     }
     SetLook(row->ImageName);
     if (Die) Die->SetActive(false);
-    speed = row->moveSpeed * SpeedUnit;
-    _combat->Init(UnitConfig{0, EnemyHealth(*row, level), 0});
+    // Bought slow-down and health cut act on every enemy as it spawns.
+    float speedFactor = 1.f, healthFactor = 1.f;
+    if (DataManager* data = DataManager::Instance()) {
+        speedFactor = upgrade_effects::EnemySpeedFactor(data->PlayerData());
+        healthFactor = upgrade_effects::EnemyHealthFactor(data->PlayerData());
+    }
+    speed = row->moveSpeed * SpeedUnit * speedFactor;
+    int64_t health = EnemyHealth(*row, level);
+    if (healthFactor < 1.f)
+        health = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(health) * healthFactor));
+    _combat->Init(UnitConfig{0, health, 0});
     _hitCount = 0;
 }
 

@@ -1,11 +1,13 @@
 #include "game/gameplay/battle/hero.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/time.h"
 #include "engine/sys/log.h"
+#include "game/data/upgrade_effects.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
@@ -75,10 +77,19 @@ void Hero::SetCombat(int level, bool big) {
     if (!_combat) _combat = gameObject()->GetComponent<Combat>();
     if (!_combat) _combat = gameObject()->AddComponent<Combat>();
     SetLook(_heroConfig->ImageName);
-    _attackTime = _heroConfig->AttackSpeed;
     CreateFire(_heroConfig->FireType);
+    // The attack per shot comes from the table's interval; a bought attack
+    // speed shortens the time between shots only, so it adds damage per second.
     float attack = static_cast<float>(_heroConfig->Attack) * _heroConfig->AttackSpeed;
     _combat->Init(UnitConfig{static_cast<int64_t>(attack), 0, _heroConfig->Critical});
+    _combat->SetHeroLevel(level);
+    _attackTime = ShotInterval();
+}
+
+float Hero::ShotInterval() const {
+    if (!_heroConfig) return _attackTime;
+    float bonus = _combat ? _combat->Bonus(upgrade_effects::AttackSpeed) : 0.f;
+    return _heroConfig->AttackSpeed / (1.f + std::max(bonus, 0.f));
 }
 
 void Hero::SetLook(const std::string& imageName) {
@@ -155,6 +166,8 @@ void Hero::Update() {
             if (_time >= _attackTime) {
                 Attack();
                 _time = 0;
+                // Attack speed bought since the last shot counts from this one.
+                _attackTime = ShotInterval();
             }
             break;
         case HeroState::Hide:

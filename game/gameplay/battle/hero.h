@@ -55,12 +55,15 @@ public:
     bool Big() const { return _big; }
     Enemy* Target() const;
     const HeroConfig* Config() const { return _heroConfig.get(); }
+    // Seconds between this hero's shots now (the table's interval shortened by
+    // the bought attack speed).
     float AttackInterval() const { return _attackTime; }
 
     void Update() override;
 
 private:
     void Attack();
+    float ShotInterval() const;
     void UpdateRotation(const Enemy& target);
     void SetLook(const std::string& imageName);
     void CreateFire(int fireType);

@@ -1,6 +1,7 @@
 #include "game/gameplay/heroes/upgrade_view.h"
 
 #include "engine/sys/format.h"
+#include "game/data/upgrade_effects.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
@@ -34,10 +35,10 @@ void UpgradeView::OnEnter(const UIArgs& args) {
     BindSpine();
 }
 
-std::string UpgradeView::AttrText(size_t index, const Attr& attr, int level) {
-    float v = attr.value + attr.add * static_cast<float>(level);
-    if (index < 2) return engine::FloatText(v);
-    return engine::FloatText(v * 100.f) + "%";
+std::string UpgradeView::AttrText(const HeroUpgradeConfig& role, size_t index, int level) {
+    // Every attribute is a bonus its role's heroes fight with, so each reads
+    // as the percentage the battle applies.
+    return "+" + upgrade_effects::PercentText(upgrade_effects::RoleAttribute(role, static_cast<int>(index), level));
 }
 
 void UpgradeView::BindValue() {
@@ -54,7 +55,7 @@ void UpgradeView::BindValue() {
     if (LevelText) LevelText->text = rewards::TextFormat("Lv_prefix", {lv});
     const std::vector<Attr>& attrs = _config->Attrs();
     for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
-        if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(i, attrs[i], lv));
+        if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(*_config, i, lv));
     if (Diamond) Diamond->text = std::to_string(_config->cost);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "ui_heroupgrade": pages through the roles of the upgrade table, shows four
 // attributes that grow with the role's upgrade level and sells the next level
-// for money. The levels live in the record's RoleUpgradeList.
+// for money. The levels live in the record's RoleUpgradeList; the heroes each
+// role stands for fight with its attributes (game/data/upgrade_effects.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ public:
 
     int RoleIndex() const { return _roleIndex; }
 
-    // An attribute's text: the value for the first two, a percentage after.
-    static std::string AttrText(size_t index, const Attr& attr, int level);
+    // An attribute's text: the bonus it gives at that upgrade level, "+2.5%".
+    static std::string AttrText(const HeroUpgradeConfig& role, size_t index, int level);
 
 private:
     int _roleIndex = 0;

@@ -5,6 +5,7 @@
 #include "game/activities/study_skill/the_study_skill_ui_base.h"
 #include "game/activities/task/task_grid_item.h"
 #include "game/activities/task/task_view.h"
+#include "game/foundation/tables/research_value_tbl.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;
@@ -23,6 +24,9 @@ protected:
     TheStudySkillUIBase* OpenSkills() {
         return Open<TheStudySkillUIBase>(TheStudySkillUIBase::PanelName);
     }
+    static std::string Format(const char* key, const std::string& a, const std::string& b, const std::string& c) {
+        return LocalizationManager::Instance()->GetStringFormat(key, a, b, c);
+    }
     TheStudySkillItem* Row(int id) {
         auto* view = Current<TheStudySkillUIBase>();
         return view ? view->Items().at(static_cast<size_t>(id - 1)) : nullptr;
@@ -30,6 +34,7 @@ protected:
 };
 
 TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
+    Rows<ResearchValueTbl>().at(0).AtkUp = 5.f;
     Player().Money = 50;
     ASSERT_NE(OpenSkills(), nullptr);
     TheStudySkillItem* row = Row(1);
@@ -37,7 +42,8 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     EXPECT_EQ(row->StudyName->text, "攻击");
     EXPECT_EQ(row->LvText->text, "lv1");
     EXPECT_EQ(row->NeedNum->text, "50");
-    EXPECT_EQ(row->Desc->text, "提升攻击");
+    // The row tells what the skill gives the battle now and after one more level.
+    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "0%", "5%"));
 
     ASSERT_TRUE(world.Click("TheStudySkillItem1/StudyBtn"));
     EXPECT_EQ(TipText(), Text("TheStudySkillNeedMonryNotEnough")) << "exactly the price is not enough";
@@ -51,6 +57,7 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     EXPECT_EQ(Saved().Money, 1);
     EXPECT_EQ(row->LvText->text, "lv2");
     EXPECT_EQ(row->NeedNum->text, "100");
+    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "5%", "10%"));
     EXPECT_EQ(TipText(), LocalizationManager::Instance()->GetStringFormat(
                              "TheStudySkillFinishStudyToReward", "攻击"));
 }

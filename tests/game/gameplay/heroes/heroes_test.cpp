@@ -68,21 +68,31 @@ TEST_F(HeroesTest, PagingWrapsBothWays) {
     EXPECT_EQ(view->Name->text, "甲") << "three steps right round three roles";
 }
 
-TEST_F(HeroesTest, AttributesShowValuesAndPercentagesAtTheUpgradeLevel) {
+TEST_F(HeroesTest, AttributesShowTheirBonusAsAPercentageAtTheUpgradeLevel) {
+    HeroUpgradeConfig role = Role(1, "甲", 100);
+    role.type2 = "攻速";
+    role.value2 = 0;
+    role.add2 = 0.02f;
+    role.type4 = "暴击伤害";
+    role.value4 = 0;
+    role.add4 = 0.05f;
     struct Case {
         size_t index;
-        float value, add;
         int level;
         std::string text;
     } cases[] = {
-        {2, 0.05f, 0.01f, 2, "7%"},
-        {0, 100.f, 20.f, 2, "140"},
-        {1, 100.f, 20.f, 0, "100"},
-        {3, 1.5f, 0.05f, 1, "155%"},
+        {2, 2, "+7%"},          // 0.05 + 0.01 x 2
+        {2, 0, "+5%"},          // the base alone
+        {1, 3, "+6%"},          // 0.02 x 3
+        {3, 1, "+5%"},
+        {0, 1, "+12000%"},      // a value of 100 reads as 100 times
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpgradeView::AttrText(c.index, Attr{"", c.value, c.add}, c.level), c.text)
-            << c.index << " at level " << c.level;
+        EXPECT_EQ(UpgradeView::AttrText(role, c.index, c.level), c.text) << c.index << " at level " << c.level;
+
+    // Float noise never shows: 0.078 reads 7.8, not 7.799999.
+    role.value3 = 0.068f;
+    EXPECT_EQ(UpgradeView::AttrText(role, 2, 1), "+7.8%");
 
     Roles() = {Role(1, "甲", 100)};
     Player().RoleUpgradeList = {2};
@@ -90,9 +100,8 @@ TEST_F(HeroesTest, AttributesShowValuesAndPercentagesAtTheUpgradeLevel) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->Attrs.size(), 4u);
     EXPECT_EQ(view->Attrs[0]->Name->text, "攻击");
-    EXPECT_EQ(view->Attrs[0]->Value->text, "140");
     EXPECT_EQ(view->Attrs[2]->Name->text, "暴击率");
-    EXPECT_EQ(view->Attrs[2]->Value->text, "7%");
+    EXPECT_EQ(view->Attrs[2]->Value->text, "+7%");
 }
 
 TEST_F(HeroesTest, AnEmptyUpgradeListIsFilledWithZerosAndSaved) {
