@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
@@ -29,7 +30,7 @@ void BossGetMoneyView::OnEnter(const UIArgs& args) {
     _player = rewards::Player();
     if (MoneyCount)
         MoneyCount->text = _player && !_player->BossRedPocketList.empty()
-                               ? std::to_string(_player->BossRedPocketList.front())
+                               ? CashText(_player->BossRedPocketList.front())
                                : "";
 }
 

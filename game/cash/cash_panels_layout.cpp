@@ -102,7 +102,8 @@ UIBase* BuildWithDrawView(engine::GameObject* parent, const std::string& name) {
     // Cash tiers: two rows of five, then what the selected tier asks.
     Caption("RedTitle", window, {0, 238}, {600, 34}, "现金提现", 28);
     view->RedContent = layout::Node("RedContent", window, {0, 188}, {600, 78});
-    view->RedLimitAdTxt = Caption("RedLimitAdTxt", window, {0, 40}, {600, 28}, "", 22, kGrey);
+    view->RedLimitAdTxt = Caption("RedLimitAdTxt", window, {0, 40}, {640, 28}, "", 20, kGrey);
+    view->RedGateTxt = Caption("RedGateTxt", window, {0, 78}, {640, 28}, "", 20, kBrown);
     view->RedSlider = Bar("RedSlider", window, {-40, 10}, {480, 18});
     view->RedLimitNum = layout::Label("RedLimitNum", window, {260, 10}, {120, 28}, "", 22, kBrown);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
@@ -71,7 +72,7 @@ int GetMoneyView::BagCount(const PlayerData& player) {
 }
 
 void GetMoneyView::BindValue() {
-    if (MoneyCount) MoneyCount->text = std::to_string(_money);
+    if (MoneyCount) MoneyCount->text = CashText(_money);
     if (_type == EGetMoneyType::Board) {
         _doubleAd = false;
         _ad = _player && BagCount(*_player) < 3;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/sys/log.h"
+#include "game/data/cash_text.h"
 #include "game/foundation/audio_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
@@ -65,7 +66,7 @@ void UserCenterView::Update() {
     PlayerData* player = rewards::Player();
     if (!player) return;
     if (Lv) Lv->text = std::to_string(player->PlayerLevel);
-    if (Money) Money->text = std::to_string(player->Money);
+    if (Money) Money->text = CashText(player->Money);
     if (RMB) RMB->text = rewards::TextFormat("usercenter_rmb", {RmbText(player->Money)});
     if (ExpImage) ExpImage->fillAmount = player->GetExpRatio();
 }

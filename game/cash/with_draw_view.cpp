@@ -15,6 +15,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
+#include "game/data/cash_text.h"
 #include "game/rewards/reward_support.h"
 
 namespace game {
@@ -140,7 +141,7 @@ void WithDrawView::Update() {
 void WithDrawView::RefreshTexts() {
     PlayerData* player = rewards::Player();
     if (!player) return;
-    if (Money) Money->text = std::to_string(player->Money);
+    if (Money) Money->text = CashText(player->Money);
     if (CurrentMoney)
         CurrentMoney->text = rewards::TextFormat(
             "money_rule1", {Utils::Rmb(static_cast<float>(player->Money) / 10000.f)});
@@ -218,8 +219,16 @@ void WithDrawView::Switch(int id) {
         const std::vector<int>& songs = row->SongList();
         int need = songs.empty() ? 0
                                  : songs[std::min(static_cast<size_t>(count), songs.size() - 1)];
+        // Everything the tier asks, each beside what the player has.
         if (RedLimitAdTxt)
-            RedLimitAdTxt->text = rewards::TextFormat("withdraw_need_level", {need, level});
+            RedLimitAdTxt->text = rewards::TextFormat(
+                "withdraw_need_cash", {CashText(Units(row->amount)), CashText(player->Money), need, level,
+                                       row->GetCostAdCoin(count), player->AdCoin});
+        // The once-a-day gate, told before the player presses.
+        if (RedGateTxt) {
+            std::string shut = player->WithDrawData.GateRefusal();
+            RedGateTxt->text = shut.empty() ? std::string() : rewards::Text(shut);
+        }
         if (RedLimitNum) RedLimitNum->text = std::to_string(level) + "/" + std::to_string(need);
         if (RedSlider)
             RedSlider->SetValueWithoutNotify(need > 0 ? static_cast<float>(level) / need : 1.f);

@@ -68,6 +68,7 @@ public:
     engine::GameObject* RedContent = nullptr;
     engine::GameObject* AdCoinContent = nullptr;
     engine::Text* RedLimitAdTxt = nullptr;
+    engine::Text* RedGateTxt = nullptr;  // why the daily gate is shut, when it is
     engine::Text* RedLimitNum = nullptr;
     engine::Slider* RedSlider = nullptr;
     engine::Text* YuanbaoLimitAdTxt = nullptr;

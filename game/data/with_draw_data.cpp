@@ -178,6 +178,15 @@ bool WithDrawData::DailyGateOpen() const {
     return SetTime != reg && SetTime < today;
 }
 
+std::string WithDrawData::GateRefusal() const {
+    if (DailyGateOpen()) return {};
+    PlayerData* player = LivePlayer();
+    if (player && SetTime == player->getRegisterDataTime().DayOfYear() &&
+        engine::Clock::Now().DayOfYear() == SetTime)
+        return "withdraw_gateNewPlayer";
+    return "withdraw_loginTomorrow";
+}
+
 bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
     std::string refusal = CashRefusal(id, count);
     if (!refusal.empty()) {
@@ -186,9 +195,10 @@ bool WithDrawData::isCanWithDraw(int id, int count, bool holdGate) {
     }
     // One cash withdrawal per calendar day; the first attempt after registration
     // only arms the gate.
-    bool open = DailyGateOpen();
+    std::string shut = GateRefusal();
+    bool open = shut.empty();
     if (open && holdGate) return true;
-    if (!open) DataHooks::ShowTip("withdraw_loginTomorrow");
+    if (!open) DataHooks::ShowTip(shut);
     SetTime = engine::Clock::Now().DayOfYear();
     SaveLivePlayer();
     return open;

@@ -56,6 +56,11 @@ struct WithDrawData {
     std::string YuanbaoRefusal(int id, int count) const;
     // Would the once-a-day gate let a cash withdrawal through now?
     bool DailyGateOpen() const;
+    // Why the gate is shut now, as a tip key ("" when it is open): on the day of
+    // registration a press only counts from the next day on, so that day has a
+    // text of its own; on every other day the next cash withdrawal waits for
+    // tomorrow.
+    std::string GateRefusal() const;
     // Records one completed withdrawal of tier id. The caller saves.
     void AddWithDraw(int id);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/foundation/config.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -22,7 +23,8 @@ void GetItemView::OnEnter(const UIArgs& args) {
     _count = static_cast<int>(rewards::ArgInt(args, 1));
     _isad = rewards::ArgBool(args, 2, false);
     _action = rewards::ArgAction(args, 3);
-    if (Count) Count->text = std::to_string(_count);
+    if (Count)
+        Count->text = _type == EGetItemType::AuditMoney ? CashText(_count) : std::to_string(_count);
     if (AdGetBtn) AdGetBtn->gameObject()->SetActive(_isad);
     if (GetBtn) GetBtn->gameObject()->SetActive(!_isad);
 
@@ -38,8 +40,9 @@ void GetItemView::OnEnter(const UIArgs& args) {
             icon = "ui_icon_hd_7";
             break;
         case EGetItemType::AuditMoney:
+            // Money: a red packet, a diamond only in audit mode.
             _rewardType = ERewardType::Money;
-            icon = "ui_icon_hdl_6";
+            icon = rewards::InAudit() ? "ui_icon_hdl_6" : "ui_icon_hb";
             break;
         default:
             break;

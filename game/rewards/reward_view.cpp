@@ -1,5 +1,6 @@
 #include "game/rewards/reward_view.h"
 
+#include "game/data/cash_text.h"
 #include "game/foundation/config.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
@@ -72,7 +73,10 @@ void RewardView::OnEnter(const UIArgs& args) {
     }
     // A kind without a description shows no amount either (rather than the
     // previous notice's).
-    if (Num) Num->text = key.empty() ? std::string() : std::to_string(_num);
+    if (Num)
+        Num->text = key.empty()                       ? std::string()
+                    : _type == ERewardType::Money ? CashText(_num)
+                                                  : std::to_string(_num);
     if (Des) Des->text = key.empty() ? std::string() : rewards::Text(key);
     rewards::SetUISprite(ItemIcon, sprite, true);
 

@@ -41,7 +41,10 @@ void ResearItem::RefreshInfo() {
     if (Level) Level->text = rewards::TextFormat("Lv_prefix", {_level});
     if (DesLabel)
         DesLabel->text = rewards::TextFormat("research_des_" + id, {ValueText(*_player, ID)});
-    if (ConsumeLabel) ConsumeLabel->text = std::to_string(_consume);
+    // At the top level there is nothing left to buy: the button says so
+    // instead of a price of 0.
+    bool top = _researshTbl && _level >= _researshTbl->MaxLevel();
+    if (ConsumeLabel) ConsumeLabel->text = top ? rewards::Text("research_price_max") : std::to_string(_consume);
 }
 
 void ResearItem::OnClickBuy() {

@@ -1,9 +1,11 @@
 #include "game/activities/study_skill/the_study_skill_ui_base.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
+#include "game/data/cash_text.h"
 #include "game/data/upgrade_effects.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -47,7 +49,7 @@ void TheStudySkillItem::UpdateSomeUI() {
     _lv = LevelEntry();
     if (StudyName) StudyName->text = Config->Desc;
     if (LvText) LvText->text = "lv" + std::to_string(_lv);
-    if (NeedNum) NeedNum->text = engine::FloatText(Price());
+    if (NeedNum) NeedNum->text = CashText(static_cast<int64_t>(std::ceil(Price())));
     // What the skill gives the battle now and after the next level.
     if (Desc) {
         float next = upgrade_effects::SkillStudy(*_player, ID) + upgrade_effects::SkillStudyPerLevel(ID);
@@ -114,7 +116,7 @@ void TheStudySkillUIBase::OnEnter(const UIArgs& args) {
 
 void TheStudySkillUIBase::Update() {
     if (PlayerData* player = rewards::Player(); player && MoneyLabel)
-        MoneyLabel->text = rewards::TextFormat("studyskill_money", {player->Money});
+        MoneyLabel->text = rewards::TextFormat("studyskill_money", {CashText(player->Money)});
 }
 
 void TheStudySkillUIBase::SetIndex() {

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/sys/clock.h"
 #include "game/activities/list_panel.h"
+#include "game/data/cash_text.h"
 #include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -94,14 +95,17 @@ void TechnologyItem::UpdateSomeUI() {
     switch (Config->AwardType) {
         case AwardShow:
         case AwardBox:
-        case AwardVideoMoney:
             rewards::SetUISprite(awardTypeIcon, Config->IconName, false);
             if (earningValue) earningValue->text = std::to_string(Config->AwardCount);
+            break;
+        case AwardVideoMoney:
+            rewards::SetUISprite(awardTypeIcon, Config->IconName, false);
+            if (earningValue) earningValue->text = CashText(Config->AwardCount);
             break;
         case AwardMoneyShow:
             rewards::SetUISprite(awardTypeIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb",
                                  false);
-            if (earningValue) earningValue->text = std::to_string(Config->AwardCount);
+            if (earningValue) earningValue->text = CashText(Config->AwardCount);
             break;
         case AwardEnergy:
             rewards::SetUISprite(awardTypeIcon, Config->IconName, false);

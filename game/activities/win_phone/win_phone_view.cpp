@@ -57,6 +57,15 @@ bool IsOpen() {
 
 }  // namespace
 
+// The most chips of a kind a player can hold: a draw that would reach the
+// table's cap is never given, so counters stop one below it.
+int MostChips(int chipType) {
+    auto misc = TableManager::GetTable<WinPhoneMiscTbl>();
+    if (!misc || misc->list.empty()) return 0;
+    const WinPhoneMiscConfig& settings = misc->list.front();
+    return (chipType == WinPhoneMiscTbl::MONEY ? settings.RMBChipMax : settings.huaWeiChipMax) - 1;
+}
+
 const WinPhoneChipLook* ChipLook(int rewardType) {
     for (const WinPhoneChipLook& look : kChips)
         if (look.type == rewardType) return &look;
@@ -168,8 +177,10 @@ void WinPhoneView::DrawExchangeList() {
         const WinPhoneChipLook& look = kChips[i];
         int count = _player->WinPhoneData.ChipCount(look.type);
         if (entry->Name) entry->Name->text = rewards::Text(look.labelKey);
-        if (entry->ClipCount) entry->ClipCount->text = std::to_string(count) + "/100";
-        if (entry->ClipSlider) entry->ClipSlider->SetValueWithoutNotify(static_cast<float>(count) / 100.f);
+        int most = MostChips(look.type);
+        if (entry->ClipCount) entry->ClipCount->text = std::to_string(count) + "/" + std::to_string(most);
+        if (entry->ClipSlider)
+            entry->ClipSlider->SetValueWithoutNotify(most > 0 ? static_cast<float>(count) / static_cast<float>(most) : 0.f);
         if (entry->Icon) {
             rewards::SetUISprite(entry->Icon, ChipIcon(look), false);
             entry->Icon->transform().localScale = glm::vec3(0.8f);
@@ -348,7 +359,7 @@ void WinPhoneView::OnClickMessagetBtn() {
 }
 
 void WinPhoneView::ShowTips() {
-    if (tipsDesc) tipsDesc->text = rewards::Text("win_phone_tips_desc");
+    if (tipsDesc) tipsDesc->text = rewards::TextFormat("win_phone_tips_desc", {MostChips(WinPhoneMiscTbl::PHONE_CHIP_1)});
     if (tips) tips->SetActive(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/heroes/upgrade_view.h"
 
 #include "engine/sys/format.h"
+#include "game/data/cash_text.h"
 #include "game/data/upgrade_effects.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
@@ -56,7 +57,7 @@ void UpgradeView::BindValue() {
     const std::vector<Attr>& attrs = _config->Attrs();
     for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
         if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(*_config, i, lv));
-    if (Diamond) Diamond->text = std::to_string(_config->cost);
+    if (Diamond) Diamond->text = CashText(_config->cost);
 }
 
 void UpgradeView::BindSpine() {

@@ -1,5 +1,6 @@
 #include "game/gameplay/hub/jump_money.h"
 
+#include "game/data/cash_text.h"
 #include "game/rewards/reward_support.h"
 
 namespace game {
@@ -9,7 +10,7 @@ void JumpMoney::Init(int64_t amount, EGetMoneyType type, bool add) {
     _add = amount;
     _type = type;
     _addMoney = add;
-    if (AddValue) AddValue->text = rewards::TextFormat("addValue", {amount});
+    if (AddValue) AddValue->text = rewards::TextFormat("addValue", {CashText(amount)});
     gameObject()->SetActive(true);
     if (JumpAnimator) JumpAnimator->Play(JumpState);
     _stateInfo = 0;

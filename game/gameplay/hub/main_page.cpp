@@ -13,6 +13,7 @@
 #include "engine/sys/clock.h"
 #include "engine/sys/format.h"
 #include "game/cash/boss_get_money_view.h"
+#include "game/data/cash_text.h"
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
@@ -38,12 +39,13 @@ void SetText(engine::Text* label, const std::string& text) {
 }
 
 // A counter rolls to its new value instead of jumping.
-void Roll(engine::Text* label, int64_t value) {
+void Roll(engine::Text* label, int64_t value, std::string (*format)(int64_t) = nullptr) {
     if (!label) return;
     auto* roll = label->gameObject()->GetComponent<engine::NumberRoll>();
     if (!roll) {
         roll = label->gameObject()->AddComponent<engine::NumberRoll>();
         roll->text = label;
+        if (format) roll->format = format;
     }
     roll->Show(value);
 }
@@ -172,7 +174,7 @@ void MainPage::Update() {
         SetText(LeaveCount, rewards::TextFormat("buy_energy", {_player->Energy, _maxEnergy}));
         _energyTime = 0;
     }
-    Roll(Money, _player->Money);
+    Roll(Money, _player->Money, CashText);
     Roll(Gold, _player->Gold);
     if (_refreshOnlineReward) UpdateOnlineReward();
     SetText(RMB, std::to_string(engine::PlayerPrefs::GetInt("Energy")));

@@ -83,7 +83,7 @@ TEST_F(WinPhoneTest, TheFirstDrawOfTheDayIsFreeAndTheLightStopsOnThePrize) {
     EXPECT_EQ(Saved().WinPhoneData.JDChipCount1, 1) << "saved";
     EXPECT_EQ(view->TurnBtn->gameObject()->GetComponent<engine::Image>()->sprite, "ui_btn_kscj");
     EXPECT_TRUE(view->TurnAdObj->activeSelf());
-    EXPECT_EQ(view->DHRedItems[1]->ClipCount->text, "1/100");
+    EXPECT_EQ(view->DHRedItems[1]->ClipCount->text, "1/99");
 }
 
 TEST_F(WinPhoneTest, LaterDrawsNeedACompletedVideoAndTheLastLeavesNone) {
@@ -127,8 +127,8 @@ TEST_F(WinPhoneTest, ChipsNeverGoAboveNinetyNine) {
         EXPECT_EQ(Data().ChipCount(c.type), c.after) << c.type;
     }
     WinPhoneView* view = OpenPanel();
-    EXPECT_EQ(view->DHRedItems[0]->ClipCount->text, "99/100");
-    EXPECT_FLOAT_EQ(view->DHRedItems[0]->ClipSlider->value(), 0.99f);
+    EXPECT_EQ(view->DHRedItems[0]->ClipCount->text, "99/99");
+    EXPECT_FLOAT_EQ(view->DHRedItems[0]->ClipSlider->value(), 1.f) << "full: no more of them can come";
 }
 
 TEST_F(WinPhoneTest, ThePoolMovesOnWhenItsLimitedRowsAreUsedUp) {

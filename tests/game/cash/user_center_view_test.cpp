@@ -33,7 +33,7 @@ TEST_F(UserCenterTest, ShowsThePlayerAndOpensThePanelsOfItsButtons) {
     EXPECT_EQ(view->Id->text, Player().Id);
     world.Step();
     EXPECT_EQ(view->Lv->text, "7");
-    EXPECT_EQ(view->Money->text, "12345");
+    EXPECT_EQ(view->Money->text, "1.2345元");
     EXPECT_EQ(view->RMB->text, "≈1.23元");
 
     struct Case {

@@ -39,6 +39,9 @@ protected:
     std::string LastTip() { return tips.empty() ? "" : tips.back(); }
 };
 
+// The refusal of the registration day (the fixture's clock stands on it).
+constexpr const char* kRegistrationDay = "withdraw_gateNewPlayer";
+
 TEST_F(WithDraw, NewRecordArmsTheGateOnTheRegistrationDay) {
     EXPECT_EQ(W().SetTime, 1);
     game::WithDrawData w;
@@ -53,7 +56,7 @@ TEST_F(WithDraw, EarlierTiersMustBeUsedUp) {
     W().AddWithDraw(1);
     tips.clear();
     W().isCanWithDraw(2, 1);
-    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");  // past the order checks
+    EXPECT_EQ(LastTip(), kRegistrationDay);  // past the order checks
 }
 
 TEST_F(WithDraw, AnUnlimitedEarlierTierNeedsOneWithdrawal) {
@@ -71,7 +74,7 @@ TEST_F(WithDraw, AnUnlimitedEarlierTierNeedsOneWithdrawal) {
     W().AddWithDraw(3);
     tips.clear();
     W().isCanWithDraw(5, 1);
-    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
+    EXPECT_EQ(LastTip(), kRegistrationDay);
 }
 
 struct OrderCase {
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WithDrawOrder,
     ::testing::Values(OrderCase{"SecondWithoutFirst", 0, 2, "withDraw_tips3"},
                       OrderCase{"ThirdAfterOne", 1, 3, "withDraw_tips3"},
-                      OrderCase{"SecondAfterOne", 1, 2, "withdraw_loginTomorrow"},
+                      OrderCase{"SecondAfterOne", 1, 2, kRegistrationDay},
                       OrderCase{"LimitReached", 3, 4, "withdraw_CountNotEnough"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -122,7 +125,7 @@ TEST_F(WithDraw, FundsCoinsAndLevel) {
     EXPECT_EQ(LastTip(), "not_sufficient_funds");
     Player().Money = 3000;
     W().isCanWithDraw(1, 1);
-    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
+    EXPECT_EQ(LastTip(), kRegistrationDay);
 
     W().AddWithDraw(1);
     W().AddWithDraw(2);
@@ -137,7 +140,7 @@ TEST_F(WithDraw, FundsCoinsAndLevel) {
     EXPECT_EQ(LastTip(), "withdraw_levelNotEnough");
     Player().GameLevel = 7;
     W().isCanWithDraw(2, 3);
-    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
+    EXPECT_EQ(LastTip(), kRegistrationDay);
     // The rules never spend anything.
     EXPECT_EQ(Player().Money, 10000);
     EXPECT_EQ(Player().AdCoin, 20);
@@ -149,10 +152,13 @@ TEST_F(WithDraw, OneCashWithdrawalPerDayAfterTheFirstAttemptArmsTheGate) {
         world.clock().SetLocal(when);
         return W().isCanWithDraw(1, 1);
     };
+    // Nothing was withdrawn: the refusal says why, not that the day's chance is used.
     EXPECT_FALSE(attempt(At(2026, 1, 1, 10)));  // registration day
+    EXPECT_EQ(LastTip(), kRegistrationDay);
+    EXPECT_FALSE(attempt(At(2026, 1, 3, 10)));  // first later day of trying: open tomorrow
     EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
-    EXPECT_FALSE(attempt(At(2026, 1, 3, 10)));  // first later day of trying
     EXPECT_FALSE(attempt(At(2026, 1, 3, 11)));
+    EXPECT_EQ(LastTip(), "withdraw_loginTomorrow");
     EXPECT_TRUE(attempt(At(2026, 1, 4, 10)));
     EXPECT_FALSE(attempt(At(2026, 1, 4, 18)));
     EXPECT_EQ(W().SetTime, 4);
@@ -260,7 +266,7 @@ TEST_F(WithDraw, TheRefusalQuestionAgreesWithTheRulesAndChangesNothing) {
         else
             W().isCanYuanbaoWithDraw(c.id, c.count);
         std::string expectTip = refusal == game::WithDrawData::kSilentRefusal ? ""
-                                : refusal.empty() && cash ? "withdraw_loginTomorrow"
+                                : refusal.empty() && cash ? kRegistrationDay
                                                           : refusal;
         EXPECT_EQ(LastTip(), expectTip);
     }

@@ -5,6 +5,8 @@
 
 #include "cash_panel_fixture.h"
 #include "devservices/fault.h"
+#include "game/foundation/localization_manager.h"
+#include "game/ui/tips_view.h"
 #include "hosts/desktop/desktop_host.h"
 
 namespace cashtest {
@@ -46,6 +48,29 @@ TEST_F(WithDrawViewTest, ListsTheTiersLeftAndPreselectsTheIngotList) {
     EXPECT_EQ(Toggle(view, 12)->LeftCount->text, Text("withdraw_left1"));
     EXPECT_TRUE(Toggle(view, 11)->Active->activeSelf());
     EXPECT_FALSE(Toggle(view, 2)->Active->activeSelf());
+}
+
+TEST_F(WithDrawViewTest, ACashTierShowsAllItNeedsAndTheDailyGateBeforeThePress) {
+    Player().Money = 1234;
+    Player().AdCoin = 3;
+    Player().GameLevel = 1;
+    game::WithDrawView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(world.Click("ui_withdraw/Window/RedContent/WithDrawToggle1"));
+    // Tier 1: 0.5 yuan, level 1, no ad coins; each beside what the player has.
+    EXPECT_EQ(view->RedLimitAdTxt->text,
+              game::LocalizationManager::Instance()->GetStringFormat("withdraw_need_cash", "0.50元", "0.1234元", 1,
+                                                                     1, 0, 3));
+    // The registration day: the panel tells so before any press, and the press agrees.
+    EXPECT_EQ(view->RedGateTxt->text, Text("withdraw_gateNewPlayer"));
+    EXPECT_EQ(view->RedGateTxt->text.find("用完"), std::string::npos) << "nothing was used up";
+    Player().Money = 10000;
+    ASSERT_TRUE(world.Click("ui_withdraw/Window/GetMoneyBtn"));
+    EXPECT_EQ(game::TipsView::Instance()->TipsText->text, Text("withdraw_gateNewPlayer"));
+
+    OpenGate();
+    ASSERT_TRUE(world.Click("ui_withdraw/Window/RedContent/WithDrawToggle1"));
+    EXPECT_EQ(view->RedGateTxt->text, "") << "an open gate says nothing";
 }
 
 TEST_F(WithDrawViewTest, ACashTierIsPaidByTheServerWithItsTierCodeAndBooked) {

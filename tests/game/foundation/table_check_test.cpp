@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -74,7 +75,7 @@ const Damage kDamages[] = {
     {"string key missing", "Text/zhhans_audit.txt", R"(common_ok = [^\n]*\n)", "", false,
      "Text/zhhans_audit.txt: lacks the key common_ok of Text/zhhans.txt"},
     {"string arguments differ", "Text/zhhans_audit.txt", R"(money_rule1 = [^\n]*)", "money_rule1 = {1}", false,
-     "Text/zhhans_audit.txt:178: the text of money_rule1 takes other {N} arguments"},
+     "Text/zhhans_audit.txt:{line}: the text of money_rule1 takes other {N} arguments"},
     {"not a key = value line", "Text/zhhans.txt", R"(common_ok = )", "common_ok ", false,
      "Text/zhhans.txt:5: not a \"key = value\" line"},
     {"weights all zero", "Config/Roulette.json", R"("weight": \d+)", R"("weight": 0)", true,
@@ -125,10 +126,19 @@ TEST_P(TableCheckDamageTest, FindsTheFaultWithItsFileAndRow) {
     ASSERT_NE(before, after) << "the damage did not apply";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << after;
 
+    // "{line}" stands for the line of the file where the damage went, so that a
+    // text added above it does not move the expectation.
+    std::string expected = d.expected;
+    if (size_t at = expected.find("{line}"); at != std::string::npos) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(before, m, std::regex(d.pattern)));
+        auto line = 1 + std::count(before.begin(), before.begin() + m.position(0), '\n');
+        expected.replace(at, 6, std::to_string(line));
+    }
     std::vector<std::string> problems = game::TableCheck::Run(root.string(), Panels());
     bool found = false;
-    for (const std::string& line : problems) found = found || line.starts_with(d.expected);
-    EXPECT_TRUE(found) << "expected a line starting \"" << d.expected << "\", got:\n" << Joined(problems);
+    for (const std::string& line : problems) found = found || line.starts_with(expected);
+    EXPECT_TRUE(found) << "expected a line starting \"" << expected << "\", got:\n" << Joined(problems);
     // Nothing else of the content is blamed for the fault.
     for (const std::string& line : problems) EXPECT_TRUE(line.starts_with(d.file)) << line;
 }

@@ -12,6 +12,7 @@
 #include "game/gameplay/hub/jump_money.h"
 #include "game/rewards/reward_view.h"
 #include "tests/game/hub/hub_fixture.h"
+#include "game/data/cash_text.h"
 
 using namespace game;
 
@@ -43,9 +44,9 @@ TEST_F(FlowTest, AMergeSendsAPacketThatPaysAtTheMoneyCounter) {
     world.RunSeconds(0.6f);
     EXPECT_EQ(Player().Money, money + 50);
     world.RunSeconds(engine::NumberRoll::Seconds);  // the counter rolls there
-    EXPECT_EQ(hub->Money->text, std::to_string(money + 50));
+    EXPECT_EQ(hub->Money->text, game::CashText(money + 50));
     EXPECT_TRUE(Shown(hub->JumpMoney));
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+50");
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+0.005元");
 }
 
 TEST_F(FlowTest, ABagTapOpensTheCashPopupAndAVideoClaimPaysAndShowsTheNotice) {
@@ -78,7 +79,7 @@ TEST_F(FlowTest, ABagTapOpensTheCashPopupAndAVideoClaimPaysAndShowsTheNotice) {
     ASSERT_TRUE(world.Click("ui_reward/Window/SureButton"));
     EXPECT_EQ(CurrentPanel(), "");
     EXPECT_TRUE(Shown(hub->JumpMoney));
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, std::string("+").append(std::to_string(amount)));
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+" + game::CashText(amount));
     world.RunSeconds(1.2f);
     EXPECT_EQ(Player().Money, money + amount) << "the notice's money effect adds nothing";
 }

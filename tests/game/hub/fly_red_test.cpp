@@ -75,7 +75,7 @@ TEST_F(FlyRedTest, JumpMoneyAddsOnlyWhenAskedAndANewJumpCutsTheOldOneShort) {
     int64_t money = Player().Money;
     hub->ShowJumpMoney(120, EGetMoneyType::Merge, false);
     ASSERT_TRUE(Shown(hub->JumpMoney));
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+120");
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+0.012元");
     world.RunSeconds(1.2f);
     EXPECT_FALSE(Shown(hub->JumpMoney));
     EXPECT_EQ(Player().Money, money);
@@ -85,7 +85,7 @@ TEST_F(FlyRedTest, JumpMoneyAddsOnlyWhenAskedAndANewJumpCutsTheOldOneShort) {
     EXPECT_EQ(Player().Money, money) << "paid when the jump ends";
     hub->ShowJumpMoney(50, EGetMoneyType::Merge, false);
     EXPECT_EQ(Player().Money, money + 100) << "the cut jump pays at once";
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+50");
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+0.005元");
     world.RunSeconds(1.2f);
     EXPECT_EQ(Player().Money, money + 100);
 

@@ -13,6 +13,7 @@
 #include "game/rewards/reward_view.h"
 #include "game/ui/reveal_countdown.h"
 #include "tests/game/hub/hub_fixture.h"
+#include "game/data/cash_text.h"
 
 using namespace game;
 
@@ -66,7 +67,7 @@ TEST_F(GetMoneyViewTest, LayoutByAmountAndReason) {
         PutBags(c.bags);
         GetMoneyView* v = Open(c.amount, c.type);
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->MoneyCount->text, std::to_string(c.amount));
+        EXPECT_EQ(v->MoneyCount->text, game::CashText(c.amount));
         EXPECT_EQ(Layout(v), c.layout) << c.amount << " of type " << static_cast<int>(c.type);
         ui()->ReturnHome();
     }
@@ -224,7 +225,7 @@ TEST_F(GetMoneyViewTest, BossPopupClaimsTheFirstQueuedPacketThroughAVideo) {
     Player().BossRedPocketList = {300, 400};
     int64_t money = Player().Money;
     ui()->ShowUI("ui_getbossmoney");
-    EXPECT_EQ(boss->MoneyCount->text, "300");
+    EXPECT_EQ(boss->MoneyCount->text, "0.03元");
     ASSERT_TRUE(world.Click("ui_getbossmoney/Window/GetMoneyButton"));
     EXPECT_EQ(std::get<int>(host->LastArgs("playVideoAd")->at(0)), static_cast<int>(AdType::Boss));
     WatchVideo();

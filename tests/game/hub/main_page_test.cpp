@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ TEST_F(MainPageTest, CountersFollowTheRecord) {
     Player().Energy = 33;
     engine::PlayerPrefs::SetInt("Energy", 456);
     world.RunSeconds(0.7f);
-    EXPECT_EQ(hub->Money->text, "12345");
+    EXPECT_EQ(hub->Money->text, "1.2345元") << "cash reads as yuan";
     EXPECT_EQ(hub->Gold->text, "17");
     EXPECT_EQ(hub->yuanbaoNumText->text, "2500");
     EXPECT_EQ(hub->LeaveCount->text, Format("buy_energy", {33, Config::Get<int>("MaxEnergy")}));
@@ -124,22 +125,27 @@ TEST_F(MainPageTest, CountersFollowTheRecord) {
 
 // The money counter counts through the values between instead of jumping,
 // and a second change while it rolls heads on from where it is.
+// The units a counter's yuan text stands for ("0.1234元" -> 1234).
+int64_t Units(const std::string& yuan) {
+    return std::llround(std::stod(yuan) * 10000.0);
+}
+
 TEST_F(MainPageTest, ACounterRollsToItsNewValue) {
     Player().Money = 1000;
     world.RunSeconds(1.f);
-    ASSERT_EQ(hub->Money->text, "1000");
+    ASSERT_EQ(hub->Money->text, "0.10元");
     Player().Money = 2000;
     world.RunSeconds(engine::NumberRoll::Seconds / 2);
-    int64_t mid = std::stoll(hub->Money->text);
+    int64_t mid = Units(hub->Money->text);
     EXPECT_GT(mid, 1000);
     EXPECT_LT(mid, 2000);
     Player().Money = 500;
     world.Step(2);
-    int64_t turned = std::stoll(hub->Money->text);
+    int64_t turned = Units(hub->Money->text);
     EXPECT_LT(turned, mid) << "rolls down from where it was";
     EXPECT_GT(turned, 500);
     world.RunSeconds(engine::NumberRoll::Seconds);
-    EXPECT_EQ(hub->Money->text, "500");
+    EXPECT_EQ(hub->Money->text, "0.05元");
 }
 
 TEST_F(MainPageTest, StageTextShowsBlockAndLevelWithinIt) {

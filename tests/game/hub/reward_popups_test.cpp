@@ -59,7 +59,7 @@ TEST_F(RewardPopupsTest, NoticeWithTwoParametersFollowsNoVideoAndHasNoCloseActio
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->FollowsVideo());
     EXPECT_FALSE(static_cast<bool>(notice->callSureBack));
-    EXPECT_EQ(notice->Num->text, "250");
+    EXPECT_EQ(notice->Num->text, "0.025元");
     EXPECT_EQ(notice->Des->text, Text("message_des_money"));
     EXPECT_EQ(notice->ItemIcon->sprite, "ui_icon_hb");
     world.Step();
@@ -71,7 +71,7 @@ TEST_F(RewardPopupsTest, NoticeWithTwoParametersFollowsNoVideoAndHasNoCloseActio
     ASSERT_TRUE(world.Click("ui_reward/Window/SureButton"));
     EXPECT_EQ(CurrentPanel(), "");
     EXPECT_TRUE(Shown(hub->JumpMoney));
-    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+250");
+    EXPECT_EQ(hub->JumpMoney->AddValue->text, "+0.025元");
     EXPECT_TRUE(Shown(hub->FlyRed2));
     world.RunSeconds(1.2f);
     EXPECT_EQ(Player().Money, money) << "the notice grants nothing";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/research/research_view.h"
+#include "game/activities/study_skill/the_study_skill_ui_base.h"
 #include "tests/game/activities/activities_fixture.h"
 
 using namespace game;
@@ -76,7 +77,7 @@ TEST_F(ResearchViewTest, AtTheTopLevelTheLineIsRefusedAndNothingIsSpent) {
     row->OnClickBuy();
     EXPECT_EQ(Player().GetResearchLevel(2), 2);
     EXPECT_EQ(Player().Gold, 1000 - 20 - 200);
-    EXPECT_EQ(row->ConsumeLabel->text, "0") << "no row above the top";
+    EXPECT_EQ(row->ConsumeLabel->text, Text("research_price_max")) << "no row above the top";
 
     row->OnClickBuy();
     EXPECT_EQ(TipText(), Text("research_max_level"));
@@ -119,6 +120,18 @@ TEST_F(ResearchViewTest, ClosingPlaysPopBackAndClosesOnceHalfASecondLater) {
     EXPECT_EQ(view->Items().size(), 6u);
     EXPECT_EQ(Row(view, 4)->Level->text, "Lv.1");
     EXPECT_TRUE(view->Scroll->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResearchViewTest, TheSkillButtonOpensTheSkillStudies) {
+    // A lasting way in: the research panel is on the hub every day, whatever the tasks.
+    ASSERT_NE(OpenResearch(), nullptr);
+    ASSERT_TRUE(world.Click("ui_research/Window/SkillBtn"));
+    world.Step();
+    EXPECT_NE(Current<TheStudySkillUIBase>(), nullptr);
 }
 
 }  // namespace

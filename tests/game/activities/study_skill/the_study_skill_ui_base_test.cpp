@@ -41,7 +41,7 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     ASSERT_EQ(row->gameObject()->name(), "TheStudySkillItem1");
     EXPECT_EQ(row->StudyName->text, "攻击");
     EXPECT_EQ(row->LvText->text, "lv1");
-    EXPECT_EQ(row->NeedNum->text, "50");
+    EXPECT_EQ(row->NeedNum->text, "0.005元");
     // The row tells what the skill gives the battle now and after one more level.
     EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "0%", "5%"));
 
@@ -56,7 +56,7 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     EXPECT_EQ(Saved().StudyCountList[0], 2);
     EXPECT_EQ(Saved().Money, 1);
     EXPECT_EQ(row->LvText->text, "lv2");
-    EXPECT_EQ(row->NeedNum->text, "100");
+    EXPECT_EQ(row->NeedNum->text, "0.01元");
     EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "5%", "10%"));
     EXPECT_EQ(TipText(), LocalizationManager::Instance()->GetStringFormat(
                              "TheStudySkillFinishStudyToReward", "攻击"));
@@ -67,7 +67,7 @@ TEST_F(StudySkillTest, AFractionalPricePerLevelIsCutBeforeItIsCharged) {
     Player().Money = 7;
     ASSERT_NE(OpenSkills(), nullptr);
     TheStudySkillItem* row = Row(2);
-    EXPECT_EQ(row->NeedNum->text, "7.5");
+    EXPECT_EQ(row->NeedNum->text, "0.0008元") << "7.5 units, the balance must be above it";
     row->DoStudy();
     EXPECT_EQ(Player().StudyCountList[1], 3) << "7 is not above 7.5";
 

@@ -54,12 +54,11 @@ protected:
         value = {25.f, 25.f, 50.f, 25.f, 25.f, 25.f};
         auto& roles = Rows<game::HeroUpgradeTbl>();
         ASSERT_GE(roles.size(), 2u);
+        // Roles raise attack only (no critical chance to make a hit's damage vary).
         for (auto& role : roles) {
             role.value1 = role.value2 = role.value3 = role.value4 = 0.f;
             role.add1 = 0.2f;
-            role.add2 = 0.25f;
-            role.add3 = 0.3f;
-            role.add4 = 0.5f;
+            role.add2 = role.add3 = role.add4 = 0.f;
         }
         // Heroes 1 and 2 stand for different roles; both hit for kAttack a shot.
         for (int level : {1, 2}) {
@@ -99,9 +98,22 @@ protected:
                 Player().StudyCountList[static_cast<size_t>(line - 1)] = 2;
                 return ShownFraction(game::TheStudySkillItem::EffectText(Player(), line));
             case Source::Role: {
+                // A level raises all four attributes; only the one under test
+                // grows here, so that the others leave the measure alone.
+                int attribute = RoleAttribute(line);
+                game::HeroUpgradeConfig role;
+                role.id = 1;
+                role.roleSpine = "hero_1";
+                role.type1 = "攻击";
+                role.type2 = "攻速";
+                role.type3 = "暴击率";
+                role.type4 = "暴击伤害";
+                float* adds[] = {&role.add1, &role.add2, &role.add3, &role.add4};
+                *adds[attribute] = 0.25f;
+                Rows<game::HeroUpgradeTbl>().at(0) = role;
                 Player().RoleUpgradeList[0] = 1;
-                const auto& role = Rows<game::HeroUpgradeTbl>().at(0);
-                return ShownFraction(game::UpgradeView::AttrText(role, static_cast<size_t>(RoleAttribute(line)), 1));
+                return ShownFraction(game::UpgradeView::AttrText(Rows<game::HeroUpgradeTbl>().at(0),
+                                                                 static_cast<size_t>(attribute), 1));
             }
         }
         return 0;

@@ -58,7 +58,7 @@ TEST_F(HeroesTest, PagingWrapsBothWays) {
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
     EXPECT_EQ(view->RoleIndex(), 2);
     EXPECT_EQ(view->Name->text, "丙");
-    EXPECT_EQ(view->Diamond->text, "300");
+    EXPECT_EQ(view->Diamond->text, "0.03元") << "the price in yuan";
     EXPECT_EQ(view->RoleImage->sprite, "hero_3_3");
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Right"));
     EXPECT_EQ(view->Name->text, "甲");
@@ -91,8 +91,9 @@ TEST_F(HeroesTest, AttributesShowTheirBonusAsAPercentageAtTheUpgradeLevel) {
         EXPECT_EQ(UpgradeView::AttrText(role, c.index, c.level), c.text) << c.index << " at level " << c.level;
 
     // Float noise never shows: 0.078 reads 7.8, not 7.799999.
-    role.value3 = 0.068f;
-    EXPECT_EQ(UpgradeView::AttrText(role, 2, 1), "+7.8%");
+    HeroUpgradeConfig noisy = Role(1, "甲", 100);
+    noisy.value3 = 0.068f;  // 0.068 + 0.01
+    EXPECT_EQ(UpgradeView::AttrText(noisy, 2, 1), "+7.8%");
 
     Roles() = {Role(1, "甲", 100)};
     Player().RoleUpgradeList = {2};
