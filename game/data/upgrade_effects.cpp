@@ -13,8 +13,10 @@ namespace game::upgrade_effects {
 float Research(const PlayerData& player, int id) { return player.GetResearshInfoByID(id); }
 
 float SkillStudyPerLevel(int id) {
+    // A tenth of the research line's step: a skill level costs a little cash
+    // and there is no top level, so it must not outgrow the researched lines.
     auto table = TableManager::GetTable<ResearchValueTbl>();
-    return table ? table->GetValueByID(id) / 100.0f : 0.f;
+    return table ? table->GetValueByID(id) / 1000.0f : 0.f;
 }
 
 float SkillStudy(const PlayerData& player, int id) {
@@ -79,6 +81,27 @@ float HeroLine(const PlayerData& player, int id, int heroLevel) {
 float EnemySpeedFactor(const PlayerData& player) { return 1.f - HeroLine(player, EnemySlow, 0); }
 
 float EnemyHealthFactor(const PlayerData& player) { return 1.f - HeroLine(player, EnemyHealthCut, 0); }
+
+std::string Describe(const PlayerData& player) {
+    static constexpr const char* kLines[] = {"attack",       "critical chance", "critical damage",
+                                             "attack speed", "enemy slow-down", "enemy health cut"};
+    std::string out;
+    auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+    for (int id = Attack; id <= EnemyHealthCut; ++id)
+        if (float v = HeroLine(player, id, 0); v > 0) add(std::string(kLines[id - 1]) + " +" + PercentText(v));
+    auto table = TableManager::GetTable<HeroUpgradeTbl>();
+    if (!table) return out;
+    size_t rows = table->list.size();
+    for (size_t role = 0; role < rows && role < player.RoleUpgradeList.size(); ++role) {
+        if (player.RoleUpgradeList[role] <= 0) continue;
+        RoleBonus b = RoleOfHeroBonus(player, static_cast<int>(role) + 1);
+        add("role " + std::to_string(role + 1) + " (heroes " + std::to_string(role + 1) + ", " +
+            std::to_string(role + 1 + rows) + ", ...): attack +" + PercentText(b.attack) + ", attack speed +" +
+            PercentText(b.attackSpeed) + ", critical chance +" + PercentText(b.criticalChance) +
+            ", critical damage +" + PercentText(b.criticalDamage));
+    }
+    return out;
+}
 
 std::string PercentText(float fraction) {
     // Through double and rounded to two decimals: 0.078f reads "7.8", not "7.799999".

@@ -14,8 +14,8 @@
 // Slow-down and health cut stop at MaxCut, so no enemy stands still or spawns
 // without health.
 //
-// Skill study N raises line N: every level above the first adds the line's
-// per-level research value. Role upgrade row R stands for every hero whose
+// Skill study N raises line N: every level above the first adds a tenth of
+// the line's per-level research value. Role upgrade row R stands for every hero whose
 // level L has (L - 1) mod (rows) = R: the first role for heroes 1, 5, 9, ...
 // (with four rows), the second for 2, 6, 10, ... Its four attributes in order
 // are attack (like line 1), attack speed (line 4), critical chance (line 2) and
@@ -44,7 +44,7 @@ struct RoleBonus {
 
 // Research line id's bonus (0 for a line not bought or an id outside 1..6).
 float Research(const PlayerData& player, int id);
-// Skill study id's bonus: (its level - 1) x the line's per-level research value / 100.
+// Skill study id's bonus: (its level - 1) x a tenth of the line's per-level research gain.
 float SkillStudy(const PlayerData& player, int id);
 // What one more level of skill study id adds.
 float SkillStudyPerLevel(int id);
@@ -63,6 +63,10 @@ float HeroLine(const PlayerData& player, int id, int heroLevel);
 // Multipliers the battle applies to enemies as they spawn.
 float EnemySpeedFactor(const PlayerData& player);
 float EnemyHealthFactor(const PlayerData& player);
+
+// One line naming every bought effect the battle applies now, "" when none:
+// "attack +5% ... role 1 (heroes 1, 5, 9, ...): attack +2%".
+std::string Describe(const PlayerData& player);
 
 // "7.8%" for 0.078: percent with up to two decimals, no float noise.
 std::string PercentText(float fraction);

@@ -8,6 +8,7 @@
 #include "engine/sys/log.h"
 #include "engine/sys/random.h"
 #include "game/data/data_manager.h"
+#include "game/data/upgrade_effects.h"
 #include "game/gameplay/battle/banner_queue.h"
 #include "game/gameplay/battle/battle_base.h"
 #include "game/foundation/audio_manager.h"
@@ -122,6 +123,7 @@ std::vector<LevelConfig> BattleManager::LevelGroups(int level) {
 }
 
 void BattleManager::StartLevel(int level) {
+    LogBoughtEffects();
     _levelConfigs = LevelGroups(level);
     if (level % 5 == 0) {
         ShowBanner(BossComingFx);
@@ -129,6 +131,15 @@ void BattleManager::StartLevel(int level) {
     }
     GenerateEnemy();
     _generateEnemy = true;
+}
+
+void BattleManager::LogBoughtEffects() {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    std::string effects = upgrade_effects::Describe(data->PlayerData());
+    if (effects == _loggedEffects) return;
+    _loggedEffects = effects;
+    engine::Log::Info("battle: bought effects " + (effects.empty() ? std::string("none") : effects));
 }
 
 void BattleManager::GenerateEnemy() {

@@ -97,6 +97,10 @@ protected:
 
 private:
     void GenerateEnemy();
+    // Logs the bought effects the battle fights with, whenever they changed
+    // since the last level started.
+    void LogBoughtEffects();
+    std::string _loggedEffects;
     void ShowBanner(engine::GameObject* banner);
     void RecoverAllEnemies();
     void SetAllHeroAudioVolume(float volume);

@@ -5,6 +5,7 @@
 
 #include "engine/sys/format.h"
 #include "game/activities/list_panel.h"
+#include "game/data/cash_text.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/config.h"
@@ -86,8 +87,7 @@ void HandBookView::OnEnter(const UIArgs& args) {
     }
     if (EveryDayMoney)
         if (auto* data = DataManager::Instance())
-            EveryDayMoney->text =
-                engine::FloatText(data->PublicData().BonusData.OneBuildingYesterdayIncome) + "元";
+            EveryDayMoney->text = CashTextOfYuan(data->PublicData().BonusData.OneBuildingYesterdayIncome);
     if (Desc) Desc->text = rewards::Text("bouns_get1");
     if (Title) Title->text = rewards::Text("bouns_title4");
     if (auto* sdk = SDKManager::Instance()) sdk->PlayBannerAd();

@@ -20,6 +20,7 @@
 #include "game/foundation/tables/pig_level_tbl.h"
 #include "game/foundation/tables/robot_tbl.h"
 #include "game/foundation/tables/shop_tbl.h"
+#include "game/gameplay/heroes/hand_book_view.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 
@@ -346,6 +347,24 @@ TEST_F(DividendPoolTest, AFirstStartOnDayThreeCatchesUpAndWaitsForNoon) {
     world.RunSeconds(2 * 3600.f);  // the wait counts real seconds of the run
     EXPECT_EQ(device_.TimerMap.back(), "2026-03-03");
     EXPECT_FLOAT_EQ(device_.BonusData.OneBuildingYesterdayIncome, 0.7f);
+}
+
+// Nothing pays the pool's figure to the player, so the tree and the handbook
+// show it as a figure for reference and promise no payment.
+TEST_F(DividendPoolTest, TheTreeAndTheHandbookShowThePoolWithoutPromisingAPayment) {
+    StartOn(engine::DateTime::FromParts(2026, 3, 3, 10, 0, 0));
+    int64_t money = Player().Money;
+    auto* pig = Open<PigView>("ui_pig");
+    ASSERT_NE(pig, nullptr);
+    EXPECT_NE(pig->DescGetMoney->text.find("不发放"), std::string::npos) << pig->DescGetMoney->text;
+    ui()->ReturnHome();
+    ASSERT_TRUE(world.Click("HandBookBtn"));
+    auto* book = Current<HandBookView>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_NE(book->Title->text.find("仅供参考"), std::string::npos) << book->Title->text;
+    EXPECT_EQ(book->Title->text.find("昨日每个英雄分红"), std::string::npos);
+    world.RunSeconds(5.f);
+    EXPECT_EQ(Player().Money, money) << "showing the pool pays nothing";
 }
 
 TEST_F(DividendPoolTest, TheSameSeedDrawsTheSameRobotsAndADoneDayRunsNothing) {

@@ -43,7 +43,7 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     EXPECT_EQ(row->LvText->text, "lv1");
     EXPECT_EQ(row->NeedNum->text, "0.005元");
     // The row tells what the skill gives the battle now and after one more level.
-    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "0%", "5%"));
+    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "0%", "0.5%"));
 
     ASSERT_TRUE(world.Click("TheStudySkillItem1/StudyBtn"));
     EXPECT_EQ(TipText(), Text("TheStudySkillNeedMonryNotEnough")) << "exactly the price is not enough";
@@ -57,7 +57,7 @@ TEST_F(StudySkillTest, PricesGrowWithTheLevelAndTheBalanceMustExceedThePrice) {
     EXPECT_EQ(Saved().Money, 1);
     EXPECT_EQ(row->LvText->text, "lv2");
     EXPECT_EQ(row->NeedNum->text, "0.01元");
-    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "5%", "10%"));
+    EXPECT_EQ(row->Desc->text, Format("studyskill_effect", "提升攻击", "0.5%", "1%"));
     EXPECT_EQ(TipText(), LocalizationManager::Instance()->GetStringFormat(
                              "TheStudySkillFinishStudyToReward", "攻击"));
 }

@@ -88,14 +88,15 @@ protected:
         }
     }
 
-    // Buys one level of a line from a source and returns the value its panel shows.
+    // Buys a line from a source (a level, ten for a skill) and returns the value its panel shows.
     double BuyOne(Source source, int line) {
         switch (source) {
             case Source::Research:
                 Player().ResearshList = {{line, 1}};
                 return ShownFraction(game::ResearItem::ValueText(Player(), line) + "%");
             case Source::Skill:
-                Player().StudyCountList[static_cast<size_t>(line - 1)] = 2;
+                // Ten levels: a skill level is worth a tenth of a research level.
+                Player().StudyCountList[static_cast<size_t>(line - 1)] = 11;
                 return ShownFraction(game::TheStudySkillItem::EffectText(Player(), line));
             case Source::Role: {
                 // A level raises all four attributes; only the one under test
@@ -191,9 +192,10 @@ TEST_P(BoughtLevelTest, ActsInCombatWithTheValueItsPanelShows) {
             break;
         }
         case effects::CriticalChance: {
-            const int n = 4000;
+            const int n = 10000;
             int criticals = Criticals(*HeroCombat(1), n);
-            EXPECT_NEAR(criticals, shown * n, 0.05 * n);
+            // Four standard deviations of the count (seeded: the same count every run).
+            EXPECT_NEAR(criticals, shown * n, 4.0 * std::sqrt(n * shown * (1.0 - shown)) + 1.0);
             break;
         }
         case effects::CriticalDamage: {
@@ -264,18 +266,18 @@ TEST_F(BattleUpgradesTest, ARoleUpgradeActsOnlyOnTheHeroesItsRoleStandsFor) {
 }
 
 TEST_F(BattleUpgradesTest, ResearchSkillAndRoleOfOneLineAddUp) {
-    Player().ResearshList = {{effects::Attack, 2}};        // 2 x 25%
-    Player().StudyCountList[0] = 3;                        // 2 x 25%
-    Player().RoleUpgradeList[0] = 1;                       // 20%
+    Player().ResearshList = {{effects::Attack, 2}};  // 2 x 25%
+    Player().StudyCountList[0] = 3;                  // 2 x 2.5%
+    Player().RoleUpgradeList[0] = 1;                 // 20%
     StartField();
     game::Combat target = Target();
-    EXPECT_EQ(target.Hit(*HeroCombat(1)).Damage, 2200.f);
+    EXPECT_EQ(target.Hit(*HeroCombat(1)).Damage, 1750.f);
 }
 
 TEST_F(BattleUpgradesTest, SlowDownAndHealthCutStopShortOfTheWholeEnemy) {
-    Player().ResearshList = {{effects::EnemySlow, 3}, {effects::EnemyHealthCut, 3}};
+    Player().ResearshList = {{effects::EnemySlow, 4}, {effects::EnemyHealthCut, 4}};
     Player().StudyCountList[4] = 3;
-    Player().StudyCountList[5] = 3;  // 125% each before the cap
+    Player().StudyCountList[5] = 3;  // 105% each before the cap
     EnemyRow(1).moveSpeed = 1.f;
     StartField();
     game::Enemy* enemy = Spawn(1, 1);
