@@ -92,7 +92,7 @@ const Damage kDamages[] = {
     {"a cut hero table", "Config/Hero.json", "", "", false, "Config/Hero.json: not JSON", true},
     {"a cut level table", "Config_Audit/Level.json", "", "", false, "Config_Audit/Level.json: not JSON", true},
     {"an argument number past any int", "Text/zhhans_audit.txt", R"(adcdtiming = [^\n]*)",
-     "adcdtiming = {4294967296}", false, "Text/zhhans_audit.txt:11: the text of adcdtiming takes an argument above {9}"},
+     "adcdtiming = {4294967296}", false, "Text/zhhans_audit.txt:{line}: the text of adcdtiming takes an argument above {9}"},
     {"an empty string table", "Text/zhhans.txt", R"([\s\S]+)", "", false, "Text/zhhans.txt: holds no texts"},
     {"a cut string table", "Text/zhhans.txt", "", "", false, "Text/zhhans.txt: lacks the key", true},
     {"a withdrawal id of 0", "Config/WithDraw.json", R"("id": 1,)", R"("id": 0,)", false,
