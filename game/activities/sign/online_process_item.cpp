@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/activities/sign/sign_day_item.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
@@ -41,7 +42,7 @@ void OnlineProcessItem::BindValue(const PlayerData& player) {
         if (k >= Items.size() || !Items[k]) continue;
         OnlineRewardItem* item = Items[k];
         if (item->Time) item->Time->text = std::to_string(row.min) + "分钟";
-        if (item->Num) item->Num->text = std::to_string(row.rewardCount);
+        if (item->Num) item->Num->text = SignRewardText(row.rewardType, row.rewardCount);
         rewards::SetUISprite(item->Icon, row.rewardIcon, false);
         bool claimed = std::find(sign.OnlineRewardGet.begin(), sign.OnlineRewardGet.end(),
                                  row.min) != sign.OnlineRewardGet.end();

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/rewards/reward_support.h"
 
 namespace game {
+
+std::string SignRewardText(int rewardType, int64_t count) {
+    bool cash = rewardType == SignTbl::RewardType_Money || rewardType == SignTbl::RewardType_AuditMoney;
+    return cash ? CashText(count) : std::to_string(count);
+}
 
 const char* SignDayItem::ConvertDayNum(int day) {
     static constexpr const char* kNumerals[] = {"一", "二", "三", "四", "五", "六", "七"};
@@ -18,7 +24,7 @@ void SignDayItem::BindValue(const SignConfig& row, const PlayerData& player, int
     const SignData& sign = player.SignData;
     if (DayNum) DayNum->text = ConvertDayNum(day);
     std::string date = sign.GetStartTime().AddDays(day - 1).ToString("yyyy-MM-dd");
-    if (DayReward) DayReward->text = std::to_string(row.rewardCount);
+    if (DayReward) DayReward->text = SignRewardText(row.rewardType, row.rewardCount);
     rewards::SetUISprite(Icon, row.rewardIcon, false);
 
     bool signedDay = std::find(sign.SignTimeList.begin(), sign.SignTimeList.end(), date) !=

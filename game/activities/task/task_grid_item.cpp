@@ -1,5 +1,6 @@
 #include "game/activities/task/task_grid_item.h"
 
+#include "game/data/cash_text.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/localization_manager.h"
@@ -33,7 +34,11 @@ TaskItemData* TaskGridItem::ItemData() const {
 void TaskGridItem::BindValue() {
     const TaskItemData* item = ItemData();
     if (!item || !_config) return;
-    if (RewardName) RewardName->text = _config->rewardName;
+    // A cash reward names its amount (in yuan, or diamonds under review).
+    if (RewardName)
+        RewardName->text = _config->rewardType == static_cast<int>(ETaskRewardType::Money)
+                               ? CashText(_config->rewardCount)
+                               : _config->rewardName;
     if (TaskDes) TaskDes->text = _config->desc;
     float ratio = _config->needCount > 0
                       ? static_cast<float>(item->Count) / static_cast<float>(_config->needCount)
