@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_manager.h"
@@ -217,9 +218,12 @@ void YxjlItem::BindValue() {
 
 void YxjlItem::Update() {
     if (!_player) return;
+    // A cash reward reads as yuan; the others as a count.
     if (RewardCount)
         RewardCount->text =
-            "x" + rewards::TextFormat("levelupreward_rewardtype1", {_config.LevelUpRewardCount});
+            static_cast<ELevelUpRewardType>(_config.RewardType) == ELevelUpRewardType::Money
+                ? CashText(_config.LevelUpRewardCount)
+                : "x" + rewards::TextFormat("levelupreward_rewardtype1", {_config.LevelUpRewardCount});
     if (_player->Level < _config.Level) {
         ShowState(true, false, false);
     } else if (Claimed()) {

@@ -270,4 +270,17 @@ TEST_F(AuditSignViewTest, ReviewMoneyIsCreditedWhenTheNoticeCloses) {
     EXPECT_EQ(sign.OnlineRewardGet, std::vector<int>{5});
 }
 
+TEST_F(SignViewTest, CashRewardsReadAsYuanAndOthersAsTheirCount) {
+    world.clock().SetLocal(Day(1));
+    SignView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->SignDayItemList.size(), 7u);
+    EXPECT_EQ(view->SignDayItemList[0]->DayReward->text, "1") << "energy";
+    EXPECT_EQ(view->SignDayItemList[6]->DayReward->text, "0.07元") << "700 units of cash";
+    ASSERT_NE(view->Online(), nullptr);
+    ASSERT_EQ(view->Online()->Items.size(), 4u);
+    EXPECT_EQ(view->Online()->Items[0]->Num->text, "0.01元");
+    EXPECT_EQ(view->Online()->Items[1]->Num->text, "5");
+}
+
 }  // namespace

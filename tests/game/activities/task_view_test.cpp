@@ -205,4 +205,11 @@ TEST_F(AuditTaskViewTest, BonusTabIsHidden) {
     EXPECT_FALSE(Shown(view->Tabs[2].Button));
 }
 
+TEST_F(TaskViewTest, ACashRewardNamesItsAmountInYuan) {
+    TaskView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Row(view, "money"), nullptr);
+    EXPECT_EQ(Row(view, "money")->RewardName->text, "0.03元");
+}
+
 }  // namespace
