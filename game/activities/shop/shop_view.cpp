@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/data/cash_text.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
@@ -54,7 +55,7 @@ void ShopItem::UpdateSomeUI() {
     if (Name) Name->text = Config->Desc;
     if (Config->AwardType >= 1 && Config->AwardType <= 4)
         rewards::SetUISprite(awardTypeIcon, Config->IconName, false);
-    if (Price) Price->text = std::to_string(Config->PerNeedTime);
+    if (Price) Price->text = CashText(Config->PerNeedTime);  // paid from the cash balance
     SetButton(Config->LookAdvertising == 1);
 }
 

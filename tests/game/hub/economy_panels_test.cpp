@@ -82,6 +82,10 @@ TEST_F(EconomyPanelsTest, ShopRowsFollowTheTableAndAMoneyOfferKeepsItsDailyLimit
     for (size_t i = 0; i < shop->Items().size(); ++i) {
         EXPECT_EQ(shop->Items()[i]->gameObject()->name(), "ShopItem" + std::to_string(i + 1));
         EXPECT_EQ(shop->Items()[i]->Config->TechID, static_cast<int>(i + 1));
+        // The price is paid from the cash balance and reads as yuan.
+        const std::string& price = shop->Items()[i]->Price->text;
+        EXPECT_NE(price.find("元"), std::string::npos) << price;
+        EXPECT_DOUBLE_EQ(std::stod(price), shop->Items()[i]->Config->PerNeedTime / 10000.0) << price;
     }
     auto offer = std::find_if(table->list.begin(), table->list.end(),
                               [](const ShopConfig& r) { return r.AwardType == 4 && r.WatchCount > 0; });
