@@ -1,16 +1,22 @@
 // The cost of one save of a late-game player record against its floor: the
 // same JSON bytes enciphered with AES-256-ECB, written as Base64 and stored
-// with one SQLite upsert in a store of the same kind (WAL journal, full sync),
-// with nothing else done. The preference store commits on its writer thread,
+// with one SQLite upsert in a store of the same kind (a rollback journal kept
+// in place, full sync), with nothing else done. Measured on the disk and on
+// a memory file system (tmpfs), where the sync costs nothing and the save's
+// own work shows: the program runs itself once for each with --on DIR. The preference store commits on its writer thread,
 // so a save is measured twice: what the frame pays (the record written,
 // enciphered and queued) and the whole way to the disk (the same, then
 // waiting until the writer has committed and synced it).
+#include <linux/magic.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +37,12 @@ class FloorStore {
 public:
     explicit FloorStore(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // The store's own journal settings: a rollback journal kept in place, full sync.
+        const std::string sizeLimit =
+            "PRAGMA journal_size_limit=" + std::to_string(engine::PlayerPrefs::kJournalLimitBytes);
+        for (const char* sql : {"PRAGMA page_size=4096", "PRAGMA journal_mode=PERSIST", "PRAGMA synchronous=FULL",
+                                sizeLimit.c_str()})
+            sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
         sqlite3_exec(db_,
                      "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, type "
                      "INTEGER NOT NULL,"
@@ -161,8 +171,37 @@ BENCHMARK(BM_SaveCipherOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// Whether the folder is on a memory file system.
+bool OnTmpfs(const std::string& dir) {
+    struct statfs fs {};
+    return statfs(dir.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
 int main(int argc, char** argv) {
-    bench::BenchGame game;
+    // Without --on: this program again, on the disk, then on tmpfs.
+    std::string on;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--on" && i + 1 < argc) on = argv[++i];
+        else rest.push_back(argv[i]);
+    }
+    if (on.empty()) {
+        int status = 0;
+        for (const char* dir : {"/var/tmp", "/dev/shm"}) {
+            if (!std::filesystem::is_directory(dir)) continue;
+            std::string command = std::string(argv[0]) + " --on " + dir;
+            for (size_t i = 1; i < rest.size(); ++i) command += std::string(" ") + rest[i];
+            std::printf("-- saves in %s (%s)\n", dir, OnTmpfs(dir) ? "tmpfs" : "disk");
+            std::fflush(stdout);
+            status |= std::system(command.c_str());
+        }
+        return status == 0 ? 0 : 1;
+    }
+    const bool memory = OnTmpfs(on);
+    int count = static_cast<int>(rest.size());
+    argv = rest.data();
+    argc = count;
+    bench::BenchGame game(on);
     gGame = &game;
     bench::FillLateGameRecord(game.Player());
     game::DataManager::Instance()->SavePlayerData();
@@ -176,9 +215,10 @@ int main(int argc, char** argv) {
             "save to the disk (SavePlayerData, then the writer's commit and sync), median taken in turn "
             "with the floor",
             save, "us");
-        bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, WAL, full sync)",
+        bench::PrintFigure("floor (AES-256-ECB + Base64 + one SQLite upsert, kept rollback journal, full sync)",
                            floor, "us");
-        bench::PrintRatio("save to the disk / floor", floor > 0 ? save / floor : 0, 2.0);
+        bench::PrintRatio(std::string("save to the disk / floor, ") + (memory ? "on tmpfs" : "on the disk"),
+                          floor > 0 ? save / floor : 0, memory ? 2.0 : 1.5);
         bench::PrintRatio("save on the frame / floor", floor > 0 ? onFrame / floor : 0, 2.0);
         // The store's sync to disk dominates both; processor time (of the
         // frame's thread: the writer's commit is not in it) shows the work
