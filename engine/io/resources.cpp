@@ -81,17 +81,21 @@ std::optional<fs::path> Find(std::string_view path) {
     return best;
 }
 
-// The whole file: one open, one look at its size, reads until the end (a file
-// may grow or shrink meanwhile), one close; few system calls, as the tables'
-// files are read at every launch.
+// The whole file: one open, one look at its size, reads until that many bytes
+// are in (or the end comes first: it shrank), one close; few system calls, as
+// the tables' files are read at every launch. A file of unknown size is read
+// until the end.
 std::optional<std::string> ReadFile(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::string bytes;
-    size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    size_t want = sized ? static_cast<size_t>(st.st_size) : 4096;
     size_t have = 0;
     for (;;) {
+        // As many bytes as the file had when opened: read whole, no read more to see the end.
+        if (sized && have == want) break;
         if (have == bytes.size()) bytes.resize(std::max(want, bytes.size() * 2));
         ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
