@@ -8,7 +8,9 @@ bin="${1:-$root/build/release/apps/game/game}"
 out="$root/docs/screens"
 work="$(mktemp -d "${TMPDIR:-/tmp}/reference-shots.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-sed "s#OUT/#$out/#g" "$out/reference.script" > "$work/script"
-"$bin" --headless --seed 7 --data-dir "$work/data" --script "$work/script" >"$work/log" 2>&1 ||
-  { tail -20 "$work/log"; exit 1; }
+# The pictures are taken into the work folder and replace the old ones only
+# when the whole script has played.
+"$bin" --headless --seed 7 --data-dir "$work/data" --shots "$work/shots" --script "$out/reference.script" \
+  >"$work/log" 2>&1 || { tail -20 "$work/log"; exit 1; }
+cp "$work"/shots/*.png "$out/"
 echo "reference_shots: pictures in $out"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "apps/game/ad_overlay.h"
 #include "apps/game/run_recording.h"
 #include "apps/game/tables_command.h"
+#include "apps/game/ui_check.h"
 #include "devservices/dev_services.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
@@ -121,6 +123,7 @@ int GameApp::Run() {
 }
 
 bool GameApp::Prepare() {
+    if (options_.dataDir.empty() && !MakeFreshDataDir()) return false;
     std::string tapeError;
     if (!RunRecording::FromOptions(options_, recording_, tapeError)) {
         engine::Log::Error("game: " + tapeError);
@@ -175,7 +178,16 @@ bool GameApp::Prepare() {
             if (recording_) recording_->ClockMoved();
             return true;
         };
+        hooks.checkUi = [this] {
+            if (!uiCheck_) uiCheck_ = std::make_unique<UiCheck>();
+            return uiCheck_->CheckScreen();
+        };
         script_->SetHooks(std::move(hooks));
+        if (!options_.shotsDir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(options_.shotsDir, ec);
+            script_->SetOutputFolder(options_.shotsDir);
+        }
     }
     if (!options_.samplesFile.empty()) {
         sampler_ = std::make_unique<game::EconomySampler>(options_.sampleSeconds.value_or(5.0));
@@ -194,6 +206,20 @@ bool GameApp::Prepare() {
             engine::Log::InfoFormat("game: no autoplay player yet; the game runs on its own for {0} min",
                                     *options_.autoplayMinutes);
     }
+    return true;
+}
+
+bool GameApp::MakeFreshDataDir() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "mergedefence-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        engine::Log::ErrorFormat("game: cannot make a fresh data folder in {0}", base.string());
+        return false;
+    }
+    options_.dataDir = pattern;
+    std::printf("game: playing on a fresh data folder %s (--data-dir DIR plays on a save)\n", pattern.c_str());
     return true;
 }
 

@@ -30,6 +30,7 @@ class DevServices;
 namespace app {
 
 class RunRecording;
+class UiCheck;
 
 class GameApp {
 public:
@@ -45,6 +46,8 @@ public:
 
 private:
     bool Prepare();
+    // A new folder under the temporary directory for a headless run given no data folder.
+    bool MakeFreshDataDir();
     bool PrepareEngine();
     bool PrepareHost();
     // Starts the dev services in-process unless a server was given, and points
@@ -67,7 +70,8 @@ private:
     std::unique_ptr<game::ScriptRunner> script_;
     std::unique_ptr<game::Autoplayer> autoplayer_;
     std::unique_ptr<game::EconomySampler> sampler_;
-    std::unique_ptr<RunRecording> recording_;  // --record or --replay
+    std::unique_ptr<RunRecording> recording_;
+    std::unique_ptr<UiCheck> uiCheck_;  // made at a script's first check-ui  // --record or --replay
     std::optional<double> boundSeconds_;
     struct FrameTime {
         float us = 0;

@@ -5,6 +5,7 @@
 #include "apps/game/report_command.h"
 #include "apps/game/sprite_sheet.h"
 #include "apps/game/tables_command.h"
+#include "apps/game/ui_check.h"
 #include "game/data/save_tool.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     if (app::SpriteSheet::Handles(argc, argv)) return app::SpriteSheet::Run(argc, argv);
     // The designers' check of the tables and string tables.
     if (app::TablesCommand::Handles(argc, argv)) return app::TablesCommand::Run(argc, argv);
+    // The layout check of the hub and every panel.
+    if (app::UiCommand::Handles(argc, argv)) return app::UiCommand::Run(argc, argv);
     // The designers' economy report of many autoplay players.
     if (app::ReportCommand::Handles(argc, argv)) return app::ReportCommand::Run(argc, argv);
 

@@ -11,12 +11,15 @@ std::string Usage() {
     return "usage: game [options]\n"
            "  --headless           no window: fixed 1/60 s steps, as fast as the machine runs\n"
            "  --audit              the in-process services say the build is under store review\n"
-           "  --data-dir DIR       the player's files (default " + DefaultDataDir() + ")\n"
+           "  --data-dir DIR       the player's files (default " + DefaultDataDir() + ";\n"
+           "                       a headless run without it plays on a fresh temporary folder)\n"
            "  --assets DIR         shipped content (default: the build's assets folder)\n"
            "  --seed N             every random draw of the run repeats\n"
            "  --server URL         game services at URL (default: started in-process on loopback)\n"
            "  --settings FILE      settings file instead of the shipped one\n"
            "  --script FILE        scripted input, one command a line\n"
+           "  --shots DIR          the script's screenshots and record dumps go into DIR, each under\n"
+           "                       its own file name\n"
            "  --autoplay MINUTES   a player plays for that many minutes of game time\n"
            "  --pace MIN[,MAX]     the autoplay player acts every MIN to MAX seconds (default 0.3,0.5;\n"
            "                       a person: 1,2)\n"
@@ -43,6 +46,8 @@ std::string Usage() {
            "  prefs list | prefs get KEY | save show   look into a save (with --data-dir)\n"
            "  sprites --sheet FILE [--assets DIR]      every sprite of the catalogues on one picture\n"
            "  tables check [--assets DIR]              every problem of the tables and string tables\n"
+           "  ui check [--assets DIR]                  every overflowing, cut or overlapping text and every\n"
+           "                                           sprite drawn as a shape, on the hub and each panel\n"
            "  report --players N --minutes M [--days D] --out DIR   the economy report of N autoplay players\n"
            "                                           (game report --help for its options)\n";
 }
@@ -69,7 +74,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
             continue;
         }
         const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
-                                opt == "--settings" || opt == "--script" || opt == "--autoplay" ||
+                                opt == "--settings" || opt == "--script" || opt == "--shots" || opt == "--autoplay" ||
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
                                 opt == "--pace" || opt == "--video-seconds" || opt == "--clock" ||
                                 opt == "--samples" || opt == "--sample-seconds" ||
@@ -90,6 +95,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         else if (opt == "--server") out.serverUrl = value;
         else if (opt == "--settings") out.settingsFile = value;
         else if (opt == "--script") out.scriptFile = value;
+        else if (opt == "--shots") out.shotsDir = value;
         else if (opt == "--screenshot") out.screenshotFile = value;
         else if (opt == "--samples") out.samplesFile = value;
         else if (opt == "--sample-seconds") {
@@ -149,7 +155,9 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         error = "--record and --replay cannot go together";
         return false;
     }
-    if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    // A headless run is a test or a tool: it plays on the player's home save
+    // only when asked to, and otherwise on a fresh folder (made by the app).
+    if (out.dataDir.empty() && !out.headless) out.dataDir = DefaultDataDir();
     return true;
 }
 

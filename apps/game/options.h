@@ -9,11 +9,12 @@ namespace app {
 struct GameOptions {
     bool headless = false;
     bool audit = false;        // the in-process services describe the build as under store review
-    std::string dataDir;       // default: DefaultDataDir()
+    std::string dataDir;       // default: DefaultDataDir(); headless: empty, a fresh temporary folder
     std::string assetsDir;     // default: the build's assets folder
     std::string serverUrl;     // empty: dev services in-process
     std::string settingsFile;  // empty: the shipped settings
     std::string scriptFile;
+    std::string shotsDir;  // the script's screenshots and dumps go there (empty: where each line says)
     std::string screenshotFile;  // written at the end of the run
     std::optional<uint64_t> seed;
     std::optional<double> autoplayMinutes;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,9 @@ constexpr Verb kVerbs[] = {
     {"wait-for", "wait-for NAME [SECONDS]", 1, 2, false},
     {"clock", "clock +SECONDS|yyyy-MM-dd HH:mm:ss", 1, 1, true},
     {"close-panels", "close-panels [SECONDS]", 0, 1, false},
+    {"open-panel", "open-panel NAME", 1, 1, false},
+    {"check-ui", "check-ui", 0, 0, false},
+    {"return-home", "return-home", 0, 0, false},
     {"quit", "quit", 0, 0, false},
 };
 
@@ -300,13 +304,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             return Fail(c, "the wall clock of this run cannot be moved");
     } else if (v == "screenshot") {
         if (!hooks_.screenshot) return Fail(c, "no renderer to take a screenshot with");
-        if (!hooks_.screenshot(a[0])) return Fail(c, "the screenshot could not be written");
-        engine::Log::InfoFormat("script: screenshot {0}", a[0]);
+        std::string file = OutputPath(a[0]);
+        if (!hooks_.screenshot(file)) return Fail(c, "the screenshot could not be written to " + file);
+        engine::Log::InfoFormat("script: screenshot {0}", file);
     } else if (v == "dump") {
         std::string json = hooks_.dump ? hooks_.dump() : DumpPlayerRecord();
-        std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+        std::string file = OutputPath(a[0]);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << json << '\n';
-        if (!out.flush()) return Fail(c, "cannot write " + a[0]);
+        if (!out.flush()) return Fail(c, "cannot write " + file);
     } else if (v == "expect-scene") {
         const std::string& scene = engine::World::ActiveScene();
         if (scene != a[0]) return Fail(c, "the active scene is \"" + scene + "\"");
@@ -323,10 +329,28 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         waitSeconds_ = a.empty() ? kDefaultWaitFor : Number(a[0]);
         waitCommand_ = &c;
         if (CloseTopPanel()) wait_ = Wait::Panels;
+    } else if (v == "open-panel") {
+        auto* ui = UIManager::Instance();
+        if (!ui) return Fail(c, "no panel manager in this scene");
+        ui->ShowUI(a[0]);
+    } else if (v == "return-home") {
+        auto* ui = UIManager::Instance();
+        if (!ui) return Fail(c, "no panel manager in this scene");
+        ui->ReturnHome();
+    } else if (v == "check-ui") {
+        if (!hooks_.checkUi) return Fail(c, "no layout check in this run");
+        std::string screen = OpenPanelName();
+        for (const std::string& fault : hooks_.checkUi())
+            engine::Log::Info("ui check: " + (screen.empty() ? std::string("hub") : screen) + ": " + fault);
     } else if (v == "quit") {
         quit_ = true;
     }
     return true;
+}
+
+std::string ScriptRunner::OutputPath(const std::string& file) const {
+    if (outputFolder_.empty()) return file;
+    return (std::filesystem::path(outputFolder_) / std::filesystem::path(file).filename()).string();
 }
 
 std::optional<ClockSetting> ParseClock(std::string_view text) {

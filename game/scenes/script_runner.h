@@ -17,11 +17,17 @@
 //   clock yyyy-MM-dd HH:mm:ss  set the local wall-clock time; headless runs only
 //   screenshot FILE         PNG of the current frame
 //   dump FILE               the player record as JSON
+//                           (both into the output folder, when one is set, under
+//                           FILE's own name)
 //   expect-scene NAME       the active scene must be NAME
 //   expect-no-cash          no visible text or picture of the scene shows cash
 //   wait-for NAME [SECONDS] until an active object of that name exists (30 s)
 //   close-panels [SECONDS]  presses the close button of each open panel, top
 //                           first, once it can be pressed, until none is open (30 s)
+//   open-panel NAME         opens that panel of the main scene as its button would
+//   return-home             closes every panel at once, as the game's way home does
+//   check-ui                logs every layout fault of what is shown ("ui check: ..."),
+//                           as the run's layout check finds them
 //   quit                    end the run
 //
 // The whole script is checked before it runs; a bad line, a missing object
@@ -62,6 +68,8 @@ public:
         std::function<void(AdOutcome)> adOutcome;
         // Moves or sets the wall clock; false when this run's clock cannot be moved.
         std::function<bool(const ClockSetting&)> setClock;
+        // The layout faults of what is shown now, one line each.
+        std::function<std::vector<std::string>()> checkUi;
     };
 
     // Reads and checks a script file; false with error() set when it cannot.
@@ -69,6 +77,11 @@ public:
     // Checks script text; name is used in messages.
     bool LoadText(std::string_view text, std::string name = "script");
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Screenshots and dumps go into this folder under their file's own name
+    // (empty: where each line says).
+    void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+    // Where a screenshot or dump line's FILE is written.
+    std::string OutputPath(const std::string& file) const;
 
     // Runs the commands due now. Called once a frame before the world steps,
     // with that frame's time.
@@ -109,6 +122,7 @@ private:
     bool quit_ = false;
     std::string error_;
     Hooks hooks_;
+    std::string outputFolder_;
 };
 
 }  // namespace game

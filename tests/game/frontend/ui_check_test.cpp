@@ -1,0 +1,115 @@
+// The layout check finds each kind of fault on a small screen built for it,
+// names the object by its path, and finds nothing on a sound layout.
+#include "apps/game/ui_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/io/resources.h"
+#include "engine/ui/widgets.h"
+#include "game/ui/layout.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+namespace layout = game::layout;
+
+// Catalogues with one sprite that has its picture and one that has none.
+class UiCheckTest : public ::testing::Test {
+protected:
+    UiCheckTest() {
+        std::filesystem::create_directories(assets.path() + "/Atlas");
+        std::filesystem::create_directories(assets.path() + "/Art/UI");
+        std::ofstream(assets.path() + "/Art/UI/drawn.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8'/></svg>";
+        for (const char* name : {"UI", "Role", "Audit"}) {
+            std::ofstream out(assets.path() + "/Atlas/" + name + ".json");
+            out << "{\"name\": \"" << name << "\", \"sprites\": [";
+            if (std::string(name) == "UI")
+                out << R"({"name": "drawn", "width": 8, "height": 8, "color": "#FFFFFF", "shape": "rect", "svg": "Art/UI/drawn.svg"},)"
+                    << R"({"name": "shape_only", "width": 8, "height": 8, "color": "#FFFFFF", "shape": "rect", "label": "x"})";
+            out << "]}";
+        }
+        engine::Resources::SetRoot(assets.path());
+        root = layout::Node("Screen", nullptr, {0, 0}, {720, 1280});
+    }
+
+    std::vector<std::string> Faults() {
+        world.Step();
+        return app::UiCheck().CheckScreen();
+    }
+
+    testsupport::TestWorld world;
+    testsupport::TempDir assets;
+    engine::GameObject* root = nullptr;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST_F(UiCheckTest, ASoundLayoutHasNoFault) {
+    auto* card = layout::Image("Card", root, {0, 0}, {400, 300}, "drawn");
+    layout::Label("Title", card->gameObject(), {0, 100}, {360, 60}, "标题", 32);
+    layout::Label("Body", card->gameObject(), {0, 0}, {360, 80}, "一行说明", 28);
+    layout::Button("Ok", card->gameObject(), {0, -100}, {200, 70}, "drawn", "确定");
+    EXPECT_EQ(Joined(Faults()), "");
+}
+
+TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
+    const struct {
+        const char* name;
+        std::function<void(engine::GameObject*)> build;
+        const char* fault;
+    } cases[] = {
+        {"overflow", [](engine::GameObject* r) { layout::Label("Long", r, {0, 0}, {120, 40}, "一段放不进这个小框的很长的文字", 28); },
+         "Screen/Long: text \"一段放不进这个小框的很长的文字\" overflows its box"},
+        {"overlap", [](engine::GameObject* r) {
+             layout::Label("A", r, {0, 0}, {200, 40}, "持有金币", 28);
+             layout::Label("B", r, {40, 10}, {200, 40}, "86862", 28);
+         },
+         "Screen/A: text \"持有金币\" overlaps text \"86862\" of Screen/B"},
+        {"past its picture", [](engine::GameObject* r) {
+             auto* bubble = layout::Image("Bubble", r, {0, 0}, {100, 40}, "drawn");
+             layout::Label("Tip", bubble->gameObject(), {0, 0}, {300, 40}, "满五元即可提现", 28);
+         },
+         "Screen/Bubble/Tip: text \"满五元即可提现\" runs past the picture it is on"},
+        {"over a button", [](engine::GameObject* r) {
+             layout::Button("Get", r, {0, 0}, {200, 70}, "drawn", "直接领取");
+             layout::Label("Badge", r, {100, 35}, {40, 40}, "0", 28);
+         },
+         "Screen/Badge: text \"0\" lies partly over the button Screen/Get"},
+        {"screen edge", [](engine::GameObject* r) { layout::Label("Edge", r, {350, 0}, {100, 40}, "第五天", 28); },
+         "Screen/Edge: text \"第五天\" is cut by the screen's edge"},
+        {"shape", [](engine::GameObject* r) { layout::Picture("Tree", r, {0, 0}, {80, 80}, "shape_only"); },
+         "Screen/Tree: sprite shape_only drawn as a shape"},
+        {"unknown sprite", [](engine::GameObject* r) { layout::Picture("Bg", r, {0, 0}, {80, 80}, "panel_item_bg"); },
+         "Screen/Bg: sprite panel_item_bg is in no catalogue"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& child : std::vector(root->children())) engine::GameObject::DestroyImmediate(child.get());
+        c.build(root);
+        std::string faults = Joined(Faults());
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.name << ":\n" << faults;
+    }
+}
+
+// What a scrolled list hides under its mask is not cut; a hidden object is not looked at.
+TEST_F(UiCheckTest, ScrolledAwayAndHiddenObjectsAreNotFaults) {
+    auto* view = layout::Node("List", root, {0, 0}, {300, 200});
+    view->AddComponent<engine::RectMask>();
+    auto* content = layout::Node("Content", view, {0, 0}, {300, 600});
+    view->AddComponent<engine::ScrollRect>()->content = content;
+    for (int i = 0; i < 6; ++i)
+        layout::Label("Row" + std::to_string(i), content, {0, 250.f - 100.f * static_cast<float>(i)}, {280, 60}, "第" + std::to_string(i) + "行", 28);
+    layout::Label("Hidden", root, {350, 600}, {100, 40}, "看不见的", 28)->gameObject()->SetActive(false);
+    EXPECT_EQ(Joined(Faults()), "");
+}
+
+}  // namespace
