@@ -746,6 +746,95 @@ def tile(colour, icon, w=68, h=68):
     return s
 
 
+def card_bg(w, h, colours, edge, r=18, glow=None):
+    """A rounded card that stretches: a list row, a day of the sign-in, a board cell, a tab."""
+    s = Svg(w, h, True)
+    if glow:
+        rect(s, 1, 1, w - 2, h - 2, r + 3, glow, 'fill-opacity="0.55"')
+    rect(s, 4, 7, w - 8, h - 10, r, edge, 'fill-opacity="0.45"')
+    rect(s, 4, 4, w - 8, h - 10, r, s.lin(*colours), st(3, edge))
+    shine(s, 10, 8, w - 20, (h - 12) * 0.3, r * 0.6)
+    return s
+
+
+def bar(w, h, colours, edge):
+    """A progress bar's track or its fill, stretching along its length."""
+    s = Svg(w, h, True)
+    rect(s, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2, s.lin(*colours), st(2.5, edge))
+    rect(s, 6, 4, w - 12, (h - 6) * 0.35, (h - 6) * 0.17, WHITE, 'fill-opacity="0.35"')
+    return s
+
+
+def slot_disc(colours, size=116, mark=None):
+    """A round slot of a wheel or the fortune's ring; mark: lines of a trigram (1 whole, 0 broken)."""
+    s = Svg(size, size)
+    c = size / 2
+    circle(s, c, c + 2, c - 5, INK, 'fill-opacity="0.3"')
+    circle(s, c, c, c - 5, s.lin(*colours), st(3))
+    circle(s, c, c, c - 14, "none", st(2, WHITE) + ' stroke-opacity="0.6"')
+    if mark:
+        for i, whole in enumerate(mark):
+            y = c - 16 + i * 16
+            if whole:
+                rect(s, c - 24, y - 4, 48, 8, 3, INK)
+            else:
+                rect(s, c - 24, y - 4, 20, 8, 3, INK)
+                rect(s, c + 4, y - 4, 20, 8, 3, INK)
+    return s
+
+
+def seal(colours, size=160):
+    """A round fortune seal; its character is the caption written on it."""
+    s = Svg(size, size)
+    c = size / 2
+    circle(s, c, c + 3, c - 6, INK, 'fill-opacity="0.3"')
+    circle(s, c, c, c - 6, s.lin(*colours), st(4))
+    circle(s, c, c, c - 18, "none", st(3, WHITE) + ' stroke-opacity="0.75"')
+    return s
+
+
+def check_mark():
+    s = Svg(56, 56)
+    circle(s, 28, 29, 24, "#1B5E20", st(2.5))
+    circle(s, 28, 27, 24, s.lin("#7BD88A", "#2E9E4F"), st(2.5))
+    path(s, "M15 28 L24 37 L41 19", "none", 'stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" '
+         'stroke-linejoin="round"')
+    return s
+
+
+def fruit_tree():
+    s = Svg(100, 110)
+    ellipse(s, 50, 102, 34, 6, INK, 'fill-opacity="0.25"')
+    rect(s, 43, 62, 14, 40, 4, s.lin(*WOOD), st(3))
+    crown = s.lin("#8BE06C", "#2E7D32")
+    for (x, y, r) in [(30, 50, 22), (70, 50, 22), (50, 32, 28)]:
+        circle(s, x, y, r, crown, st(3))
+    for (x, y) in [(32, 46), (62, 30), (70, 56), (46, 58)]:
+        circle(s, x, y, 6, s.lin("#FF7A6A", "#C8202A"), st(1.5))
+    return s
+
+
+def water_drop(size=48, colours=("#8FE3FF", "#0288D1")):
+    s = Svg(size, size)
+    k = size / 48.0
+    d = "M{0} {1} C{2} {3} {4} {5} {0} {6} C{7} {5} {8} {3} {0} {1} Z".format(
+        24 * k, 4 * k, 14 * k, 20 * k, 8 * k, 30 * k, 44 * k, 40 * k, 34 * k)
+    path(s, d, s.lin(*colours), st(2.5))
+    ellipse(s, 18 * k, 28 * k, 4 * k, 7 * k, WHITE, 'fill-opacity="0.6"')
+    return s
+
+
+def bubble(full):
+    s = Svg(80, 80)
+    circle(s, 40, 40, 34, s.rad([(0, "#FFFFFF", 0.15), (0.8, "#B3E5FC", 0.45), (1, "#4FC3F7", 0.8)]),
+           st(2.5, "#0277BD"))
+    if full:
+        path(s, "M40 18 C33 30 28 37 28 45 C28 53 34 58 40 58 C46 58 52 53 52 45 C52 37 47 30 40 18 Z",
+             s.lin("#8FE3FF", "#0288D1"), st(2))
+    ellipse(s, 28, 24, 8, 5, WHITE, 'fill-opacity="0.75"')
+    return s
+
+
 def shade(hex_colour, k):
     v = [int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)]
     v = [max(0, min(255, int(c * k))) for c in v]
@@ -1178,6 +1267,32 @@ def pictures():
         b = button(pair(colour), 110, 60, icon)
         out[ui + name] = b
 
+    cream, orange_card = ("#FFF8E8", "#FFE2B0"), ("#FFD27A", "#F59A1E")
+    out[ui + "ui_list_row"] = card_bg(610, 130, cream, "#C98B4A")
+    out[ui + "ui_sign_day"] = card_bg(140, 170, ("#FFF1D8", "#FFD9A0"), "#C98B4A")
+    out[ui + "ui_sign_today"] = card_bg(140, 170, orange_card, "#B5641A", glow="#FFF59D")
+    out[ui + "ui_tab_on"] = card_bg(196, 70, ("#FFCF5A", "#F0A020"), "#9A5A12")
+    out[ui + "ui_tab_off"] = card_bg(196, 70, ("#D8CAB4", "#A8927A"), "#6E5A48")
+    out[ui + "ui_day_on"] = card_bg(84, 84, ("#FFCF5A", "#F0A020"), "#9A5A12", 14)
+    out[ui + "ui_day_off"] = card_bg(84, 84, ("#D8CAB4", "#A8927A"), "#6E5A48", 14)
+    out[ui + "ui_winphone_cell"] = card_bg(150, 150, ("#FFFDF4", "#FFE9B8"), "#C98B4A", 22)
+    out[ui + "ui_winphone_occlude"] = card_bg(150, 150, ("#FFE27A", "#E8A317"), "#9A5A12", 22, glow="#FFF59D")
+    out[ui + "ui_winphone_item_bg"] = card_bg(140, 170, ("#FFFFFF", "#ECE6F0"), "#B8A8C8")
+    out[ui + "ui_bar_bg"] = bar(560, 26, ("#4A3228", "#6D4C41"), "#2A1A12")
+    out[ui + "ui_bar_fill"] = bar(560, 26, ("#FFE27A", "#FFB300"), "#B5641A")
+    out[ui + "ui_roulette_slot_a"] = slot_disc(("#FFFBF2", "#FFE0B2"))
+    out[ui + "ui_roulette_slot_b"] = slot_disc(("#FFE9C8", "#FFC680"))
+    out[ui + "ui_zhanbu_slot"] = slot_disc(("#EFE6E2", "#BCAAA4"), 100, (1, 0, 1))
+    out[ui + "ui_zhanbu_active"] = slot_disc(("#FFF3A0", "#FFB300"), 110, (1, 1, 0))
+    out[ui + "ui_zhanbu_ji"] = seal(("#FF7A6A", "#C62828"))
+    out[ui + "ui_zhanbu_xiong"] = seal(("#90A4AE", "#455A64"))
+    out[ui + "ui_btn_mfcj"] = button(green, 200, 72)
+    out[ui + "ui_text_lq"] = slip(("#FFE680", "#F0A818"))
+    out[ui + "ui_gou"] = check_mark()
+    out[ui + "ui_icon_tree"] = fruit_tree()
+    out[ui + "ui_icon_water"] = water_drop()
+    out[ui + "ui_bubble_empty"] = bubble(False)
+    out[ui + "ui_bubble_water"] = bubble(True)
     out[ui + "ui_roulette_table"] = wheel_table()
     out[ui + "ui_roulette_hub"] = wheel_hub()
     out[ui + "ui_roulette_pointer"] = wheel_pointer()
@@ -1201,6 +1316,8 @@ CAPTIONS = {
     "ui_btn_upgrade": ("强化", "right"), "ui_btn_shop": ("商店", "right"), "ui_btn_lab": ("科研", "right"),
     "ui_icon_sell": ("出售", ""), "ui_btn_kscj": ("开始抽奖", ""), "ui_btn_lq_1": ("领取", ""),
     "ui_btn_lq_2": ("领取", ""), "ui_text_dj": ("大吉", ""), "ui_text_dx": ("大凶", ""),
+    "ui_btn_mfcj": ("免费抽奖", ""), "ui_text_lq": ("可领取", ""), "ui_zhanbu_ji": ("吉", ""),
+    "ui_zhanbu_xiong": ("凶", ""),
 }
 
 
