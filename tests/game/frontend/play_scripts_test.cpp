@@ -1,5 +1,6 @@
 // Every example script in scripts/play/ plays as written: each is run by the
-// game program on a fresh data folder with the options its own run line names
+// game program on a fresh data folder (a returning player's script by the test
+// it names, on the save that test prepares) with the options its own run line names
 // (--seed, --audit), its screenshots and dumps sent to a folder of the test's,
 // and must end with status 0, no unexpected error and every picture it takes.
 // A headless run given no data folder plays on a fresh one, never on a save.
@@ -65,6 +66,13 @@ TEST_P(PlayScript, PlaysAsWrittenOnAFreshDataFolder) {
     const std::string path = PlayFolder() + "/" + name;
     std::string text = testsupport::ReadText(path);
     ASSERT_FALSE(text.empty()) << path;
+    // A script for a returning player is played by its own test, on the save that test prepares.
+    std::smatch prepared;
+    if (std::regex_search(text, prepared, std::regex("# Tested on a prepared save by (tests/[^ \n]+)"))) {
+        std::string test = testsupport::ReadText(std::string(PROJECT_ASSETS_DIR) + "/../" + prepared[1].str());
+        EXPECT_NE(test.find("scripts/play/" + name), std::string::npos) << prepared[1] << " does not play " << name;
+        return;
+    }
     RunLine line = RunLineOf(text, name);
     ASSERT_TRUE(line.found) << name << " names no run line \"game --headless ... --script scripts/play/" << name
                             << "\" in its comments";
