@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 RUN_BUILD = build/$(RUN_PRESET)
 
-.PHONY: all setup configure build test run report bench fuzz soak clean format
+.PHONY: all setup configure build test run report bench fuzz soak clean format web web-run web-test
 
 all: build
 
@@ -52,6 +52,24 @@ soak: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan --target reliability_tests game_app -j $(JOBS)
 	@cd build/asan && PROJECT_SOAK=1 ctest --output-on-failure -L soak --timeout 3600
+
+# The browser build (build/web/apps/web/game.html): Debian's emscripten, the C
+# libraries built from Debian's source packages (cached in build/web-deps).
+web:
+	@bash scripts/setup.sh web
+	@bash scripts/web/build.sh
+
+# Serves the page and the dev services on loopback and prints the address.
+web-run: web
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target devservices_app -j $(JOBS)
+	@bash scripts/web/run.sh $(BUILD)/apps/devservices/devservices build/web/apps/web
+
+# The page played in headless Chromium: a new player to the hub, a reload keeps the record.
+web-test: web
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target devservices_app -j $(JOBS)
+	@bash scripts/web/test.sh $(BUILD)/apps/devservices/devservices build/web/apps/web build/web-test
 
 clean:
 	rm -rf build

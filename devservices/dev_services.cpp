@@ -312,6 +312,15 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
     // One request per connection, so no kept-alive socket delays a stop.
     server.set_keep_alive_max_count(1);
     impl->Route();
+    if (!options.webRoot.empty()) {
+        // Only files inside the folder are served (the library refuses paths that leave it).
+        if (!server.set_mount_point("/web", options.webRoot)) {
+            Fail(error, "no folder to serve at " + options.webRoot);
+            return std::nullopt;
+        }
+        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    }
     int port = options.port;
     if (port == 0) {
         port = server.bind_to_any_port("127.0.0.1");

@@ -55,6 +55,9 @@ struct DevServicesOptions {
     // ahead log still outlives a kill of the process, only a power cut can take
     // the last commits, and the game does not wait on the disk for each answer.
     bool syncEachCommit = true;
+    // When set, the files of this folder are served under "/web/" (the browser
+    // build's page, which then reaches every service on its own origin).
+    std::string webRoot;
 
     // Reads every table the services check (tiers, daily benefits, seven-day
     // prizes) from the content folder assetsDir, the one the game plays with, so

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and runs with. Idempotent:
 # does nothing when every package is already there.
+#   scripts/setup.sh        the desktop build and its tests
+#   scripts/setup.sh web    also the browser build (emscripten, the tools that
+#                           fetch and build its libraries' source packages,
+#                           and headless Chromium for its test)
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +22,9 @@ PACKAGES=(
   # clang and its runtime (libFuzzer, sanitizers) for `make fuzz`
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=(emscripten dpkg-dev tcl chromium nodejs node-ws)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

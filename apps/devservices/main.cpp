@@ -21,7 +21,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: devservices --port N --data-dir DIR [--settings FILE]\n"
                  "                   [--game-settings FILE] [--assets DIR] [--withdraw-table FILE]\n"
-                 "                   [--fault PATH=MODE ...]\n"
+                 "                   [--fault PATH=MODE ...] [--web-root DIR]\n"
                  "  --port N            port on 127.0.0.1 (0 = any free port)\n"
                  "  --data-dir DIR      folder of the services' store\n"
                  "  --settings FILE     the services' settings (JSON)\n"
@@ -33,6 +33,7 @@ void Usage() {
                  "  --withdraw-table F  the withdrawal table alone, over --assets\n"
                  "  --fault PATH=MODE   e.g. connect=delay:3000, version=status:503,\n"
                  "                      withdraw=refuse:7, bundle=garbage, ip=close\n"
+                 "  --web-root DIR      serves the browser build's page from DIR under /web/\n"
                  "       devservices ledger --data-dir DIR\n"
                  "  prints the payout ledger of the store in DIR\n",
                  devservices::DefaultGameSettingsFile().c_str());
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
             if (table != devservices::DefaultWithDrawTableFile()) options.withdrawTableFile = table;
         } else if (arg == "--withdraw-table") {
             options.withdrawTableFile = value;
+        } else if (arg == "--web-root") {
+            options.webRoot = value;
         } else if (arg == "--fault") {
             std::string path, error;
             devservices::Fault fault;
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
     std::printf("game server: %s\nreal-name: %s\nip: %s\nversion: %s\nbundle: %s\n",
                 urls->gameServer.c_str(), urls->realName.c_str(), urls->ipService.c_str(),
                 urls->version.c_str(), urls->bundle.c_str());
+    if (!options.webRoot.empty())
+        std::printf("page: http://127.0.0.1:%d/web/game.html\n", urls->port);
     std::fflush(stdout);
 
     int signal = 0;

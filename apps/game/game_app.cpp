@@ -13,7 +13,9 @@
 #include "apps/game/run_recording.h"
 #include "apps/game/tables_command.h"
 #include "apps/game/ui_check.h"
+#if !defined(__EMSCRIPTEN__)
 #include "devservices/dev_services.h"
+#endif
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -68,13 +70,15 @@ GameApp::~GameApp() {
     // The silent backend again; the sound device closes with the last reference.
     if (windowed_) engine::Audio::SetBackend(nullptr);
     engine::World::Reset();
+#if !defined(__EMSCRIPTEN__)
     if (services_) services_->Stop();
+#endif
     engine::HostBridge::Reset();
     engine::PlayerPrefs::Close();
     engine::Clock::SetSource(nullptr);
 }
 
-int GameApp::Run() {
+bool GameApp::Start() {
     // Damaged content stops the program before a save is opened, with one line
     // that names the file and the problem.
     std::optional<std::string> fault = game::StartupCheck::Run(options_.assetsDir, options_.settingsFile);
@@ -82,12 +86,18 @@ int GameApp::Run() {
     if (!fault) fault = TablesCommand::StartFault(options_.assetsDir, options_.settingsFile);
     if (fault) {
         std::fprintf(stderr, "game: error: %s\n", fault->c_str());
-        return game::StartupCheck::kExitStatus;
+        prepareStatus_ = game::StartupCheck::kExitStatus;
+        return false;
     }
-    if (!Prepare()) return prepareStatus_;
+    if (!Prepare()) return false;
+    started_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+int GameApp::Run() {
+    if (!Start()) return prepareStatus_;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    started_ = std::chrono::steady_clock::now();
     auto last = started_;
     const int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
     const auto framePace = std::chrono::duration<double>(1.0 / fps);
@@ -284,6 +294,11 @@ void GameApp::PrepareServices() {
         // A replay answers every request from its tape: the recorded addresses, no services.
         urls = recording_->RecordedUrls();
     } else if (options_.serverUrl.empty()) {
+#if defined(__EMSCRIPTEN__)
+        // A page cannot serve; it is always given the address of the services that served it.
+        engine::Log::Error("game: no server address; the game's requests fail as they would offline");
+        return;
+#else
         devservices::DevServicesOptions opts;
         opts.dataDir = options_.dataDir + "/devservices";
         opts.gameSettingsFile =
@@ -306,6 +321,7 @@ void GameApp::PrepareServices() {
         }
         urls = *started;
         engine::Log::InfoFormat("game: dev services on {0}", urls.gameServer);
+#endif
     } else {
         // A standalone dev services process serves every party under one root.
         std::string root = options_.serverUrl;

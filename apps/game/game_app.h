@@ -40,6 +40,16 @@ public:
     // 3 the data folder is in use by another copy).
     int Run();
 
+    // The parts of Run for a loop driven from outside (the browser's frames):
+    // Start checks the content and prepares everything (false: setup failed,
+    // with the status in StartStatus), then Frame once per frame until Over,
+    // then Finish for the status.
+    bool Start();
+    int StartStatus() const { return prepareStatus_; }
+    void Frame(float dt);
+    bool Over() const;
+    int Finish();
+
     static constexpr float kFixedStep = 1.f / 60.f;
     // Exit status of a run that ends with progress the disk did not take.
     static constexpr int kUnstoredExitStatus = 5;
@@ -54,9 +64,6 @@ private:
     // the game's and the host's addresses at them.
     void PrepareServices();
     void OpenDisplay();
-    void Frame(float dt);
-    bool Over() const;
-    int Finish();
     void WriteFrameTimes() const;
 
     GameOptions options_;
@@ -66,7 +73,9 @@ private:
     bool windowed_ = false;
     std::shared_ptr<engine::FakeClock> clock_;  // headless: wall time moves with the fixed steps
     std::shared_ptr<hosts::DesktopHost> host_;
-    std::unique_ptr<devservices::DevServices> services_;
+#if !defined(__EMSCRIPTEN__)
+    std::unique_ptr<devservices::DevServices> services_;  // a page is served by them instead
+#endif
     std::unique_ptr<game::ScriptRunner> script_;
     std::unique_ptr<game::Autoplayer> autoplayer_;
     std::unique_ptr<game::EconomySampler> sampler_;

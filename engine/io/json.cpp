@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+
+#include "engine/sys/float_text.h"
 
 namespace engine::json {
 
@@ -122,11 +125,7 @@ void AppendFloat(std::string& out, float f) {
     // As the document writer converts a float: its shortest text read back as a
     // double, and 0 for a value that is not finite.
     double d = 0;
-    if (std::isfinite(f)) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, f);
-        std::from_chars(buf, r.ptr, d);
-    }
+    if (std::isfinite(f)) d = std::strtod(ShortestFloat(f).c_str(), nullptr);
     AppendDouble(out, d);
 }
 
@@ -134,9 +133,7 @@ void AppendFloat(std::string& out, float f) {
 
 std::string FloatShortest(float f) {
     if (!std::isfinite(f)) return "0";
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
+    return ShortestFloat(f);
 }
 
 }  // namespace engine::json

@@ -23,7 +23,21 @@ bool Step(sqlite3* db, sqlite3_stmt* s, std::string& error) {
     return ok;
 }
 
+// Whether writers commit inline, and whom they tell (set once at start).
+struct InlineSetting {
+    bool on = false;
+    std::function<void()> afterCommit;
+};
+InlineSetting& Inline() {
+    static InlineSetting setting;
+    return setting;
+}
+
 }  // namespace
+
+void PrefsWriter::CommitInline(bool on, std::function<void()> afterCommit) {
+    Inline() = {on, on ? std::move(afterCommit) : std::function<void()>()};
+}
 
 void Batch::Put(Change c) {
     if (auto it = index_.find(c.key); it != index_.end()) {
@@ -56,7 +70,9 @@ PrefsWriter::PrefsWriter(sqlite3* db) : db_(db) {
     };
     for (const auto& [stmt, sql] : statements)
         sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-    thread_ = std::thread([this] { Run(); });
+    inline_ = Inline().on;
+    afterCommit_ = Inline().afterCommit;
+    if (!inline_) thread_ = std::thread([this] { Run(); });
 }
 
 PrefsWriter::~PrefsWriter() {
@@ -66,7 +82,12 @@ PrefsWriter::~PrefsWriter() {
         tryNow_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (inline_) {
+        std::unique_lock lock(m_);
+        if (!pending_.empty()) CommitQueued(lock);
+    } else {
+        thread_.join();
+    }
     for (sqlite3_stmt* s : {set_, del_, delAll_}) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
 }
@@ -90,6 +111,10 @@ void PrefsWriter::ClearAll() {
 bool PrefsWriter::Flush() {
     std::unique_lock lock(m_);
     if (hold_) return pending_.empty() && !committing_;
+    if (inline_) {
+        if (!pending_.empty()) CommitQueued(lock);
+        return pending_.empty() && !failing_.load();
+    }
     const uint64_t failuresBefore = failures_.load();
     // With the writer idle the caller commits what is queued itself: waking the
     // writer and waiting for it would only add two switches between threads.
@@ -162,6 +187,7 @@ void PrefsWriter::CommitQueued(std::unique_lock<std::mutex>& lock) {
         ++commits_;
         failing_.store(false);
         pause_ = kFirstPause;
+        if (inline_ && afterCommit_) afterCommit_();
     } else {
         // Kept for the next attempt, under whatever was queued meanwhile.
         batch.Merge(std::exchange(pending_, Batch{}));

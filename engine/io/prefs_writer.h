@@ -18,12 +18,18 @@
 // A kill therefore loses only the changes made since the last commit finished:
 // the writer begins a commit as soon as something is queued, so that is the
 // changes of the frames during one sync (a frame or two on a desktop disk).
+//
+// Where there are no threads (a browser page), writers commit inline instead:
+// nothing runs on its own, and each Flush() (the page calls it after every
+// frame) commits what is queued on the caller's thread, then tells the
+// listener, which carries the file on to lasting storage.
 #include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,8 +73,13 @@ private:
 
 class PrefsWriter {
 public:
-    // Takes over an open connection whose table exists; starts the thread.
+    // Takes over an open connection whose table exists; starts the thread
+    // unless writers commit inline.
     explicit PrefsWriter(sqlite3* db);
+    // on: writers made from now on commit inside Flush(), with no thread, and
+    // call afterCommit (may be empty) on the caller's thread after each commit.
+    // off: each writer has its thread again (the default).
+    static void CommitInline(bool on, std::function<void()> afterCommit = {});
     // Makes one last attempt at what is queued, then closes the connection.
     ~PrefsWriter();
     PrefsWriter(const PrefsWriter&) = delete;
@@ -128,6 +139,8 @@ private:
     std::chrono::steady_clock::time_point retryAt_{};
     std::chrono::milliseconds pause_{kFirstPause};
     std::thread thread_;
+    bool inline_ = false;
+    std::function<void()> afterCommit_;
 
     static constexpr std::chrono::milliseconds kFirstPause{500};
     static constexpr std::chrono::milliseconds kLongestPause{8000};

@@ -1,5 +1,7 @@
 #pragma once
-// Web requests on libcurl's multi interface. A request is created, configured
+// Web requests: on libcurl's multi interface on the desktop, on the browser's
+// fetch in the web build (the same contract; a browser follows redirects and
+// checks TLS itself). A request is created, configured
 // and started with Send(); the transfer runs inside WebRequests::Pump(), which
 // the frame loop calls once per frame, and game code polls isDone(). Nothing
 // here blocks except WebRequests::WaitAll (tools and tests) and
@@ -108,8 +110,9 @@ private:
     // request was made for: so it never goes from https to http, and headers
     // such as a session token never reach another host.
     bool RedirectAllowed(std::string_view location) const;
-    // Called by WebRequests when curl reports the transfer finished.
-    void Finish(int curlCode, bool atSend = false);
+    // Called by WebRequests when the transport reports the transfer finished
+    // (a CURLcode on the desktop, 0 or a failure of the fetch in the browser).
+    void Finish(int code, bool atSend = false);
     void Release();
 
     std::string method_;
@@ -117,7 +120,7 @@ private:
     std::string requestBody_;
     std::vector<std::pair<std::string, std::string>> headers_;
 
-    void* easy_ = nullptr;  // CURL
+    void* transfer_ = nullptr;  // the transport's transfer: a CURL handle, a browser fetch
     curl_slist* headerList_ = nullptr;
     std::vector<char> curlError_;  // CURLOPT_ERRORBUFFER
     std::string statusLine_;
@@ -132,6 +135,7 @@ private:
     std::string body_;
     long headerStatus_ = 0;  // status of the response whose headers are arriving
     std::string refusal_;    // why the transfer was cut (an oversized answer, a redirect)
+    double startedAt_ = 0;   // browser: when the fetch began, in milliseconds
 };
 
 // The set of running transfers.

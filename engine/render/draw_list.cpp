@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -21,7 +20,8 @@ uint64_t MixRect(uint64_t h, const SDL_Rect& r) {
     return Mix(h, static_cast<uint32_t>(r.w) | static_cast<uint64_t>(static_cast<uint32_t>(r.h)) << 32);
 }
 
-uint64_t MixFloat(uint64_t h, float f) { return Mix(h, std::bit_cast<uint32_t>(f)); }
+// The builtin, not std::bit_cast, which the browser build's library lacks.
+uint64_t MixFloat(uint64_t h, float f) { return Mix(h, __builtin_bit_cast(uint32_t, f)); }
 
 uint64_t MixColor(uint64_t h, SDL_Color c) {
     return Mix(h, static_cast<uint64_t>(c.r) | c.g << 8 | c.b << 16 | static_cast<uint64_t>(c.a) << 24);
@@ -88,7 +88,7 @@ void DrawList::Add(Command c) {
     h = MixColor(h, c.color);
     h = MixRect(h, c.rect);
     for (float f : {c.dst.x, c.dst.y, c.dst.w, c.dst.h}) h = MixFloat(h, f);
-    h = Mix(h, std::bit_cast<uint64_t>(c.angle));
+    h = Mix(h, __builtin_bit_cast(uint64_t, c.angle));
     c.hash = Mix(h, c.hash);  // the texture's serial (and the triangles) were put there by the caller
     commands_.push_back(c);
 }

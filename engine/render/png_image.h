@@ -1,5 +1,5 @@
 #pragma once
-// RGBA pictures and their PNG files (libpng).
+// RGBA pictures and their PNG files (libpng; SDL2_image in the browser build).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +16,11 @@ struct RgbaImage {
         uint8_t r, g, b, a;
         bool operator==(const Pixel&) const = default;
     };
-    Pixel At(int x, int y) const;
+    Pixel At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
 };
 
 // Writes the picture as a PNG file; false (logged) when it cannot be written.

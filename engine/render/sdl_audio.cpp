@@ -140,7 +140,14 @@ ClipSoundPtr SdlAudioBackend::SoundFor(const AudioClip& clip) {
             Log::ErrorFormat("audio: clip '{0}' cannot play {1}; a made-up sound plays instead",
                              clip.name, clip.file);
     }
-    if (!sound && IsMusicClip(clip.name, clip.length)) {
+    // A page has no threads (starting one there waits forever): music is made here.
+    constexpr bool kWorkers =
+#if defined(__EMSCRIPTEN__)
+        false;
+#else
+        true;
+#endif
+    if (!sound && kWorkers && IsMusicClip(clip.name, clip.length)) {
         // Music takes a while to make: a worker makes it while the voice keeps
         // time in silence, and its samples arrive under the lock.
         auto pending = std::make_shared<ClipSound>();

@@ -1,7 +1,9 @@
 #include "game/foundation/config.h"
 
 #include <charconv>
+#include <type_traits>
 
+#include "engine/sys/float_text.h"
 #include "engine/sys/log.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/config_tbl.h"
@@ -21,7 +23,9 @@ T Parse(const std::string& text, std::string_view key) {
     std::string_view s = TrimSpaces(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     T value{};
-    auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    std::from_chars_result res;
+    if constexpr (std::is_floating_point_v<T>) res = engine::ReadFloat(s.data(), s.data() + s.size(), value);
+    else res = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size())
         throw ConfigFormatError("setting " + std::string(key) + " is not a number: " + text);
     return value;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/sys/clock.h"
+#include "engine/sys/float_text.h"
 #include "engine/sys/format.h"
 #include "engine/sys/random.h"
 #include "game/foundation/game_time.h"
@@ -123,9 +124,8 @@ std::string Utils::Rmb(float amount) {
         std::string out = engine::Format("{0:0.00}", cut);
         return amount < 0 ? "-" + out : out;
     }
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
-    std::string_view text(buf, res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : 0);
+    const std::string fixedText = engine::ShortestFloat(a, true);
+    std::string_view text(fixedText);
     int64_t fen = 0;
     int decimals = -1;
     for (char c : text) {
