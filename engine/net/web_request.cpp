@@ -131,6 +131,26 @@ std::string WebRequest::responseHeader(std::string_view name) const {
     return {};
 }
 
+bool WebRequest::BeginSend() {
+    if (sent_) {
+        Log::ErrorFormat("WebRequest: {0} was already sent", url_);
+        return false;
+    }
+    sent_ = true;
+    auto tap = web_detail::Settings().tap;
+    return !(tap && tap->Sent(shared_from_this()));
+}
+
+void WebRequest::Abort() {
+    if (!sent_ || done_) return;
+    auto self = shared_from_this();  // the registry may hold the last reference
+    WebRequests::Stop(this);
+    error_ = WebError::Connection;
+    errorText_ = "Request aborted";
+    done_ = true;
+    Release();
+}
+
 WebOutcome WebRequest::Outcome() const {
     return {static_cast<int>(error_), responseCode_, errorText_, timedOut_, body_};
 }

@@ -104,6 +104,10 @@ private:
     friend class WebRequests;
     WebRequest(std::string method, std::string url);
 
+    // Marks the request sent; false when it was already, or the web tap took
+    // it (no transfer is started then).
+    bool BeginSend();
+
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     // A redirect is followed only to the origin (scheme, host and port) the

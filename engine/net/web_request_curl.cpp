@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "engine/net/web_request_shared.h"
-#include "engine/sys/log.h"
 
 namespace engine {
 namespace {
@@ -140,12 +139,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
 }
 
 void WebRequest::Send() {
-    if (sent_) {
-        Log::ErrorFormat("WebRequest: {0} was already sent", url_);
-        return;
-    }
-    sent_ = true;
-    if (auto tap = web_detail::Settings().tap; tap && tap->Sent(shared_from_this())) return;
+    if (!BeginSend()) return;
     CURL* easy = curl_easy_init();
     if (!easy) {
         Finish(CURLE_FAILED_INIT, true);
@@ -197,16 +191,6 @@ void WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList_);
 
     if (!WebRequests::Start(shared_from_this())) Finish(CURLE_FAILED_INIT, true);
-}
-
-void WebRequest::Abort() {
-    if (!sent_ || done_) return;
-    auto self = shared_from_this();  // the registry may hold the last reference
-    WebRequests::Stop(this);
-    error_ = WebError::Connection;
-    errorText_ = "Request aborted";
-    done_ = true;
-    Release();
 }
 
 void WebRequest::Finish(int curlCode, bool atSend) {

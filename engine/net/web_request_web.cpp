@@ -15,7 +15,6 @@
 
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_shared.h"
-#include "engine/sys/log.h"
 
 namespace engine {
 namespace {
@@ -70,12 +69,7 @@ size_t WebRequest::OnBody(char*, size_t, size_t, void*) { return 0; }
 size_t WebRequest::OnHeader(char*, size_t, size_t, void*) { return 0; }
 
 void WebRequest::Send() {
-    if (sent_) {
-        Log::ErrorFormat("WebRequest: {0} was already sent", url_);
-        return;
-    }
-    sent_ = true;
-    if (auto tap = web_detail::Settings().tap; tap && tap->Sent(shared_from_this())) return;
+    if (!BeginSend()) return;
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -106,16 +100,6 @@ void WebRequest::Send() {
     }
     transfer_ = fetch;
     State().active[fetch] = Running{shared_from_this()};
-}
-
-void WebRequest::Abort() {
-    if (!sent_ || done_) return;
-    auto self = shared_from_this();  // the registry may hold the last reference
-    WebRequests::Stop(this);
-    error_ = WebError::Connection;
-    errorText_ = "Request aborted";
-    done_ = true;
-    Release();
 }
 
 void WebRequest::Finish(int code, bool atSend) {

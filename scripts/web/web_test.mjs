@@ -1,11 +1,11 @@
-// The browser build played in headless Chromium, through the DevTools
-// protocol (node's own WebSocket, or Debian's node-ws where node has none): a new player taps the
-// start button, fills the real-name form and plays the guide with the page's
-// own mouse and key events; a screenshot of the hub is taken; the page is
-// reloaded and must bring the same record back. Any error in the page's
-// console fails the run.
+// The browser build played in headless Chromium through the DevTools protocol
+// (node's own WebSocket, or Debian's node-ws where node has none). A new player
+// clicks the start button, fills the real-name form and plays the guide with
+// the page's own mouse and key events; a screenshot of the hub is taken; the
+// page is reloaded, a returning player taps in with a finger, and the same
+// record must be back. An error in the page's console fails the run.
 //
-//   node --experimental-websocket scripts/web/web_test.mjs \
+//   node [--experimental-websocket] scripts/web/web_test.mjs \
 //        --services BIN --page-dir DIR --out DIR
 //
 // Prints the time from page load to the first frame of the main scene and the
@@ -147,6 +147,14 @@ class Page {
     await this.mouse('mouseReleased', at, 0);
     await sleep(60);
   }
+  // A finger's tap, as on a phone.
+  async tap(name) {
+    const at = await this.waitFor(name);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+    await sleep(60);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(60);
+  }
   async drag(fromName, toName) {
     const from = await this.waitFor(fromName);
     const to = await this.waitFor(toName);
@@ -184,9 +192,11 @@ class Page {
   }
 }
 
-// From the start button into the main scene: a new player through the real-name form.
+// From the start button into the main scene: a new player through the real-name
+// form with the mouse, a returning one with a finger.
 async function enter(page, newPlayer) {
-  await page.click('StartBtn');
+  if (newPlayer) await page.click('StartBtn');
+  else await page.tap('StartBtn');
   if (newPlayer) {
     await page.waitFor('txtName');
     await page.type('txtName', '张三');

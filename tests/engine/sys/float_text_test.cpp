@@ -71,20 +71,18 @@ TEST(FloatText, PortableReadMatchesFromChars) {
     const char* texts[] = {"1.5",  "-2.25", "0.29", "1e10", "1e+10", "3.4028235e38", "1e39", "1e-50",
                            "inf",  "-inf",  "nan",  "",     " 1",   "+1",    "1.5x", "0x1p3",
                            ".5",   "5.",    "-",    "e5",   "1e",   "12,5",  "0.000001"};
-    for (const char* text : texts) {
+    auto same = [](const char* text, auto start) {
         const char* end = text + std::char_traits<char>::length(text);
-        double a = 7, b = 7;
+        decltype(start) a = start, b = start;
         auto ra = std::from_chars(text, end, a);
         auto rb = engine::float_text::PortableRead(text, end, b);
         EXPECT_EQ(ra.ptr - text, rb.ptr - text) << text;
         EXPECT_EQ(ra.ec, rb.ec) << text;
         if (!std::isnan(a)) EXPECT_EQ(a, b) << text;
-        float fa = 7, fb = 7;
-        auto fra = std::from_chars(text, end, fa);
-        auto frb = engine::float_text::PortableRead(text, end, fb);
-        EXPECT_EQ(fra.ptr - text, frb.ptr - text) << text;
-        EXPECT_EQ(fra.ec, frb.ec) << text;
-        if (!std::isnan(fa)) EXPECT_EQ(fa, fb) << text;
+    };
+    for (const char* text : texts) {
+        same(text, 7.0);
+        same(text, 7.0f);
     }
 }
 
