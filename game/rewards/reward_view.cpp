@@ -5,6 +5,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_hooks.h"
+#include "game/foundation/audio_manager.h"
 
 namespace game {
 
@@ -80,6 +81,9 @@ void RewardView::OnEnter(const UIArgs& args) {
     if (Des) Des->text = key.empty() ? std::string() : rewards::Text(key);
     rewards::SetUISprite(ItemIcon, sprite, true);
 
+    // A reward arriving sounds: cash as money, anything else as a thing got.
+    if (AudioManager* audio = AudioManager::Instance())
+        _type == ERewardType::Money ? audio->Money() : audio->Get();
     _feedAd.Play(this, {SureButton}, CloseBtn);
     if (!_ad && Utils::RandomResult(Config::Get<float>("RewardViewInteractionAdPro", 0.f)))
         DelayRun(

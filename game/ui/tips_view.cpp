@@ -8,6 +8,7 @@
 #include "game/foundation/localization_manager.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/ui_manager.h"
+#include "game/foundation/audio_manager.h"
 
 namespace game {
 
@@ -58,6 +59,8 @@ void TipsView::Show(const std::string& tips, glm::vec3 localPosition) {
 }
 
 void TipsView::Show(const std::string& tips, glm::vec3 localPosition, engine::Color color) {
+    // A tip is mostly a refusal (not enough money, not yet, a video that failed): it sounds as one.
+    if (AudioManager* audio = AudioManager::Instance()) audio->Fail();
     if (_showing) {
         SetActive(Bg, false);
         SetActive(TipsText, false);

@@ -18,7 +18,7 @@ UIBase* BuildPigView(engine::GameObject* parent, const std::string& name) {
     auto* window = BuildPanelFrame(panel, {640, 900}, "分红树");
     auto* view = panel->AddComponent<PigView>();
     view->CloseBtn = CloseOf(window);
-    view->DescGetMoney = layout::Label("DescGetMoney", window, {0, 330}, {560, 44}, "", 28, kBrown);
+    view->DescGetMoney = layout::Label("DescGetMoney", window, {0, 330}, {560, 44}, "", 24, kBrown);
     view->TreeImage = layout::Image("TreeImage", window, {0, 70}, {400, 400});
     view->TreeImage->raycastTarget = false;
     view->Lv = layout::Label("Lv", window, {0, -160}, {200, 50}, "", 36, {0.3f, 0.55f, 0.2f, 1.f});

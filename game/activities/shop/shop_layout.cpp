@@ -14,7 +14,7 @@ constexpr glm::vec2 kRow{600, ShopView::kRowHeight - 14};
 
 void BuildShopRow(engine::GameObject& root) {
     root.transform().size = kRow;
-    auto* bg = layout::Image("Bg", &root, {0, 0}, kRow, "panel_item_bg", {1.f, 1.f, 1.f, 1.f});
+    auto* bg = layout::Image("Bg", &root, {0, 0}, kRow, "ui_list_row", {1.f, 1.f, 1.f, 1.f});
     bg->raycastTarget = false;
     auto* item = root.AddComponent<ShopItem>();
     item->awardTypeIcon = layout::Image("awardTypeIcon", &root, {-230, 0}, {96, 96});

@@ -20,7 +20,7 @@ void BuildTheStudySkillItem(engine::GameObject& root) {
     item->StudyName = listpanel::LeftLabel("StudyName", &root, {-95, 22}, {170, 40}, 30);
     item->StudyName->bold = true;
     item->LvText = listpanel::LeftLabel("LvText", &root, {35, 22}, {90, 40}, 26, listpanel::kBrown);
-    item->Desc = listpanel::LeftLabel("Desc", &root, {-50, -24}, {260, 36}, 24, listpanel::kBrown);
+    item->Desc = listpanel::LeftLabel("Desc", &root, {-40, -26}, {300, 56}, 20, listpanel::kBrown);
     auto study = listpanel::Price(root, "StudyBtn", "btn_green", "MoneyIcon", "", "NeedNum",
                                   engine::colors::white);
     item->StudyBtn = study.button;

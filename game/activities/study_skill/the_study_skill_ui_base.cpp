@@ -13,6 +13,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
+#include "game/foundation/audio_manager.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void TheStudySkillItem::DoStudy() {
     }
     _player->UseMoney(static_cast<int64_t>(_lv) * static_cast<int64_t>(Config->AwardCount));
     rewards::SavePlayer();
+    if (AudioManager* audio = AudioManager::Instance()) audio->SkillBefore();
     if (!IsCanRepeatStudy()) {
         TheStudySkillItemData& entry = _player->StudySkillData.GetData(ID);
         if (entry.TodayCurrentStudyCount < Config->WatchCount) entry.TodayCurrentStudyCount += 1;

@@ -51,7 +51,7 @@ void BuildTechnologyItem(engine::GameObject& root) {
     item->desc->bold = true;
     item->awardTypeIcon = layout::Image("awardTypeIcon", &root, {10, 46}, {36, 36});
     item->awardTypeIcon->raycastTarget = false;
-    item->earningValue = LeftLabel("earningValue", &root, {64, 46}, {64, 36}, 26, kBrown);
+    item->earningValue = LeftLabel("earningValue", &root, {72, 46}, {80, 36}, 20, kBrown);
     item->techtimes = LeftLabel("techtimes", &root, {-70, 0}, {220, 32}, 24, kBrown);
     item->LeaveTime = LeftLabel("LeaveTime", &root, {-70, -44}, {220, 34}, 26);
     BuildStates(item, root);

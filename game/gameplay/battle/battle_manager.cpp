@@ -204,6 +204,7 @@ bool BattleManager::CheckGameVectory() {
 
 void BattleManager::GameSuccess() {
     ShowBanner(GameSuccessFx);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Success();
     if (_dataManager) {
         PlayerData& player = _dataManager->PlayerData();
         player.GameLevel += 1;

@@ -191,6 +191,8 @@ void PackageGrid::OnClickBuyBtn() {
         _itemContainer->RefreshPackageDic();
         RefreshBuyItemInfo();
     } else {
+        // Out of energy: a warning, and the panel that gives some.
+        if (AudioManager* audio = AudioManager::Instance()) audio->Warning();
         rewards::ShowUI("ui_getFreeEnergy");
     }
 }
@@ -306,6 +308,7 @@ void PackageGrid::Sell(PackageItem* cell) {
         if (PackageItem* c = ref.get()) c->SetItemNormal();
     };
     std::function<void()> onGet = [ref] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->Sell();
         if (PackageItem* c = ref.get()) c->SetItemCell();
         PackageItemContainer::Instance()->RefreshPackageDic();
     };

@@ -53,7 +53,7 @@ void HandBookView::OnEnter(const UIArgs& args) {
     bool audit = rewards::InAudit();
     for (engine::GameObject* obj : {EveryDayObj, circlImage}) SetShown(obj, !audit);
     for (engine::Component* c :
-         std::initializer_list<engine::Component*>{Title, Slider, Desc, halfScroll})
+         std::initializer_list<engine::Component*>{Title, Slider, ProgressRate, Desc, halfScroll})
         SetShown(c, !audit);
     SetShown(fullScroll, audit);
     ScrollRect = audit ? fullScroll : halfScroll;

@@ -88,9 +88,9 @@ UIBase* BuildHandBookView(engine::GameObject* parent, const std::string& name) {
                             ->gameObject();
     view->circlImage = Picture("circlImage", view->EveryDayObj, {-245, 0}, {80, 80}, "ui_icon_hb")
                            ->gameObject();
-    view->Title = layout::Label("Title", view->EveryDayObj, {-90, 26}, {220, 36}, "", 26, kBrown);
+    view->Title = layout::Label("Title", view->EveryDayObj, {-65, 26}, {270, 36}, "", 20, kBrown);
     view->Title->alignment = engine::Text::Align::Left;
-    view->EveryDayMoney = layout::Label("EveryDayMoney", view->EveryDayObj, {60, 26}, {100, 36}, "", 28);
+    view->EveryDayMoney = layout::Label("EveryDayMoney", view->EveryDayObj, {110, 26}, {76, 36}, "", 22);
     view->EveryDayMoney->bold = true;
     view->Desc = layout::Label("Desc", view->EveryDayObj, {-35, -22}, {330, 34}, "", 21, kBrown);
     view->Desc->alignment = engine::Text::Align::Left;

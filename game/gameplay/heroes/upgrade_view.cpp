@@ -7,6 +7,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/ui/tips_view.h"
+#include "game/foundation/audio_manager.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ void UpgradeView::ClickSkillUpBtn() {
     _player->RoleUpgradeList[static_cast<size_t>(_roleIndex)] += 1;
     _player->UseMoney(static_cast<int64_t>(_config->cost));
     rewards::SavePlayer();
+    if (AudioManager* audio = AudioManager::Instance()) audio->LevelUp();
     BindValue();
 }
 

@@ -181,8 +181,8 @@ void BuildBottomButtons(MainPage* page, engine::GameObject* hub) {
     page->BonusBtn = BottomButton("BonusBtn", hub, 0, "ui_btn_bonus");
     // The orchard's count on a tag at the button's top-right corner, clear of its name.
     engine::GameObject* bonus = page->BonusBtn->gameObject();
-    Picture("RMBBg", bonus, {30, 30}, {56, 24}, "ui_counter_bg");
-    page->RMB = Caption("RMB", bonus, {30, 30}, {52, 24}, 18);
+    auto* tag = Picture("RMBBg", bonus, {30, 30}, {56, 24}, "ui_counter_bg")->gameObject();
+    page->RMB = Caption("RMB", tag, {0, 0}, {52, 24}, 18);
     page->ExpeditionBtn = BottomButton("ExpeditionBtn", hub, 1, "ui_btn_tech");
     page->ExpeditionRed = RedPoint("ExpeditionRed", page->ExpeditionBtn);
     page->ResearchBtn = BottomButton("ResearchBtn", hub, 2, "ui_btn_research");
