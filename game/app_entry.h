@@ -56,6 +56,10 @@ public:
 struct AutoplayPace {
     float min = 0.3f;
     float max = 0.5f;
+    // The share of optional videos (a popup's video claim, free energy or gold)
+    // the player watches; each popup is decided once, by the seeded random source.
+    // At 1 every one is watched and no draw is made.
+    float videoShare = 1.0f;
 };
 
 // The autoplay player, or nullptr while the game has none.

@@ -210,6 +210,7 @@ bool GameApp::Prepare() {
     if (options_.autoplayMinutes) {
         game::AutoplayPace pace;
         if (options_.paceMin) pace = {static_cast<float>(*options_.paceMin), static_cast<float>(*options_.paceMax)};
+        if (options_.videoShare) pace.videoShare = static_cast<float>(*options_.videoShare);
         auto make = [&] { return game::MakeAutoplayer(*options_.autoplayMinutes, pace); };
         autoplayer_ = recording_ ? recording_->MakeSource(make) : make();
         if (!autoplayer_)

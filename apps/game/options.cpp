@@ -24,6 +24,8 @@ std::string Usage() {
            "  --pace MIN[,MAX]     the autoplay player acts every MIN to MAX seconds (default 0.3,0.5;\n"
            "                       a person: 1,2)\n"
            "  --video-seconds S    a rewarded video plays S seconds (default: the settings' 2)\n"
+           "  --video-share F      the autoplay player watches that share (0 to 1) of the optional\n"
+           "                       videos its popups offer (default 1: every one)\n"
            "  --clock TIME         headless: the run starts at local time TIME (\"yyyy-MM-dd HH:mm:ss\"),\n"
            "                       so that runs on one data folder can follow a schedule of days\n"
            "  --samples FILE       append the run's economy figures to FILE (rows, milestones, money\n"
@@ -76,7 +78,7 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         const bool takesValue = opt == "--data-dir" || opt == "--assets" || opt == "--seed" || opt == "--server" ||
                                 opt == "--settings" || opt == "--script" || opt == "--shots" || opt == "--autoplay" ||
                                 opt == "--frames" || opt == "--seconds" || opt == "--screenshot" ||
-                                opt == "--pace" || opt == "--video-seconds" || opt == "--clock" ||
+                                opt == "--pace" || opt == "--video-seconds" || opt == "--video-share" || opt == "--clock" ||
                                 opt == "--samples" || opt == "--sample-seconds" ||
                                 opt == "--record" || opt == "--replay" || opt == "--frame-times";
         if (!takesValue) {
@@ -137,6 +139,12 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
                 return false;
             }
             out.clock = value;
+        } else if (opt == "--video-share") {
+            if (!engine::ParseDouble(value, number) || number < 0 || number > 1) {
+                error = "--video-share needs a share from 0 to 1, not " + value;
+                return false;
+            }
+            out.videoShare = number;
         } else if (opt == "--video-seconds") {
             if (!engine::ParseDouble(value, number) || number < 0 || number > 3600) {
                 error = "--video-seconds needs seconds from 0 to 3600, not " + value;

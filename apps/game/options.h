@@ -19,6 +19,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     std::optional<double> autoplayMinutes;
     std::optional<double> paceMin, paceMax;  // seconds between the autoplay player's actions
+    std::optional<double> videoShare;    // share of the optional videos the autoplay player watches
     std::optional<double> videoSeconds;      // how long the desktop host's rewarded videos play
     std::string samplesFile;  // economy figures of the run appended to this file
     std::optional<double> sampleSeconds;  // seconds of game time between two rows of it

@@ -273,6 +273,8 @@ bool AutoplayPlayer::HandlePanel(UIBase& panel) {
     if (&panel != _panel) {
         _panel = &panel;
         _videoPresses = 0;
+        _watchesPanelVideo = _pace.videoShare >= 1.0f ||
+                             engine::Random::Value() < _pace.videoShare;
     }
     std::vector<engine::Button*> buttons =
         panel.gameObject()->GetComponentsInChildren<engine::Button>();
@@ -281,7 +283,7 @@ bool AutoplayPlayer::HandlePanel(UIBase& panel) {
         std::find(kVideoPanels.begin(), kVideoPanels.end(), name) != kVideoPanels.end();
     engine::Button* video = First(buttons, kVideoClaims, IsShown);
     if (!video && videoPanel) video = First(buttons, std::array{"SureBtn"}, IsShown);
-    if (video && _videoPresses < kVideoPresses && !WindingDown()) {
+    if (video && _watchesPanelVideo && _videoPresses < kVideoPresses && !WindingDown()) {
         // Greyed while the popup's feed ad runs, and no video while the cool-down lasts.
         auto* data = DataManager::Instance();
         if (!Pressable(video) || (data && data->ADCDTimes() > 0)) return false;

@@ -92,6 +92,7 @@ private:
     // The popup being handled and how often its video button was pressed.
     const UIBase* _panel = nullptr;
     int _videoPresses = 0;
+    bool _watchesPanelVideo = true;  // this popup's video is among the share watched
 
     bool _guideFinished = false;  // it tapped the guide's last button
     bool _counted = false;  // the record's counters were read on entering the main scene

@@ -158,6 +158,8 @@ void EconomySampler::CheckMilestones(const PlayerData& player, double play, bool
         std::string refusal = IsCashTier(tier.id)
                                   ? player.WithDrawData.CashRefusal(tier.id, next)
                                   : player.WithDrawData.YuanbaoRefusal(tier.id, next);
+        // A cash tier is allowed only through the once-a-day gate as well.
+        if (refusal.empty() && IsCashTier(tier.id)) refusal = player.WithDrawData.GateRefusal();
         if (refusal.empty()) Mark(player, play, name);
     }
 }

@@ -3,7 +3,8 @@
 // (game --samples FILE): every few seconds of game time a row of the player's
 // money, ingots, gold, energy, hero level, battle level, videos and ad coins;
 // the moment each milestone is first reached (first merge, first won level,
-// hero levels, each withdrawal tier allowed by its rules and withdrawn); each
+// hero levels, each withdrawal tier allowed by its rules (a cash tier through the
+// once-a-day gate too) and withdrawn); each
 // withdrawal made; and at the end the money granted by each source and spent,
 // and the energy and gold each source gave and each use took.
 //

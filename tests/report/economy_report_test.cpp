@@ -50,7 +50,8 @@ TEST(ReportOptions, ReadsEveryOption) {
                        "--pace",     "0.5,3",   "--video-seconds",
                        "15",         "--start", "2026-05-01 08:30:00",
                        "--jobs",     "3",       "--sample-seconds",
-                       "2",          "--out",   "/tmp/x"},
+                       "2",          "--video-share", "0.3",
+                       "--out",   "/tmp/x"},
                       o, error))
         << error;
     EXPECT_EQ(o.players, 8);
@@ -63,6 +64,7 @@ TEST(ReportOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.paceMin, 0.5);
     EXPECT_DOUBLE_EQ(o.paceMax, 3);
     EXPECT_DOUBLE_EQ(o.videoSeconds, 15);
+    EXPECT_DOUBLE_EQ(o.videoShare, 0.3);
     EXPECT_EQ(o.start, "2026-05-01 08:30:00");
     EXPECT_EQ(o.Parallel(), 3);
     EXPECT_EQ(o.outDir, "/tmp/x");
@@ -76,6 +78,7 @@ TEST(ReportOptions, DefaultsAreAPersonsPaceAndOneSession) {
     EXPECT_DOUBLE_EQ(o.paceMin, 1);
     EXPECT_DOUBLE_EQ(o.paceMax, 2);
     EXPECT_DOUBLE_EQ(o.videoSeconds, 30);
+    EXPECT_DOUBLE_EQ(o.videoShare, 1);
     EXPECT_GE(o.Parallel(), 1);
     EXPECT_LE(o.Parallel(), 20);
     o.days = 2;
@@ -95,6 +98,8 @@ TEST(ReportOptions, RefusesBadValues) {
         {"--players", "2", "--pace", "2,1", "--out", "d"},
         {"--players", "2", "--pace", "0", "--out", "d"},
         {"--players", "2", "--video-seconds", "-1", "--out", "d"},
+        {"--players", "2", "--video-share", "1.5", "--out", "d"},
+        {"--players", "2", "--video-share", "-0.1", "--out", "d"},
         {"--players", "2", "--start", "tomorrow", "--out", "d"},
         {"--players", "2", "--jobs", "0", "--out", "d"},
         {"--players", "2", "--seed", "-1", "--out", "d"},
@@ -382,7 +387,9 @@ TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
     EXPECT_EQ(p.moneySpent[static_cast<int>(game::EGetMoneyType::WithDraw)], 3000);
     ASSERT_TRUE(p.milestones.count("withdrawn1"));
     ASSERT_TRUE(p.milestones.count("allowed1"));
-    EXPECT_LT(p.milestones["allowed1"].playMinutes, 3.0);  // in the first session
+    // Not on the registration day: the once-a-day gate opens on the third day at the earliest.
+    EXPECT_GT(p.milestones["allowed1"].calendarMinutes, 2 * 1440.0);
+    EXPECT_LE(p.milestones["allowed1"].playMinutes, p.milestones["withdrawn1"].playMinutes);
     int64_t granted = 0, spent = 0;
     for (const auto& [source, units] : p.moneyBySource) granted += units;
     for (const auto& [source, units] : p.moneySpent) spent += units;

@@ -29,6 +29,9 @@ struct Play {
     double tier1 = 6, tier2 = 30, tier11 = 8;
     int battleDay1 = 12, battleDay2 = 20;
     int videoEnergy = 10;  // of 30 spent on heroes
+    // Yuan sent to review on day 2; with 0.8 paid on day 1 against the 2 + 1 yuan
+    // that 100 + 50 videos earn at the fixture's eCPM of 10-30.
+    double reviewDay2 = 0.5;
 };
 
 std::string Line(const std::string& kind, int session, double seconds, const std::string& rest) {
@@ -36,8 +39,21 @@ std::string Line(const std::string& kind, int session, double seconds, const std
            ",2026-03-02 09:00:00," + rest + "\n";
 }
 
-std::string Row(int session, double seconds, int battle) {
-    return Line("row", session, seconds, "0,0,10,40,1," + std::to_string(battle) + ",0,0");
+std::string Row(int session, double seconds, int battle, int videos = 0) {
+    return Line("row", session, seconds,
+                "0,0,10,40,1," + std::to_string(battle) + "," + std::to_string(videos) + ",0");
+}
+
+// A row a minute over a session's play, the battle level and the videos rising evenly.
+std::string Rows(int session, double from, double to, int battleFrom, int battleTo, int videosFrom,
+                 int videosTo) {
+    std::string s;
+    for (double t = from; t <= to; t += 60) {
+        double f = (t - from) / (to - from);
+        s += Row(session, t, battleFrom + static_cast<int>(f * (battleTo - battleFrom)),
+                 videosFrom + static_cast<int>(f * (videosTo - videosFrom)));
+    }
+    return s;
 }
 
 std::string Flow(const char* kind, int session, EResourceSource source, int gained, int spent) {
@@ -54,16 +70,15 @@ std::string Samples(const Play& p) {
                     Line("mark", 1, 300, "2,allowed1");
     for (auto [tier, minutes] : {std::pair{1, p.tier1}, std::pair{11, p.tier11}})
         if (minutes >= 0) s += Line("mark", 1, minutes * 60, "3,withdrawn" + std::to_string(tier));
-    s += Row(1, 1200, p.battleDay1) + Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
+    s += Rows(1, 0, 1200, 1, p.battleDay1, 0, 100) + Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
          Flow("energy", 1, EResourceSource::HeroBought, 0, 30) +
          Flow("energy", 1, EResourceSource::FreeEnergyVideo, p.videoEnergy, 0) +
          Flow("gold", 1, EResourceSource::DailyGold, 10, 0) +
          Flow("gold", 1, EResourceSource::TaskReward, 3, 0) +
          Flow("gold", 1, EResourceSource::FortunePrice, 0, 1) +
          Flow("gold", 1, EResourceSource::Research, 0, 5) + Line("end", 1, 1200, "");
-    s += Row(2, 1210, p.battleDay1);
     if (p.tier2 >= 0) s += Line("mark", 2, p.tier2 * 60, "5,withdrawn2");
-    s += Row(2, 2400, p.battleDay2) + Line("end", 2, 2400, "");
+    s += Rows(2, 1200, 2400, p.battleDay1, p.battleDay2, 100, 150) + Line("end", 2, 2400, "");
     return s;
 }
 
@@ -79,6 +94,8 @@ protected:
         for (const char* table : {"Level", "Enemy", "Hero"})
             fs::copy_file(std::string(PROJECT_ASSETS_DIR) + "/Config/" + table + ".json",
                           assets() + "/Config/" + table + ".json");
+        std::ofstream(assets() + "/settings.json")
+            << R"({"desktopHost": {"revenue": {"ecpmMin": 30, "ecpmMax": 10}}})";
     }
     std::string assets() const { return dir_.path() + "/assets"; }
 
@@ -94,6 +111,10 @@ protected:
             players[i].index = static_cast<int>(i);
             players[i].samplesFile = dir_.path() + "/samples" + std::to_string(i + 1) + ".csv";
             std::ofstream(players[i].samplesFile) << Samples(plays[i]);
+            // What the game server booked (no services' store in the fixture).
+            players[i].ledgerRead = true;
+            players[i].payouts = {{"tier", 0.3, 6}, {"daily_benefit", 0.5, 10},
+                                  {"review", plays[i].reviewDay2, 1440 + 30}};
         }
         EconomyReport report = EconomyReport::Read(o, std::move(players));
         std::string error;
@@ -121,6 +142,7 @@ TEST_F(ReportTargets, PlayersThatKeepTheTargetsMeetThemAll) {
     }
     EXPECT_EQ(Find(targets, "tiers_in_order").players[0].measured, "all 3 in order");
     EXPECT_EQ(Find(targets, "battle_rises_daily").players[0].measured, "1 → 12 → 20");
+    EXPECT_EQ(Find(targets, "payout_share").players[0].measured, "1.30 of 3.00 yuan (43 %)");
     EXPECT_EQ(app::TargetStatus(targets), "met: all targets met by every player");
     std::string html = ReadText(report.options().outDir + "/report.html");
     EXPECT_NE(html.find("<p class=\"status met\">met: all targets met by every player</p>"),
@@ -137,6 +159,7 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     late.tier11 = -1;   // never
     late.battleDay2 = 12;
     late.videoEnergy = 20;  // of 30 spent
+    late.reviewDay2 = 5;
     EconomyReport report = Read({Play{}, late});
     std::vector<TargetResult> targets = app::EvaluateTargets(report);
 
@@ -147,7 +170,8 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     for (Case c : {Case{"first_merge", "12.0 s"},
                    Case{"tiers_in_order", "missing tiers 11; out of order: tier 2 before 1"},
                    Case{"battle_rises_daily", "1 → 12 → 12; not higher on day 2"},
-                   Case{"day1_video_energy", "20 of 30 spent (67 %)"}}) {
+                   Case{"day1_video_energy", "20 of 30 spent (67 %)"},
+                   Case{"payout_share", "5.80 of 3.00 yuan (193 %); over in week 1 193 %"}}) {
         const TargetResult& t = Find(targets, c.key);
         EXPECT_FALSE(t.met) << c.key;
         EXPECT_EQ(t.Meeting(), 1) << c.key;
@@ -157,6 +181,10 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     }
     for (const char* key : {"first_win", "first_tier_allowed", "health_falls", "level_rows", "day1_gold"})
         EXPECT_TRUE(Find(targets, key).met) << key;
+    // Flat on day 2 at level 12: a median of the two players above ten minutes there.
+    const TargetResult& stuck = Find(targets, "level_stuck");
+    EXPECT_FALSE(stuck.met);
+    EXPECT_EQ(stuck.measured.rfind("longest median: level 12, ", 0), 0u) << stuck.measured;
     EXPECT_EQ(Find(targets, "day1_gold").players[1].measured,
               "2 sources (daily gold, task reward), 2 uses (fortune price, research)");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "apps/game/report/child_process.h"
 #include "apps/game/report/report_targets.h"
+#include "devservices/ledger.h"
 #include "engine/io/json.h"
 #include "engine/sys/date_time.h"
 #include "game/cash/with_draw_view.h"
@@ -104,6 +106,7 @@ void PlayPlayer(const ReportOptions& o, PlayerFigures& player) {
             "--autoplay",       Number(o.minutes),
             "--pace",           Number(o.paceMin) + "," + Number(o.paceMax),
             "--video-seconds",  Number(o.videoSeconds),
+            "--video-share",    Number(o.videoShare),
             "--samples",        player.samplesFile,
             "--sample-seconds", Number(o.sampleSeconds)};
         if (!o.assetsDir.empty()) args.insert(args.end(), {"--assets", o.assetsDir});
@@ -169,11 +172,13 @@ EconomyReport EconomyReport::Read(const ReportOptions& options,
     report._players = std::move(players);
     for (PlayerFigures& p : report._players) {
         ReadSamples(p.samplesFile, options.start, p);
+        report.LoadPayouts(p);
         if (p.ok() && p.series.empty())
             p.failure = "no figures in " + p.samplesFile + " (the boot did not reach the game)";
     }
     report.LoadTiers();
     report.LoadLevelTable();
+    report.LoadRevenue();
     return report;
 }
 
@@ -295,6 +300,46 @@ void EconomyReport::LoadLevelTable() {
     }
 }
 
+void EconomyReport::LoadRevenue() {
+    std::string file = AssetsDir() + "/settings.json";
+    engine::json::Json doc = engine::json::Json::parse(ReadText(file), nullptr, false);
+    if (!doc.is_object()) return;
+    auto host = doc.find("desktopHost");
+    if (host == doc.end() || !host->is_object()) return;
+    auto revenue = host->find("revenue");
+    if (revenue == host->end() || !revenue->is_object()) return;
+    _revenue.ecpmMin = Field<double>(*revenue, "ecpmMin");
+    _revenue.ecpmMax = Field<double>(*revenue, "ecpmMax");
+    if (_revenue.ecpmMin > _revenue.ecpmMax) std::swap(_revenue.ecpmMin, _revenue.ecpmMax);
+    _revenue.read = _revenue.ecpmMin >= 0 && _revenue.ecpmMax > 0;
+    _revenue.setting = file + ": desktopHost.revenue.ecpmMin / ecpmMax";
+}
+
+void EconomyReport::LoadPayouts(PlayerFigures& player) const {
+    // The game program keeps its in-process services' store in a folder of the player's.
+    std::string services = player.dataDir + "/devservices";
+    std::error_code ec;
+    if (player.dataDir.empty() || !fs::exists(fs::path(services) / "devservices.db", ec)) return;
+    auto entries = devservices::ReadLedger(services);
+    if (!entries) return;
+    player.ledgerRead = true;
+    // The ledger keeps Unix seconds; the schedule starts at a local time.
+    double origin = 0;
+    if (std::optional<engine::DateTime> start = engine::DateTime::Parse(_options.start)) {
+        std::tm local{};
+        local.tm_year = start->Year() - 1900;
+        local.tm_mon = start->Month() - 1;
+        local.tm_mday = start->Day();
+        local.tm_hour = start->Hour();
+        local.tm_min = start->Minute();
+        local.tm_sec = start->Second();
+        local.tm_isdst = -1;
+        origin = static_cast<double>(std::mktime(&local));
+    }
+    for (const devservices::LedgerEntry& e : *entries)
+        player.payouts.push_back({e.kind, e.amount, (static_cast<double>(e.at) - origin) / 60.0});
+}
+
 int EconomyReport::Days() const {
     return _options.days ? *_options.days : 1;
 }
@@ -368,6 +413,22 @@ std::string EconomyReport::MilestoneLabel(const std::string& name) const {
         return what + (prefix[0] == 'a' ? " allowed" : " withdrawn");
     }
     return name;
+}
+
+std::map<int, double> PlayerFigures::MinutesAtLevels() const {
+    std::map<int, double> minutes;
+    if (series.empty()) return minutes;
+    int level = series.front().battle;
+    double since = series.front().playMinutes;
+    for (const SamplePoint& s : series) {
+        if (s.battle <= level) continue;
+        minutes[level] += s.playMinutes - since;
+        for (int skipped = level + 1; skipped < s.battle; ++skipped) minutes[skipped] += 0;
+        level = s.battle;
+        since = s.playMinutes;
+    }
+    minutes[level] += std::max(0.0, std::max(playMinutes, series.back().playMinutes) - since);
+    return minutes;
 }
 
 std::optional<MilestoneTime> PlayerFigures::Milestone(const std::string& name) const {

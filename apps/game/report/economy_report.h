@@ -56,6 +56,22 @@ const game::ResourceSourceInfo& SourceInfo(int source);
 
 enum class Resource { Energy, Gold };
 
+// A payout the game server booked for the player (its ledger in the player's data folder).
+struct Payout {
+    std::string kind;  // tier (paid at once), review (paid after review), daily_benefit, seven_goal, other
+    double yuan = 0;
+    double calendarMinutes = 0;  // from the first session's start
+};
+
+// The ad revenue a rewarded video earns, as the desktop host models it: an eCPM
+// (yuan per 1000 videos) drawn evenly from its settings' range.
+struct RevenueModel {
+    bool read = false;
+    double ecpmMin = 0, ecpmMax = 0;
+    std::string setting;  // where the range is set
+    double YuanPerVideo() const { return (ecpmMin + ecpmMax) / 2 / 1000; }
+};
+
 // The player's stored record after the last session.
 struct StoredRecord {
     int64_t money = 0, ingots = 0;
@@ -77,12 +93,17 @@ struct PlayerFigures {
     std::map<int, ResourceFlows> energyBySession, goldBySession;
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;
+    std::vector<Payout> payouts;  // oldest first
+    bool ledgerRead = false;      // the services' store of the data folder was read
 
     bool ok() const { return failure.empty(); }
     // When the milestone was first reached, if it was.
     std::optional<MilestoneTime> Milestone(const std::string& name) const;
     int videos() const { return series.empty() ? 0 : series.back().videos; }
     double VideosPerHour() const { return playMinutes > 0 ? videos() * 60.0 / playMinutes : 0; }
+    // Minutes of play at each battle level reached: from the first point at the
+    // level to the first above it; the level the player ended on, to the end of play.
+    std::map<int, double> MinutesAtLevels() const;
 };
 
 // A withdrawal tier of the table, for the milestones' order and labels.
@@ -118,6 +139,7 @@ public:
     const std::vector<PlayerFigures>& players() const { return _players; }
     const std::vector<ReportTier>& tiers() const { return _tiers; }
     const LevelTableFigures& levelTable() const { return _levelTable; }
+    const RevenueModel& revenue() const { return _revenue; }
     double realSeconds() const { return _realSeconds; }
     int Failed() const;
 
@@ -150,11 +172,14 @@ private:
     std::string AssetsDir() const;
     void LoadTiers();
     void LoadLevelTable();
+    void LoadRevenue();
+    void LoadPayouts(PlayerFigures& player) const;
 
     ReportOptions _options;
     std::vector<PlayerFigures> _players;
     std::vector<ReportTier> _tiers;
     LevelTableFigures _levelTable;
+    RevenueModel _revenue;
     double _realSeconds = 0;
 };
 

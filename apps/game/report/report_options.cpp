@@ -48,6 +48,8 @@ std::string ReportUsage() {
            "  --seed S             player p, session k plays with seed S + 1000 p + k (default 1)\n"
            "  --pace MIN[,MAX]     seconds between the players' actions (default 1,2)\n"
            "  --video-seconds S    length of a rewarded video (default 30)\n"
+           "  --video-share F      share (0 to 1) of the optional videos each player watches\n"
+           "                       (default 1: every video a popup offers)\n"
            "  --start TIME         local time of the first session, \"yyyy-MM-dd HH:mm:ss\"\n"
            "                       (default 2026-03-02 09:00:00)\n"
            "  --jobs J             players at once (default: one a core)\n"
@@ -67,7 +69,7 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
         }
         static const char* const kTakesValue[] = {
             "--players", "--minutes", "--days",           "--sessions",
-            "--gap",     "--seed",    "--pace",           "--video-seconds",
+            "--gap",     "--seed",    "--pace",           "--video-seconds", "--video-share",
             "--start",   "--jobs",    "--sample-seconds", "--assets",
             "--out"};
         if (std::none_of(std::begin(kTakesValue), std::end(kTakesValue),
@@ -115,6 +117,9 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& out
         } else if (opt == "--video-seconds") {
             ok = NumberIn(value, 0, 3600, out.videoSeconds);
             want = "seconds from 0 to 3600";
+        } else if (opt == "--video-share") {
+            ok = NumberIn(value, 0, 1, out.videoShare);
+            want = "a share from 0 to 1";
         } else if (opt == "--start") {
             ok = engine::DateTime::Parse(value).has_value();
             if (ok) out.start = value;

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the economy report:
 //   game report --players N [--minutes M] [--days D] [--sessions K] [--gap H]
-//               [--seed S] [--pace MIN,MAX] [--video-seconds S] [--start TIME]
+//               [--seed S] [--pace MIN,MAX] [--video-seconds S] [--video-share F] [--start TIME]
 //               [--jobs J] [--sample-seconds S] [--assets DIR] --out DIR
 #include <cstdint>
 #include <optional>
@@ -20,6 +20,7 @@ struct ReportOptions {
     uint64_t seed = 1;    // player p (from 0), session k (from 0) plays with seed + 1000 p + k
     double paceMin = 1, paceMax = 2;
     double videoSeconds = 30;
+    double videoShare = 1;  // of the optional videos each player watches
     std::string start = "2026-03-02 09:00:00";  // local time the first session starts
     int jobs = 0;                               // players at once; 0: as many as the machine allows
     double sampleSeconds = 5;

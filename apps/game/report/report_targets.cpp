@@ -1,5 +1,7 @@
 #include "apps/game/report/report_targets.h"
 
+#include "apps/game/report/report_money.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -124,6 +126,31 @@ PlayerTarget GoldSourcesAndUses(const EconomyReport& r, const PlayerFigures& p) 
     return {met, list(sources, "source", "sources") + ", " + list(uses, "use", "uses")};
 }
 
+// Payouts over revenue over the whole run and over each week of it.
+PlayerTarget PayoutShare(const EconomyReport& r, const PlayerFigures& p) {
+    if (!p.ledgerRead) return {false, "no ledger"};
+    if (!r.revenue().read) return {false, "no eCPM setting"};
+    std::vector<MoneyDay> days = PlayerMoney(r, p);
+    auto within = [](const MoneyDay& m) { return m.Payouts() <= T::kPayoutShare * m.revenue; };
+    std::vector<std::string> over;
+    for (size_t first = 1; first < days.size(); first += T::kWeekDays) {
+        MoneyDay week;
+        for (size_t d = first; d < days.size() && d < first + T::kWeekDays; ++d) {
+            week.revenue += days[d].revenue;
+            week.paid += days[d].paid;
+            week.inReview += days[d].inReview;
+        }
+        if (!within(week))
+            over.push_back("week " + std::to_string(first / T::kWeekDays + 1) + " " +
+                           Fixed(100 * week.Ratio(), 0) + " %");
+    }
+    const MoneyDay& run = days[0];
+    std::string measured = Fixed(run.Payouts(), 2) + " of " + Fixed(run.revenue, 2) + " yuan" +
+                           (run.revenue > 0 ? " (" + Fixed(100 * run.Ratio(), 0) + " %)" : "");
+    if (!over.empty()) measured += "; over in " + Join(over);
+    return {within(run) && over.empty(), measured};
+}
+
 TargetResult PerPlayer(const EconomyReport& r, std::string key, std::string name,
                        const std::function<PlayerTarget(const PlayerFigures&)>& measure) {
     TargetResult t{std::move(key), std::move(name), true, {}, false, ""};
@@ -149,6 +176,15 @@ std::string LevelList(const std::vector<int>& levels) {
 }
 
 }  // namespace
+
+std::map<int, double> MedianMinutesAtLevels(const EconomyReport& r) {
+    std::map<int, std::vector<double>> byLevel;
+    for (const PlayerFigures& p : r.players())
+        for (const auto& [level, minutes] : p.MinutesAtLevels()) byLevel[level].push_back(minutes);
+    std::map<int, double> medians;
+    for (auto& [level, minutes] : byLevel) medians[level] = Median(std::move(minutes));
+    return medians;
+}
 
 int TargetResult::Meeting() const {
     return static_cast<int>(
@@ -211,6 +247,24 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
                                     " sources and spent on at least " +
                                     std::to_string(T::kGoldUses) + " uses",
                                 [&r](const PlayerFigures& p) { return GoldSourcesAndUses(r, p); }));
+    targets.push_back(PerPlayer(r, "payout_share",
+                                "payouts at most " + Fixed(100 * T::kPayoutShare, 0) +
+                                    " % of the modelled ad revenue, over the run and each week",
+                                [&r](const PlayerFigures& p) { return PayoutShare(r, p); }));
+
+    TargetResult stuck{"level_stuck",
+                       "no battle level where the median player stays more than " +
+                           Fixed(T::kStuckMinutes, 0) + " min of play",
+                       false, {}, false, "no battle levels played"};
+    std::map<int, double> medians = MedianMinutesAtLevels(r);
+    if (!medians.empty()) {
+        auto longest = std::max_element(medians.begin(), medians.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+        stuck.met = longest->second <= T::kStuckMinutes;
+        stuck.measured = "longest median: level " + std::to_string(longest->first) + ", " +
+                         Fixed(longest->second, 1) + " min";
+    }
+    targets.push_back(std::move(stuck));
     return targets;
 }
 

@@ -3,6 +3,7 @@
 // figures: each one met or not, with what was measured and, for a player's
 // target, how many of the players meet it. The top of the report's page and
 // the "target" rows of its table.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct TargetThresholds {
     // half of the level before, and every level has its rows.
     static constexpr int kLevels = 420;
     static constexpr double kHealthShare = 0.5;
+    // Money: a player's payouts at most this share of the ad revenue their videos
+    // earned, over the run and over each week of it.
+    static constexpr double kPayoutShare = 0.6;
+    static constexpr int kWeekDays = 7;
+    // No battle level where the median player stays longer than this (minutes of play).
+    static constexpr double kStuckMinutes = 10;
 };
 
 // A player's result of a target.
@@ -45,6 +52,9 @@ struct TargetResult {
 
     int Meeting() const;
 };
+
+// The median over the players that reached it of the minutes spent at each battle level.
+std::map<int, double> MedianMinutesAtLevels(const EconomyReport& report);
 
 // Every target, in the order the page lists them.
 std::vector<TargetResult> EvaluateTargets(const EconomyReport& report);

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
+#include "apps/game/report/report_money.h"
 #include "apps/game/report/report_resources.h"
 #include "apps/game/report/report_targets.h"
 
@@ -114,8 +116,10 @@ public:
         Charts();
         Days();
         Sources();
+        _h << MoneySectionHtml(_r);
         _h << ResourceSectionHtml(_r, Resource::Energy) << ResourceSectionHtml(_r, Resource::Gold);
         Videos();
+        LevelTimes();
         Withdrawals();
         Finals();
         _h << "</body>\n</html>\n";
@@ -172,6 +176,14 @@ public:
                         Fixed(m.value(p.series[i]), m.unit == std::string("yuan") ? 4 : 0));
         }
         ResourceCsvRows(_r, row);
+        MoneyCsvRows(_r, row);
+        for (const PlayerFigures& p : _r.players())
+            for (const auto& [level, minutes] : p.MinutesAtLevels())
+                row("level_minutes", std::to_string(p.index + 1), "battle level " + std::to_string(level),
+                    Fixed(minutes, 3), "", "", Fixed(minutes, 3));
+        for (const auto& [level, minutes] : MedianMinutesAtLevels(_r))
+            row("level_minutes", "median", "battle level " + std::to_string(level), Fixed(minutes, 3), "",
+                "", Fixed(minutes, 3));
         TargetCsvRows(_targets, row);
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
@@ -236,7 +248,9 @@ private:
         _h << "<p>" << o.players << " autoplay players, " << HtmlEscape(schedule)
            << ", the first at " << HtmlEscape(o.start) << "; an action every "
            << HtmlEscape(Fixed(o.paceMin, 2)) << " to " << HtmlEscape(Fixed(o.paceMax, 2))
-           << " s, rewarded videos of " << HtmlEscape(Fixed(o.videoSeconds, 1)) << " s; seed "
+           << " s, rewarded videos of " << HtmlEscape(Fixed(o.videoSeconds, 1))
+           << " s, of which each player watches a share of " << HtmlEscape(Fixed(o.videoShare, 2))
+           << " of those offered; seed "
            << o.seed << " (player p, session k: seed + 1000 p + k). Ran in "
            << Fixed(_r.realSeconds(), 1) << " s, " << o.Parallel()
            << " players at once. The same figures: "
@@ -537,6 +551,34 @@ private:
         }
         _h << "<tr><th>median</th><th></th><th></th><th>" << Fixed(Median(rates), 1)
            << "</th></tr>\n</table>\n";
+    }
+
+    // The battle levels the median player stays longest at.
+    void LevelTimes() {
+        constexpr size_t kShown = 12;
+        std::map<int, double> medians = MedianMinutesAtLevels(_r);
+        std::vector<std::pair<int, double>> longest(medians.begin(), medians.end());
+        std::stable_sort(longest.begin(), longest.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (longest.size() > kShown) longest.resize(kShown);
+        _h << "<h2>Time at each battle level</h2>\n<p>Minutes of play from a battle level's first "
+              "reaching to the next level's (the last level: to the end of play); the levels "
+              "where the median player stays longest.</p>\n<table><tr><th>level</th><th>median "
+              "minutes</th><th>longest (player)</th><th>players there</th></tr>\n";
+        std::vector<std::map<int, double>> players;
+        for (const PlayerFigures& p : _r.players()) players.push_back(p.MinutesAtLevels());
+        for (const auto& [level, median] : longest) {
+            double worst = 0;
+            int worstPlayer = 0, there = 0;
+            for (size_t i = 0; i < players.size(); ++i)
+                if (auto it = players[i].find(level); it != players[i].end()) {
+                    ++there;
+                    if (it->second >= worst) worst = it->second, worstPlayer = static_cast<int>(i) + 1;
+                }
+            _h << "<tr><td>" << level << "</td><td>" << Fixed(median, 1) << "</td><td>"
+               << Fixed(worst, 1) << " (" << worstPlayer << ")</td><td>" << there << "</td></tr>\n";
+        }
+        _h << "</table>\n";
     }
 
     void Withdrawals() {

@@ -103,8 +103,25 @@ TEST(Autoplay, AHumanPaceAndLongVideosPlayLessInTheSameTime) {
     EXPECT_LT(h->videos, f->videos);
 }
 
+// A player who declines the popups' videos watches fewer of them on the same seed
+// and still plays the board.
+TEST(Autoplay, AShareOfOptionalVideosIsWatched) {
+    testsupport::TempDir dir;
+    Outcome all = RunGame("--headless --seed 11 --autoplay 2 --data-dir " + dir.path() + "/all");
+    Outcome none = RunGame("--headless --seed 11 --autoplay 2 --video-share 0 --data-dir " + dir.path() + "/none");
+    ASSERT_EQ(all.status, 0) << all.output;
+    ASSERT_EQ(none.status, 0) << none.output;
+    EXPECT_EQ(Joined(UnexpectedErrors(none.output)), "");
+    auto a = ParseSummary(all.output), n = ParseSummary(none.output);
+    ASSERT_TRUE(a && n) << all.output << none.output;
+    EXPECT_GT(a->videos, 0);
+    EXPECT_LT(n->videos, a->videos);
+    EXPECT_GT(n->merges, 0);
+}
+
 TEST(Autoplay, APaceOrVideoLengthOutOfRangeIsAUsageError) {
-    for (const char* bad : {"--pace 2,1", "--pace 0", "--pace x", "--video-seconds -1", "--video-seconds 5000"}) {
+    for (const char* bad : {"--pace 2,1", "--pace 0", "--pace x", "--video-seconds -1", "--video-seconds 5000",
+                            "--video-share 1.5", "--video-share -1"}) {
         Outcome run = RunGame(std::string("--headless --autoplay 1 ") + bad);
         EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
     }
