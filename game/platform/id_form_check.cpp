@@ -70,11 +70,15 @@ char IdFormCheck::CheckCharacter(std::string_view first17) {
     return kCheck[sum % 11];
 }
 
-bool IdFormCheck::IsIdCard(std::string_view card) {
+bool IdFormCheck::IsIdCardShape(std::string_view card) {
     if (card.size() != 18) return false;
     for (size_t i = 0; i < 17; ++i)
         if (card[i] < '0' || card[i] > '9') return false;
-    return card[17] == CheckCharacter(card.substr(0, 17));
+    return (card[17] >= '0' && card[17] <= '9') || card[17] == 'X';
+}
+
+bool IdFormCheck::IsIdCard(std::string_view card) {
+    return IsIdCardShape(card) && card[17] == CheckCharacter(card.substr(0, 17));
 }
 
 std::string IdFormCheck::NormalizeIdCard(std::string_view card) {

@@ -17,6 +17,8 @@ public:
     static bool IsName(std::string_view name);
     // Upper-case X only; see NormalizeIdCard for what a player may type.
     static bool IsIdCard(std::string_view card);
+    // 17 digits and a digit or X, whatever the check character says.
+    static bool IsIdCardShape(std::string_view card);
     // The check character that belongs to 17 digits.
     static char CheckCharacter(std::string_view first17);
     // Surrounding spaces dropped and a lower-case x made upper-case.

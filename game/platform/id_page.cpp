@@ -29,12 +29,16 @@ void IdPage::onOpen(IdCheckSender* page) {
 }
 
 void IdPage::clickSure() {
-    if (!txtName || !txtId || txtName->text().empty() || txtId->text().empty()) return;
+    if (!txtName || !txtId) return;
     std::string name = IdFormCheck::TrimName(txtName->text());
     std::string card = IdFormCheck::NormalizeIdCard(txtId->text());
-    const char* refusal = !IdFormCheck::IsName(name)   ? "IdAuthentic_nameInvalid"
-                          : !IdFormCheck::IsIdCard(card) ? "IdAuthentic_idInvalid"
-                                                         : nullptr;
+    // Each refusal says what to mend: a field left empty, the name, the
+    // number's form, or its last (check) character.
+    const char* refusal = name.empty() || card.empty()           ? "IdAuthentic_empty"
+                          : !IdFormCheck::IsName(name)            ? "IdAuthentic_nameInvalid"
+                          : !IdFormCheck::IsIdCardShape(card)     ? "IdAuthentic_idInvalid"
+                          : !IdFormCheck::IsIdCard(card)          ? "IdAuthentic_idCheck"
+                                                                  : nullptr;
     if (refusal) {
         if (txtError) txtError->text = LocalizedText(refusal);
         return;

@@ -24,6 +24,7 @@
 #include "game/rewards/reward_hooks.h"
 #include "game/rewards/reward_support.h"
 #include "game/ui/layout.h"
+#include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -443,8 +444,14 @@ void MainPage::BossDoReward() {
 void MainPage::ClickOnlineReward() {
     PlayerData* player = rewards::Player();
     if (!player || !_nextOnlineRewardConfig) return;
-    if (player->OnlineRewardData.OnlineTime < static_cast<float>(_nextOnlineRewardConfig->seconds))
+    float left = static_cast<float>(_nextOnlineRewardConfig->seconds) - player->OnlineRewardData.OnlineTime;
+    if (left > 0.f) {
+        // Too early: the tip says how long the player still has to stay.
+        auto whole = static_cast<int64_t>(std::ceil(left));
+        if (auto* tips = TipsView::Instance())
+            tips->ShowByKey("online_notyet", {engine::Format("{0:D2}:{1:D2}", whole / 60, whole % 60)});
         return;
+    }
     int count = _nextOnlineRewardConfig->rewardCount;
     player->OnlineRewardData.Reward(_nextOnlineRewardConfig->id);
     rewards::SavePlayer();

@@ -185,6 +185,8 @@ TEST_F(MainPageTest, OnlineRewardClaimOpensTheCashPopupAndTheNextStepStartsFromT
     world.Step();
     ASSERT_TRUE(world.Click("OnlineRewardBtn"));
     EXPECT_EQ(CurrentPanel(), "") << "row 1 needs 60 s";
+    world.Step();
+    EXPECT_EQ(TipsView::Instance()->TipsText->text, "再在线00:30即可领取") << "the early tap says how long is left";
 
     Player().OnlineRewardData.OnlineTime = 75.f;
     world.Step();

@@ -60,7 +60,9 @@ TEST_F(IdPageTest, OnlyAChineseNameAndACardNumberWithItsCheckCharacterAreSent) {
         {"·王小明", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
         {"王小明·", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
         {"王··小明", "11010519491231002X", "IdAuthentic_nameInvalid", "", ""},
-        {"王小明", "110105194912310021", "IdAuthentic_idInvalid", "", ""},
+        {"王小明", "110105194912310021", "IdAuthentic_idCheck", "", ""},
+        {"", "11010519491231002X", "IdAuthentic_empty", "", ""},
+        {"王小明", "  ", "IdAuthentic_empty", "", ""},
         {"王小明", "11010519491231002", "IdAuthentic_idInvalid", "", ""},
         {"王小明", "1101051949123100X2", "IdAuthentic_idInvalid", "", ""},
     };
