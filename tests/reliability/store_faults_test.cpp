@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -223,6 +224,17 @@ TEST_F(StoreFaults, AFullDiskAtStartLoadsTheSaveAndStoresTheSessionOnceFreed) {
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.error() << "); needs root";
     StorePlayed(20);
     disk.LeaveFree(16 * 1024);
+    // A look at the full folder shows the save and leaves the folder as it was.
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != "filler") files[e.path().filename().string()] = reliability::ReadText(e.path());
+    std::optional<engine::json::Json> looked = Show({});
+    ASSERT_TRUE(looked) << showErr;
+    EXPECT_EQ((*looked)["Player_tovk"]["GameLevel"], 20);
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != "filler") after[e.path().filename().string()] = reliability::ReadText(e.path());
+    EXPECT_EQ(after, files) << "the look changed the folder";
 
     const std::string log = dir.path() + "/full.log";
     reliability::ChildGame game(Args("30", "3"), log);
