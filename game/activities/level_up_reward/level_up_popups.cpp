@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/cash_text.h"
 #include "game/rewards/reward_types.h"
 
 namespace game {
@@ -19,8 +20,9 @@ void GetAuditMoneyView::OnEnter(const UIArgs& args) {
     _type = rewards::ArgEnum(args, 1, EGetMoneyType::Sell);
     _onClose = rewards::ArgAction(args, 2);
     _onGet = rewards::ArgAction(args, 3);
-    if (MoneyCount) MoneyCount->text = "x" + std::to_string(_count);
-    rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_jb", false);
+    // The popup pays cash (diamonds in audit mode): it reads as such, not as gold.
+    if (MoneyCount) MoneyCount->text = CashText(_count);
+    rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb", false);
 }
 
 void GetAuditMoneyView::ClickGet() {

@@ -2,6 +2,7 @@
 
 #include "game/activities/seven_goal/seven_goal_view.h"
 #include "game/activities/sign/sign_day_item.h"
+#include "game/data/cash_text.h"
 #include "game/data/player_data.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
@@ -37,6 +38,16 @@ rewards::Action ClaimGoal(int day, int type, std::function<void(PlayerData&)> gr
 
 // ---------------------------------------------------------------- goal row
 
+std::string SevenGoalItem::RewardText(const SevenGoalItemContent& content) {
+    // What the claim pays: cash outside audit mode whatever the row's kind (the
+    // money popup), and in audit mode the kind the row names.
+    const int64_t amount = static_cast<int64_t>(content.money);
+    const std::string name = content.rewardName.empty() ? std::string() : content.rewardName + " ";
+    if (!rewards::InAudit()) return name + CashText(amount);
+    if (content.rewardType == 4) return CashText(amount);
+    return name + "x" + std::to_string(amount);
+}
+
 void SevenGoalItem::Awake() {
     UIItemBase::Awake();
     rewards::Bind(this, GotoButton, &SevenGoalItem::Goto);
@@ -48,7 +59,7 @@ void SevenGoalItem::BindData(const SevenGoalItemContent& content, SevenGoalView*
     _sevenGoalView = view;
     rewards::SetUISprite(ItemImage, content.icon, false);
     if (Desc) Desc->text = content.desc;
-    if (MoneyDesc) MoneyDesc->text = content.rewardName;
+    if (MoneyDesc) MoneyDesc->text = RewardText(content);
     RefreshData(content);
 }
 

@@ -23,6 +23,8 @@ public:
     engine::Text* ProgressText = nullptr;
 
     void Awake() override;
+    // The reward as the row shows it: its name with the amount the claim pays.
+    static std::string RewardText(const SevenGoalItemContent& content);
     void BindData(const SevenGoalItemContent& content, SevenGoalView* view);
     void RefreshData(const SevenGoalItemContent& content);
     // Where the goal is done: a video for an ad goal, else the panel of its kind

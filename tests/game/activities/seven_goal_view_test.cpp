@@ -10,6 +10,7 @@
 #include "game/activities/seven_goal/seven_goal_item.h"
 #include "game/cash/get_money_view.h"
 #include "game/foundation/localization_manager.h"
+#include "game/foundation/tables/seven_goal_tbl.h"
 #include "game/platform/net_work.h"
 #include "game/platform/we_chat_util.h"
 #include "game/rewards/get_item_view.h"
@@ -188,6 +189,33 @@ TEST_F(SevenGoalViewTest, AClaimPaysCashAddsItsPointsOnceAndOnlyWhenTaken) {
     EXPECT_EQ(Goals().CurrentProgress, 30);
 }
 
+// A row names its reward with the amount the claim pays: cash as yuan outside
+// audit mode, the kind and count (diamonds for money) in audit mode.
+struct RewardCase {
+    int type;
+    float money;
+    const char* text;
+};
+
+void ExpectRewardTexts(const SevenGoalItemData& goal, const SevenGoalConfig& row,
+                       std::initializer_list<RewardCase> cases) {
+    SevenGoalItemContent content(goal, row);
+    content.rewardName = "红包";
+    for (const RewardCase& c : cases) {
+        content.rewardType = c.type;
+        content.money = c.money;
+        EXPECT_EQ(SevenGoalItem::RewardText(content), c.text) << c.type;
+    }
+}
+
+TEST_F(SevenGoalViewTest, ARowShowsTheAmountItsClaimPays) {
+    SevenGoalView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Row(view, SevenGoalType::Enemy)->MoneyDesc->text, "0.05元");
+    const SevenGoalConfig* row = TableManager::GetTable<SevenGoalTbl>()->GetSevenGoalItemByDayType(1, SevenGoalType::Enemy);
+    ExpectRewardTexts(Goal(SevenGoalType::Enemy, 1), *row, {{4, 300, "红包 0.03元"}, {2, 6, "红包 0.0006元"}});
+}
+
 class SevenPrizeTest : public SevenGoalViewTest {
 protected:
     static std::string Answer(bool success) {
@@ -253,6 +281,11 @@ class AuditSevenGoalViewTest : public SevenGoalViewTest {
 protected:
     AuditSevenGoalViewTest() { startInAudit = true; }
 };
+
+TEST_F(AuditSevenGoalViewTest, ARowShowsTheAmountItsClaimPays) {
+    const SevenGoalConfig* row = TableManager::GetTable<SevenGoalTbl>()->GetSevenGoalItemByDayType(1, SevenGoalType::Enemy);
+    ExpectRewardTexts(Goal(SevenGoalType::Enemy, 1), *row, {{4, 100, "100钻石"}, {2, 10, "红包 x10"}});
+}
 
 TEST_F(AuditSevenGoalViewTest, EveryDayOpensAndClaimsFollowTheRewardType) {
     SevenGoalView* view = Open();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/activities/level_up_reward/level_up_popups.h"
 #include "game/cash/get_money_view.h"
+#include "game/rewards/reward_support.h"
 #include "tests/game/hub/hub_fixture.h"
 
 namespace {
@@ -28,6 +30,14 @@ TEST_F(CashTextTest, ThePopupOfAPacketSaysHowManyYuanItHolds) {
     auto* popup = Current<game::GetMoneyView>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->MoneyCount->text, "0.0314元");
+}
+
+TEST_F(CashTextTest, TheLevelUpCashPopupReadsAsCashNotGold) {
+    ui()->ShowUI("ui_getAuditMoney", {500, game::EGetMoneyType::Sell, game::rewards::Action{}, game::rewards::Action{}});
+    auto* popup = Current<game::GetAuditMoneyView>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->MoneyCount->text, "0.05元");
+    EXPECT_EQ(popup->MoneyIcon->sprite, "ui_icon_hb");
 }
 
 class AuditCashTextTest : public hubtest::HubFixture {
