@@ -18,6 +18,7 @@
 #include "game/gameplay/hub/main_page.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/tips_view.h"
 
 namespace game {
 
@@ -178,12 +179,13 @@ void PackageGrid::OnClickBuyBtn() {
     if (!_started) return;
     SetShown(BuyGuide, false);
     _buyTime = 0;
-    if (auto row = grid::PlayerHeroRow()) PlayFullScreenAdWithChance(row->BuyFSAdRate);
-    if (auto* audio = AudioManager::Instance()) audio->Buy();
+    // A full grid buys nothing: a passing tip says so (no panel to close, no ad).
     if (!_itemContainer->CheckPackageEmpty()) {
-        rewards::ShowUI("ui_tipsView", {std::any(rewards::Text("tipsView_full"))});
+        if (auto* tips = TipsView::Instance()) tips->Show(rewards::Text("tipsView_full"));
         return;
     }
+    if (auto row = grid::PlayerHeroRow()) PlayFullScreenAdWithChance(row->BuyFSAdRate);
+    if (auto* audio = AudioManager::Instance()) audio->Buy();
     if (_player->Energy > 0) {
         _player->UseEnergy(1, EResourceSource::HeroBought);
         _player->TaskData.AddTaskCount(ETaskType::Tower, 1);

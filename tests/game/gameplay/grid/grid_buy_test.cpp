@@ -1,6 +1,7 @@
 // Buying heroes with the buy button, as a player's tap would.
 #include <algorithm>
 
+#include "game/ui/tips_view.h"
 #include "tests/game/gameplay/grid/grid_fixture.h"
 
 using namespace gridtest;
@@ -31,16 +32,19 @@ TEST_F(GridBuyTest, WithoutEnergyTheAdChanceAndSoundStillComeThenTheFreeEnergyPa
     for (int i = 0; i < kCells; ++i) EXPECT_EQ(Cell(i).CurrentType, ItemType::Cell);
 }
 
-TEST_F(GridBuyTest, AFullGridOpensTheTipPanelAndSpendsNothing) {
+TEST_F(GridBuyTest, AFullGridSaysSoInAPassingTipAndSpendsNothing) {
     FillAll(1);
     Player().Energy = 5;
+    HeroRow(Player().Level).BuyFSAdRate = 100;
     world.Click("BuyBtn");
-    EXPECT_EQ(CurrentPanel(), "ui_tipsView");
-    const auto& args = LastOpening("ui_tipsView");
-    EXPECT_EQ(Arg<std::string>(args, 0), Text("tipsView_full"));
+    world.Step();
+    EXPECT_EQ(CurrentPanel(), "") << "no panel to close";
+    EXPECT_EQ(game::TipsView::Instance()->TipsText->text, Text("tipsView_full"));
     EXPECT_NE(Text("tipsView_full"), "tipsView_full") << "the key is in the string table";
     EXPECT_EQ(Player().Energy, 5);
-    EXPECT_TRUE(Played("sunflower"));
+    EXPECT_FALSE(Played("sunflower")) << "nothing was bought";
+    EXPECT_TRUE(Played("fail"));
+    EXPECT_EQ(host->CallCount("playFullScreen"), 0) << "no ad for a buy that did not happen";
 }
 
 TEST_F(GridBuyTest, ABuyPlacesTheRolledLevelInTheLowestFreeCellAndSaves) {
