@@ -39,7 +39,7 @@ void BookWithdrawal(const WithDrawConfig& row) {
             static_cast<int>(EGetMoneyType::WithDraw));
         player.WithDrawData.CloseDailyGate();
     } else {
-        player.UseYuanbao(static_cast<int>(units));
+        player.UseYuanbao(static_cast<int>(units), "withdrawal");
         player.WithDrawData.AddWithDraw(row.id);
     }
     player.TotalWithDrawCount += 1;

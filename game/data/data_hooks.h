@@ -33,6 +33,9 @@ struct DataHooks {
     // spending or a cut), with where it comes from; nothing persists it.
     static inline std::function<void(int64_t delta, EResourceSource source)> EnergyChanged;
     static inline std::function<void(int64_t delta, EResourceSource source)> GoldChanged;
+    // Every change of ingots (money units) with a short name of where it comes
+    // from or goes: "video", "video_bonus", "withdrawal", "exchange"; nothing persists it.
+    static inline std::function<void(int64_t delta, const char* source)> IngotsChanged;
     static inline std::function<void(int playerLevel)> LevelUp;
     static inline std::function<int()> GetVersion;
     static inline std::function<bool()> InAudit;

@@ -137,9 +137,9 @@ int64_t PlayerData::AddMoney(int64_t addMoney, EGetMoneyType type) {
     return Money;
 }
 
-int64_t PlayerData::UseMoney(int64_t useMoney) {
+int64_t PlayerData::UseMoney(int64_t useMoney, int use) {
     Money -= useMoney;
-    if (DataHooks::MoneyUsed) DataHooks::MoneyUsed(useMoney, 0);
+    if (DataHooks::MoneyUsed) DataHooks::MoneyUsed(useMoney, use);
     return Money;
 }
 
@@ -242,7 +242,7 @@ void PlayerData::AddAdCount() {
     TotalADCount += 1;
     if (auto adCoins = TableManager::GetTable<AdCoinTbl>()) {
         if (adCoins->CanAdLevel(AdLevel, TotalADCount)) AdLevel += 1;
-        Yuanbao += adCoins->GetAdCoin(AdLevel);
+        AddYuanbao(adCoins->GetAdCoin(AdLevel), "video");
     }
     TaskData.AddTaskCount(ETaskType::TotalAdCount, 1);
     AddExp(ELevelUpExpType::PlayAd);
@@ -253,9 +253,19 @@ void PlayerData::AddAdCount() {
             TotalADCount >= 1 && YuanbaoList.size() >= static_cast<size_t>(TotalADCount);
         int bonus = scheduled ? YuanbaoList[static_cast<size_t>(TotalADCount - 1)]
                               : Utils::RandomRange(80, 160);
-        Yuanbao += bonus;
+        AddYuanbao(bonus, "video_bonus");
         getYuanbaoLevelNumber();
     }
+}
+
+void PlayerData::AddYuanbao(int amount, const char* source) {
+    Yuanbao += amount;
+    if (DataHooks::IngotsChanged && amount) DataHooks::IngotsChanged(amount, source);
+}
+
+void PlayerData::UseYuanbao(int amount, const char* use) {
+    Yuanbao -= amount;
+    if (DataHooks::IngotsChanged && amount) DataHooks::IngotsChanged(-int64_t{amount}, use);
 }
 
 void PlayerData::ChangeAdCoin(int amount) {

@@ -51,6 +51,12 @@ enum class EGetMoneyType {
     RoleUpgrade = 19,
 };
 
+// Spendings of money that no EGetMoneyType names, for the economy figures.
+enum class MoneyUse {
+    Fortune = 101,
+    Shop = 102,
+};
+
 // Why experience is granted; the amount is the setting "LevelUpExp_" + the value.
 enum class ELevelUpExpType {
     PlayAd = 1,
@@ -159,7 +165,9 @@ struct PlayerData {
     // Adds money (nothing for a negative amount) with its task, goal and SDK reports;
     // returns the new balance.
     int64_t AddMoney(int64_t addMoney, EGetMoneyType type);
-    int64_t UseMoney(int64_t useMoney);
+    // Removes money spent on `use` (an EGetMoneyType value or a MoneyUse; 0: unnamed),
+    // which the economy figures are told; returns the new balance.
+    int64_t UseMoney(int64_t useMoney, int use = 0);
     // Removes useMoney cut toward zero (withdrawals).
     float UseMoney(float useMoney, EGetMoneyType type);
     // Gold and energy change only through these, each naming where the change
@@ -184,7 +192,9 @@ struct PlayerData {
     // After each completed rewarded video: coins, ad level, ingots, task and schedule.
     void AddAdCount();
     void AddYuanbao(int amount) { Yuanbao += amount; }
-    void UseYuanbao(int amount) { Yuanbao -= amount; }
+    // Ingots spent, with what on for the economy figures ("withdrawal", "exchange").
+    void UseYuanbao(int amount, const char* use);
+    void AddYuanbao(int amount, const char* source);
     // Change the coin and save.
     void ChangeAdCoin(int amount);
     void ChangeFhCoin(int amount);

@@ -51,6 +51,7 @@ void EconomySampler::Unhook() {
     DataHooks::MoneyUsed = nullptr;
     DataHooks::EnergyChanged = nullptr;
     DataHooks::GoldChanged = nullptr;
+    DataHooks::IngotsChanged = nullptr;
 }
 
 bool EconomySampler::Open(const std::string& path, std::string& error) {
@@ -86,6 +87,9 @@ bool EconomySampler::Open(const std::string& path, std::string& error) {
     };
     DataHooks::GoldChanged = [this](int64_t delta, EResourceSource source) {
         _gold[static_cast<int>(source)].Add(delta);
+    };
+    DataHooks::IngotsChanged = [this](int64_t delta, const char* source) {
+        _ingots[source ? source : "other"].Add(delta);
     };
     return true;
 }
@@ -177,6 +181,9 @@ void EconomySampler::Finish(double runSeconds) {
         for (const auto& [source, flow] : *flows)
             _out << kind << ',' << _session << ',' << source << ',' << flow.gained << ','
                  << flow.spent << '\n';
+    for (const auto& [source, flow] : _ingots)
+        _out << "ingots," << _session << ',' << source << ',' << flow.gained << ',' << flow.spent
+             << '\n';
     _out << "end," << _session << ',' << Seconds(play) << ',' << Clock() << '\n';
     _out.flush();
     Unhook();

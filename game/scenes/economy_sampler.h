@@ -20,6 +20,8 @@
 //   spent,SESSION,TYPE,UNITS                   money spent (TYPE 0: a spending without one)
 //   energy,SESSION,SOURCE,GAINED,SPENT         energy by EResourceSource: the rises and the
 //   gold,SESSION,SOURCE,GAINED,SPENT           falls it made (each a sum, SPENT positive)
+//   ingots,SESSION,NAME,GAINED,SPENT           ingots (money units) by where they came from
+//                                               or went (video, video_bonus, withdrawal, ...)
 //   end,SESSION,PLAY_S,CLOCK                   the run ended normally
 // Money and ingots in money units (10000 a yuan). Reading the game changes
 // nothing in it: the withdrawal rules are asked as a question.
@@ -76,6 +78,7 @@ private:
         void Add(int64_t delta) { delta > 0 ? gained += delta : spent -= delta; }
     };
     std::map<int, Flow> _energy, _gold;  // by EResourceSource value
+    std::map<std::string, Flow> _ingots;  // by the name the change gave
 };
 
 }  // namespace game

@@ -395,6 +395,11 @@ TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
     for (const auto& [source, units] : p.moneySpent) spent += units;
     ASSERT_FALSE(p.series.empty());
     EXPECT_EQ(granted - spent, p.series.back().money);
+    // Ingots likewise: the videos gave them, and every change has its name.
+    EXPECT_GT(p.ingotsBySource["video"].gained, 0);
+    int64_t ingots = 0;
+    for (const auto& [name, flow] : p.ingotsBySource) ingots += flow.gained - flow.spent;
+    EXPECT_EQ(ingots, p.series.back().ingots);
 }
 
 }  // namespace

@@ -227,6 +227,10 @@ void EconomyReport::ReadSamples(const std::string& path, const std::string& star
             ResourceFlow& flow = bySession[session][static_cast<int>(ToInt(f[2]))];
             flow.gained += ToInt(f[3]);
             flow.spent += ToInt(f[4]);
+        } else if (kind == "ingots" && f.size() >= 5) {
+            ResourceFlow& flow = into.ingotsBySource[f[2]];
+            flow.gained += ToInt(f[3]);
+            flow.spent += ToInt(f[4]);
         } else if (kind == "end") {
             into.playMinutes = std::max(into.playMinutes, std::atof(f[2].c_str()) / 60.0);
         }
@@ -488,7 +492,12 @@ std::string EconomyReport::SourceName(int source) {
 }
 
 std::string EconomyReport::SpendingName(int source) {
-    if (source == 0) return "activities (studies, research, fortunes, shop)";
+    if (source == 0) return "unnamed spendings";
+    if (source == static_cast<int>(game::MoneyUse::Fortune)) return "fortunes";
+    if (source == static_cast<int>(game::MoneyUse::Shop)) return "shop";
+    if (source == static_cast<int>(game::EGetMoneyType::Tech)) return "technology";
+    if (source == static_cast<int>(game::EGetMoneyType::studySkill)) return "skill studies";
+    if (source == static_cast<int>(game::EGetMoneyType::RoleUpgrade)) return "role upgrades";
     if (source == static_cast<int>(game::EGetMoneyType::WithDraw)) return "withdrawals";
     return SourceName(source);
 }

@@ -91,6 +91,7 @@ struct PlayerFigures {
     std::map<int, int64_t> moneySpent;     // the same of spendings (0: no type given)
     std::vector<Withdrawal> withdrawals;
     std::map<int, ResourceFlows> energyBySession, goldBySession;
+    std::map<std::string, ResourceFlow> ingotsBySource;  // over the run, money units
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;
     std::vector<Payout> payouts;  // oldest first

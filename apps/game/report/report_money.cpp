@@ -23,6 +23,21 @@ const std::vector<std::pair<std::string, std::string>>& Kinds() {
     return kinds;
 }
 
+constexpr double kUnitsPerYuan = 10000.0;
+
+std::string Yuan(int64_t units) {
+    return Fixed(static_cast<double>(units) / kUnitsPerYuan, 2);
+}
+
+// The labels of the names the game gives its changes of ingots.
+std::string IngotLabel(const std::string& name) {
+    if (name == "video") return "videos (the ad level's amount)";
+    if (name == "video_bonus") return "first videos' bonus";
+    if (name == "withdrawal") return "ingot tiers withdrawn";
+    if (name == "exchange") return "exchanged for gold";
+    return name;
+}
+
 std::string Ratio(double r) {
     return r >= kNoRevenueRatio ? std::string("no revenue") : Fixed(r, 2);
 }
@@ -108,10 +123,34 @@ std::string MoneySectionHtml(const EconomyReport& r) {
           << "</td></tr>\n";
     }
     h << "</table>\n";
+
+    // Where the ingots (withdrawable in ingot tiers) came from and went.
+    std::set<std::string> names;
+    for (const PlayerFigures& p : r.players())
+        for (const auto& entry : p.ingotsBySource) names.insert(entry.first);
+    h << "<h3>Ingots by source and use (yuan)</h3>\n<table>\n<tr><th>player</th>";
+    for (const std::string& name : names) h << "<th>" << HtmlEscape(IngotLabel(name)) << "</th>";
+    h << "</tr>\n";
+    for (const PlayerFigures& p : r.players()) {
+        h << "<tr><td>" << p.index + 1 << "</td>";
+        for (const std::string& name : names) {
+            auto it = p.ingotsBySource.find(name);
+            ResourceFlow flow = it == p.ingotsBySource.end() ? ResourceFlow{} : it->second;
+            h << "<td>" << (flow.spent ? "-" + Yuan(flow.spent) : Yuan(flow.gained)) << "</td>";
+        }
+        h << "</tr>\n";
+    }
+    h << "</table>\n";
     return h.str();
 }
 
 void MoneyCsvRows(const EconomyReport& r, const CsvRow& row) {
+    for (const PlayerFigures& p : r.players())
+        for (const auto& [name, flow] : p.ingotsBySource) {
+            std::string who = std::to_string(p.index + 1);
+            if (flow.gained) row("ingots_by_source", who, IngotLabel(name), "", "", "", Yuan(flow.gained));
+            if (flow.spent) row("ingots_spent", who, IngotLabel(name), "", "", "", Yuan(flow.spent));
+        }
     for (const PlayerFigures& p : r.players()) {
         if (!p.ledgerRead) continue;
         std::string who = std::to_string(p.index + 1);

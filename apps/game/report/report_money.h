@@ -34,6 +34,7 @@ std::vector<MoneyDay> PlayerMoney(const EconomyReport& report, const PlayerFigur
 std::string MoneySectionHtml(const EconomyReport& report);
 // Per player and day (item "day N" or "run"): ad_videos, ad_revenue, payout_<kind>,
 // payout_paid, payout_in_review and payout_ratio; the value in yuan (the ratio a share).
+// Per player and name: ingots_by_source and ingots_spent in yuan.
 void MoneyCsvRows(const EconomyReport& report, const CsvRow& row);
 
 }  // namespace app

@@ -173,7 +173,7 @@ void savemoneyboxView::clickGoBtnAction() {
         rewards::ShowTipByKey("savemoneybox_auditNone");
         return;
     }
-    _player->UseYuanbao(gold * AuditIngotsPerGold);
+    _player->UseYuanbao(gold * AuditIngotsPerGold, "exchange");
     _player->AddGold(gold, EResourceSource::IngotExchange);
     rewards::SavePlayer();
     if (auto* tips = TipsView::Instance()) tips->Show(rewards::TextFormat("savemoneybox_auditDone", {gold}));

@@ -110,7 +110,7 @@ void ShopItem::Claim() {
     PlayerData* player = rewards::Player();
     if (!player || !Config) return;
     int count = static_cast<int>(Config->AwardCount);
-    player->UseMoney(static_cast<int64_t>(Config->PerNeedTime));
+    player->UseMoney(static_cast<int64_t>(Config->PerNeedTime), static_cast<int>(MoneyUse::Shop));
     switch (Config->AwardType) {
         case kAwardEnergy: player->AddEnergy(count, EResourceSource::Shop); break;
         case kAwardBox: player->AddBox(count); break;

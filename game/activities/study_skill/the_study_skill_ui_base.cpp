@@ -72,7 +72,8 @@ void TheStudySkillItem::DoStudy() {
             tips->Show(rewards::Text("TheStudySkillNeedMonryNotEnough"));
         return;
     }
-    _player->UseMoney(static_cast<int64_t>(_lv) * static_cast<int64_t>(Config->AwardCount));
+    _player->UseMoney(static_cast<int64_t>(_lv) * static_cast<int64_t>(Config->AwardCount),
+                      static_cast<int>(EGetMoneyType::studySkill));
     rewards::SavePlayer();
     if (AudioManager* audio = AudioManager::Instance()) audio->SkillBefore();
     if (!IsCanRepeatStudy()) {

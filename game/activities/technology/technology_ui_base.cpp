@@ -212,7 +212,8 @@ void TechnologyItem::Grant(engine::Ref<TechnologyItem> row, int id, int awardTyp
     // Only a study that is still waiting to be collected pays.
     if (entry.StudyState != static_cast<int>(TechnologyItemState::CanReward)) return;
     // Collecting charges the study's time in money units, never below nothing.
-    player->UseMoney(std::min<int64_t>(cost, std::max<int64_t>(player->Money, 0)));
+    player->UseMoney(std::min<int64_t>(cost, std::max<int64_t>(player->Money, 0)),
+                     static_cast<int>(EGetMoneyType::Tech));
     if (awardType == AwardEnergy)
         player->AddEnergy(count, video ? EResourceSource::TechnologyStudyVideo
                                        : EResourceSource::TechnologyStudy);

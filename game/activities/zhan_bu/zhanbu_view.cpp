@@ -76,7 +76,7 @@ void ZhanbuView::ClickZhanbuBtn() {
             rewards::ShowTipByKey("zanbu_ZuanSiNotEnough");
             return;
         }
-        _player->UseMoney(static_cast<int64_t>(cost));
+        _player->UseMoney(static_cast<int64_t>(cost), static_cast<int>(MoneyUse::Fortune));
         rewards::SavePlayer();
         BindValue();
         _startedByVideo = false;

@@ -85,7 +85,7 @@ void UpgradeView::ClickSkillUpBtn() {
     }
     BindValue();  // the list has an entry per role from here on
     _player->RoleUpgradeList[static_cast<size_t>(_roleIndex)] += 1;
-    _player->UseMoney(static_cast<int64_t>(_config->cost));
+    _player->UseMoney(static_cast<int64_t>(_config->cost), static_cast<int>(EGetMoneyType::RoleUpgrade));
     rewards::SavePlayer();
     if (AudioManager* audio = AudioManager::Instance()) audio->LevelUp();
     BindValue();
