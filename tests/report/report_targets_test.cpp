@@ -32,6 +32,7 @@ struct Play {
     // Yuan sent to review on day 2; with 0.8 paid on day 1 against the 2 + 1 yuan
     // that 100 + 50 videos earn at the fixture's eCPM of 10-30.
     double reviewDay2 = 0.5;
+    bool outOfEnergy = true;  // energy at 0 in the middle of day 1
 };
 
 std::string Line(const std::string& kind, int session, double seconds, const std::string& rest) {
@@ -39,19 +40,21 @@ std::string Line(const std::string& kind, int session, double seconds, const std
            ",2026-03-02 09:00:00," + rest + "\n";
 }
 
-std::string Row(int session, double seconds, int battle, int videos = 0) {
+std::string Row(int session, double seconds, int battle, int videos = 0, int energy = 40) {
     return Line("row", session, seconds,
-                "0,0,10,40,1," + std::to_string(battle) + "," + std::to_string(videos) + ",0");
+                "0,0,10," + std::to_string(energy) + ",1," + std::to_string(battle) + "," +
+                    std::to_string(videos) + ",0");
 }
 
 // A row a minute over a session's play, the battle level and the videos rising evenly.
+// The row at emptyAt (seconds) has no energy left.
 std::string Rows(int session, double from, double to, int battleFrom, int battleTo, int videosFrom,
-                 int videosTo) {
+                 int videosTo, double emptyAt = -1) {
     std::string s;
     for (double t = from; t <= to; t += 60) {
         double f = (t - from) / (to - from);
         s += Row(session, t, battleFrom + static_cast<int>(f * (battleTo - battleFrom)),
-                 videosFrom + static_cast<int>(f * (videosTo - videosFrom)));
+                 videosFrom + static_cast<int>(f * (videosTo - videosFrom)), t == emptyAt ? 0 : 40);
     }
     return s;
 }
@@ -70,7 +73,8 @@ std::string Samples(const Play& p) {
                     Line("mark", 1, 300, "2,allowed1");
     for (auto [tier, minutes] : {std::pair{1, p.tier1}, std::pair{11, p.tier11}})
         if (minutes >= 0) s += Line("mark", 1, minutes * 60, "3,withdrawn" + std::to_string(tier));
-    s += Rows(1, 0, 1200, 1, p.battleDay1, 0, 100) + Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
+    s += Rows(1, 0, 1200, 1, p.battleDay1, 0, 100, p.outOfEnergy ? 600 : -1);
+    s += Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
          Flow("energy", 1, EResourceSource::HeroBought, 0, 30) +
          Flow("energy", 1, EResourceSource::FreeEnergyVideo, p.videoEnergy, 0) +
          Flow("gold", 1, EResourceSource::DailyGold, 10, 0) +
@@ -160,6 +164,7 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     late.battleDay2 = 12;
     late.videoEnergy = 20;  // of 30 spent
     late.reviewDay2 = 5;
+    late.outOfEnergy = false;
     EconomyReport report = Read({Play{}, late});
     std::vector<TargetResult> targets = app::EvaluateTargets(report);
 
@@ -171,7 +176,8 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
                    Case{"tiers_in_order", "missing tiers 11; out of order: tier 2 before 1"},
                    Case{"battle_rises_daily", "1 → 12 → 12; not higher on day 2"},
                    Case{"day1_video_energy", "20 of 30 spent (67 %)"},
-                   Case{"payout_share", "5.80 of 3.00 yuan (193 %); over in week 1 193 %"}}) {
+                   Case{"payout_share", "5.80 of 3.00 yuan (193 %); over in week 1 193 %"},
+                   Case{"energy_runs_out", "never out: least 40 (session 1 at 1.0 min of play)"}}) {
         const TargetResult& t = Find(targets, c.key);
         EXPECT_FALSE(t.met) << c.key;
         EXPECT_EQ(t.Meeting(), 1) << c.key;

@@ -151,6 +151,23 @@ PlayerTarget PayoutShare(const EconomyReport& r, const PlayerFigures& p) {
     return {within(run) && over.empty(), measured};
 }
 
+// Energy ran out (none left) at some point of the first week's play, after the boot.
+PlayerTarget EnergyRunsOut(const EconomyReport& r, const PlayerFigures& p) {
+    auto main = p.Milestone("main");
+    if (!main) return {false, "no main screen"};
+    int lastSession = r.DaySessions(std::min(r.Days(), T::kWeekDays)).second;
+    const SamplePoint* lowest = nullptr;
+    for (const SamplePoint& s : p.series)
+        if (s.session <= lastSession && s.playMinutes >= main->playMinutes &&
+            (!lowest || s.energy < lowest->energy))
+            lowest = &s;
+    if (!lowest) return {false, "no figures"};
+    std::string when = "session " + std::to_string(lowest->session) + " at " +
+                       Fixed(lowest->playMinutes, 1) + " min of play";
+    if (lowest->energy <= 0) return {true, "out of energy in " + when};
+    return {false, "never out: least " + std::to_string(lowest->energy) + " (" + when + ")"};
+}
+
 TargetResult PerPlayer(const EconomyReport& r, std::string key, std::string name,
                        const std::function<PlayerTarget(const PlayerFigures&)>& measure) {
     TargetResult t{std::move(key), std::move(name), true, {}, false, ""};
@@ -251,6 +268,10 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
                                 "payouts at most " + Fixed(100 * T::kPayoutShare, 0) +
                                     " % of the modelled ad revenue, over the run and each week",
                                 [&r](const PlayerFigures& p) { return PayoutShare(r, p); }));
+
+    targets.push_back(PerPlayer(r, "energy_runs_out",
+                                "energy runs out at some point of the first week",
+                                [&r](const PlayerFigures& p) { return EnergyRunsOut(r, p); }));
 
     TargetResult stuck{"level_stuck",
                        "no battle level where the median player stays more than " +
