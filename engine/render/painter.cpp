@@ -426,6 +426,21 @@ void Painter::PaintCaption(const Box& box, const SpriteLook& look, float alpha) 
 void Painter::PaintText(const Box& box, const Text& text, const Inherited& in) {
     glm::vec4 color = Shade(text.color, in);
     if (color.a <= 0.f) return;
+    if (text.outline.a > 0.f) {
+        // The outline: the text in its ink a little way off in eight directions, under the text.
+        glm::vec4 ink = Shade(text.outline, in);
+        ink.a *= color.a;
+        const float d = std::max(1.5f, static_cast<float>(text.fontSize) / 14.f);
+        for (int i = 0; i < 8; ++i) {
+            float a = static_cast<float>(i) * 0.785398f;
+            Box shifted = box;
+            glm::vec2 off{d * std::cos(a), d * std::sin(a)};
+            shifted.min += off;
+            shifted.max += off;
+            PaintString(shifted, text.text, static_cast<float>(text.fontSize), ink, TtfAlign(text.alignment),
+                        text.bold, true);
+        }
+    }
     PaintString(box, text.text, static_cast<float>(text.fontSize), color, TtfAlign(text.alignment), text.bold, true);
 }
 

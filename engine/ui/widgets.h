@@ -44,6 +44,8 @@ public:
     int fontSize = 28;
     Align alignment = Align::Center;
     bool bold = false;
+    // An ink drawn round the letters (alpha 0: none), so that a text reads on any background.
+    Color outline = colors::clear;
 };
 
 class Selectable : public Component {

@@ -69,7 +69,8 @@ engine::Template HurtNumTemplate(bool critical) {
         num->HurtText =
             layout::Label("HurtText", &root, {0, 0}, {140, 40}, "", critical ? 30 : 24,
                           critical ? engine::Color{1.f, 0.55f, 0.1f, 1.f} : engine::colors::white);
-        num->HurtText->bold = critical;
+        num->HurtText->bold = true;
+        num->HurtText->outline = engine::Color{0.12f, 0.06f, 0.1f, 1.f};
         auto* animation = root.AddComponent<engine::LegacyAnimation>();
         animation->playAutomatically = false;
         if (critical) {

@@ -158,6 +158,14 @@ void Enemy::CreateHurtNum(int64_t damage, glm::vec3 position, bool critical) {
     HurtNum* num = queue.front();
     queue.pop_front();
     queue.push_back(num);
+    // Numbers still rising are not written over: each new one takes the next
+    // of three rows above the hit, alternately left and right of it.
+    int live = 0;
+    for (const auto* list : {&_hurtNums, &_criHurtNums})
+        for (const HurtNum* other : *list)
+            if (other != num && other->gameObject()->activeSelf() && !other->CanUse()) ++live;
+    if (live > 0) position += glm::vec3(live % 2 ? kHurtNumStagger.x : -kHurtNumStagger.x,
+                                        kHurtNumStagger.y * static_cast<float>(live % 3), 0.f);
     num->Init(damage, position);
 }
 

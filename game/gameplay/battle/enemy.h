@@ -19,6 +19,9 @@ class TopBar;
 
 enum class EnemyState { Born = 0, Move = 1, Dead = 2, Arrive = 3, Reset = 4 };
 
+// How far a damage number moves aside from one still showing (left or right, and up a row).
+inline constexpr glm::vec2 kHurtNumStagger{26.f, 30.f};
+
 class Enemy : public engine::Component {
 public:
     enum class MoveDirection { Left = 0, Right = 1, Up = 2, Down = 3 };

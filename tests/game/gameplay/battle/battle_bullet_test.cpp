@@ -206,3 +206,24 @@ TEST_F(BattleBulletTest, DamageNumbersStayInsideTheFieldAndRise) {
         enemy->RecoverState();
     }
 }
+
+// Hits in quick succession write their numbers side by side, not over each other.
+TEST_F(BattleBulletTest, NumbersOfQuickHitsDoNotCoverEachOther) {
+    SetUpShot();
+    glm::vec3 at = target->HitTrans->transform().localPosition;
+    for (int64_t damage : {15, 13, 11}) {
+        target->CreateHurtNum(damage, at, false);
+        world.Step();
+    }
+    ASSERT_EQ(ShownNumbers(), 3);
+    std::vector<engine::Transform::Rect> rects;
+    for (game::HurtNum* num : target->HurtNums())
+        if (num->gameObject()->activeSelf()) rects.push_back(num->HurtText->transform().WorldRect());
+    ASSERT_EQ(rects.size(), 3u);
+    // Each number's ink (about two digits of 24 units) against the others' boxes' centres.
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            glm::vec2 apart = glm::abs(rects[i].center() - rects[j].center());
+            EXPECT_TRUE(apart.x >= 24.f || apart.y >= 24.f) << i << " and " << j << " are " << apart.x << ", " << apart.y << " apart";
+        }
+}
