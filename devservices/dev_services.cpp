@@ -16,6 +16,7 @@
 #include "devservices/game_server.h"
 #include "devservices/real_name_service.h"
 #include "devservices/text_cipher.h"
+#include "engine/io/data_folder_lock.h"
 #include "engine/net/http_date.h"
 #include "engine/sys/log.h"
 
@@ -62,6 +63,13 @@ std::string DefaultWithDrawVideoTableFile() {
     return std::string(DEVSERVICES_ASSETS_DIR) + "/Config/WithDrawVideo.json";
 }
 
+std::string StoreInUseMessage(const std::string& dataDir, pid_t holder) {
+    std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
+    return "the store " + dataDir + " is in use by " + who +
+           ", another dev services; only one may serve a store: stop the other one, or give "
+           "this one another --data-dir";
+}
+
 void DevServicesOptions::UseContent(const std::string& assetsDir) {
     withdrawTableFile = assetsDir + "/Config/WithDraw.json";
     withdrawVideoTableFile = assetsDir + "/Config/WithDrawVideo.json";
@@ -86,6 +94,8 @@ const std::vector<std::string>& DevServices::FaultPaths() {
 }
 
 struct DevServices::Impl {
+    engine::DataFolderLock storeLock;  // taken before the store opens, released after it closes
+    bool storeInUse = false;
     httplib::Server server;
     std::thread thread;
     Database db;
@@ -146,6 +156,17 @@ struct DevServices::Impl {
 bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // One process per store: two would each book a payout the other booked already.
+    switch (storeLock.Acquire(options.dataDir, kStoreLockFile)) {
+        case engine::DataFolderLock::Result::Held:
+            break;
+        case engine::DataFolderLock::Result::InUse:
+            storeInUse = true;
+            return Fail(error, StoreInUseMessage(options.dataDir, storeLock.holder()));
+        case engine::DataFolderLock::Result::Unavailable:
+            return Fail(error, "cannot lock the store folder " + options.dataDir + ": " +
+                                   storeLock.error());
+    }
     std::string path = (std::filesystem::path(options.dataDir) / "devservices.db").string();
     // On a disk short of room the store is kept in memory for this run: the
     // room left is the player's, whose save must never lose it to the ledger.
@@ -186,7 +207,10 @@ bool DevServices::Impl::OpenStore(const DevServicesOptions& options, std::string
     game->SetSevenPrizes(std::move(prizes));
     realName =
         std::make_unique<RealNameService>(db, appSecret, settings.PendingVerifications, clock);
-    game->SetAdReportInterval(settings.AdReportSeconds);
+    double interval = settings.AdReportSeconds > 0 ? settings.AdReportSeconds
+                      : options.videoSeconds     ? *options.videoSeconds
+                                                 : ShortestVideoSeconds(options.gameSettingsFile);
+    game->SetAdReportInterval(interval);
     realName->SetSignatureWindow(settings.SignatureWindowSeconds);
     // One transaction for every table: a new store costs one sync, not one per table.
     if (!db.Transaction([&] { return game->CreateSchema() && realName->CreateSchema(); }))
@@ -200,7 +224,9 @@ void DevServices::Impl::Route() {
         std::string path = req.matches[1];
         if (path.rfind(kRealNamePrefix, 0) == 0) {
             Serve(path, req, res, "application/json; charset=utf-8",
-                  [&](const Fault& fault) { return realName->Handle(path, req.body, fault); });
+                  [&](const Fault& fault) {
+                      return realName->Handle(path, req.body, fault, req.get_header_value("pi"));
+                  });
             return;
         }
         if (path.empty()) path = req.get_header_value("url");
@@ -305,7 +331,11 @@ std::optional<DevServicesUrls> DevServices::Start(const DevServicesOptions& opti
         impl->faults[path] = fault;
     }
 
-    if (!impl->OpenStore(options, error)) return std::nullopt;
+    storeInUse_ = false;
+    if (!impl->OpenStore(options, error)) {
+        storeInUse_ = impl->storeInUse;
+        return std::nullopt;
+    }
 
     httplib::Server& server = impl->server;
     server.set_payload_max_length(kMaxBody);

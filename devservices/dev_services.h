@@ -17,6 +17,8 @@
 // Fault paths (SetFault, settings "Faults", --fault): the game-server paths
 // ("connect", ...), the real-name paths ("api/open/realNameAuth", ...), "ip",
 // "version", "bundle", and "*" for every path without a fault of its own.
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +30,12 @@
 #include "engine/sys/clock.h"
 
 namespace devservices {
+
+// One dev services per store: Start takes an exclusive lock on this file of the
+// data directory for as long as the services run (the lock goes with the
+// process), and refuses a folder whose lock another process holds.
+inline constexpr const char* kStoreLockFile = "devservices.lock";
+std::string StoreInUseMessage(const std::string& dataDir, pid_t holder);
 
 // The game's settings file and withdrawal table in the source tree's assets.
 std::string DefaultGameSettingsFile();
@@ -49,6 +57,10 @@ struct DevServicesOptions {
     std::string withdrawVideoTableFile = DefaultWithDrawVideoTableFile();
     std::string sevenPrizeTableFile = DefaultSevenPrizeTableFile();
     std::map<std::string, Fault> faults;         // over the settings' faults
+    // How long the host's rewarded videos play: the least time between two video
+    // reports of a player, unless the settings' AdReportSeconds say otherwise.
+    // Unset = read from the game's settings file (ShortestVideoSeconds).
+    std::optional<double> videoSeconds;
     std::shared_ptr<engine::ClockSource> clock;  // null = the system clock
     // Each commit synced to the disk before the answer (a standalone server).
     // Services inside the game's own process may skip the syncs: their write-
@@ -82,9 +94,12 @@ public:
     DevServices& operator=(const DevServices&) = delete;
 
     // Opens the store and starts serving. Nothing (error set) when a setting is
-    // missing or wrong, the store cannot be opened or the port cannot be bound.
+    // missing or wrong, the store is in use by another process (the error names
+    // it) or cannot be opened, or the port cannot be bound.
     std::optional<DevServicesUrls> Start(const DevServicesOptions& options,
                                          std::string* error = nullptr);
+    // Whether the last Start was refused because another process holds the store.
+    bool StoreWasInUse() const { return storeInUse_; }
     // Stops serving (waking delayed answers) and closes the store.
     void Stop();
     bool Running() const;
@@ -104,6 +119,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     DevServicesUrls urls_;
+    bool storeInUse_ = false;
 };
 
 }  // namespace devservices

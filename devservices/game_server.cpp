@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "devservices/text_cipher.h"
 #include "engine/sys/device.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr size_t kMaxIdLength = 128;
 constexpr size_t kSessionKeyLength = 16;  // AES-128, as the network key
+constexpr int kMaxGameLevel = 100000;
 
 std::optional<int> ParseDecimal(std::string_view text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -84,15 +86,27 @@ bool GameServer::CreateSchema() {
             PRIMARY KEY (player_id, row_id));
     )");
     if (!created) return false;
-    // A store from before the ledger kept kinds: its payouts were all tier withdrawals.
-    auto columns = db_.Query("SELECT name FROM pragma_table_info('payouts')");
-    if (!columns) return false;
-    bool hasKind = false;
-    for (const SqlRow& column : *columns) hasKind = hasKind || column.Text(0) == "kind";
-    if (hasKind) return true;
-    return db_.Exec(
-        "ALTER TABLE payouts ADD COLUMN kind TEXT NOT NULL DEFAULT 'tier';"
-        "ALTER TABLE payouts ADD COLUMN type_text TEXT NOT NULL DEFAULT '';");
+    // Columns added since the first stores: a store from before them gets them
+    // with values that keep its meaning (its payouts were all tier withdrawals).
+    return AddMissingColumns("payouts", {{"kind", "TEXT NOT NULL DEFAULT 'tier'"},
+                                         {"type_text", "TEXT NOT NULL DEFAULT ''"}}) &&
+           AddMissingColumns("players", {{"game_level", "INTEGER NOT NULL DEFAULT 0"},
+                                         {"benefit_videos", "INTEGER NOT NULL DEFAULT 0"},
+                                         {"last_video_ms", "INTEGER NOT NULL DEFAULT 0"}}) &&
+           AddMissingColumns("benefit_counts", {{"video_mark", "INTEGER NOT NULL DEFAULT 0"}});
+}
+
+bool GameServer::AddMissingColumns(
+    const std::string& table, const std::vector<std::pair<std::string, std::string>>& columns) {
+    auto present = db_.Query("SELECT name FROM pragma_table_info(?)", {table});
+    if (!present) return false;
+    for (const auto& [name, declaration] : columns) {
+        bool has = false;
+        for (const SqlRow& column : *present) has = has || column.Text(0) == name;
+        if (!has && !db_.Exec("ALTER TABLE " + table + " ADD COLUMN " + name + " " + declaration))
+            return false;
+    }
+    return true;
 }
 
 std::string GameServer::Handle(std::string_view path, std::string_view token, std::string_view body,
@@ -235,25 +249,30 @@ GameServer::Outcome GameServer::AddAdCount(const Exchange& exchange, const Sessi
         counted = 0;
     else
         return Refusal(GameError::BadRequest, "unknown adType");
-    // No player watches videos faster than the game's cool-down lets them: a
-    // quicker report is a forged one.
-    auto last = db_.QueryRow("SELECT at FROM ad_reports WHERE player_id = ? ORDER BY at DESC LIMIT 1",
-                             {session.playerId});
-    // A last report stamped later than now (the services' clock was set back
-    // since) blocks nothing: only a report within the cool-down before now does.
-    const int64_t since = last ? Now() - last->Int(0) : -1;
-    if (since >= 0 && since < adReportInterval_) {
-        engine::Log::Info("devservices: video report sooner than the ad cool-down refused");
+    if (req->gameLevel < 0 || req->gameLevel > kMaxGameLevel)
+        return Refusal(GameError::BadRequest, "gameLevel out of range");
+    std::optional<Player> before = FindPlayer(session.playerId);
+    if (!before) return StoreFailure();
+    // No player watches videos faster than the shortest one plays: a quicker
+    // report is a forged one. A last report stamped later than now (the
+    // services' clock was set back since) blocks nothing: only a report within
+    // the interval before now does.
+    const int64_t since = before->lastVideoMs > 0 ? NowMs() - before->lastVideoMs : -1;
+    if (since >= 0 && since < adReportIntervalMs_) {
+        engine::Log::Info("devservices: video report sooner than the shortest video refused");
         return Refusal(GameError::TooSoon, "video reported too soon after the last");
     }
+    int64_t benefit = req->adType == static_cast<int>(SyncAdType::DailyBenifit) ? 1 : 0;
     bool stored = db_.Transaction([&] {
         return db_.Run("INSERT INTO ad_reports (player_id, ad_type, info, at) VALUES (?, ?, ?, ?)",
                        {session.playerId, int64_t{req->adType}, engine::json::Write(req->aAdInfo),
                         Now()}) &&
                db_.Run(
-                   "UPDATE players SET ad_coin = ad_coin + ?, ad_count = ad_count + ? "
-                   "WHERE player_id = ?",
-                   {int64_t{counted}, int64_t{counted}, session.playerId});
+                   "UPDATE players SET ad_coin = ad_coin + ?, ad_count = ad_count + ?, "
+                   "benefit_videos = benefit_videos + ?, last_video_ms = ?, "
+                   "game_level = MAX(game_level, ?) WHERE player_id = ?",
+                   {int64_t{counted}, int64_t{counted}, benefit, NowMs(),
+                    int64_t{req->gameLevel}, session.playerId});
     });
     std::optional<Player> player = stored ? FindPlayer(session.playerId) : std::nullopt;
     if (!player) return StoreFailure();
@@ -301,10 +320,11 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
         refusal = CheckTier(*player, row, ordinal, &payout, &repeat);
     } else if (req->withDrawType == kDailyBenefitType) {
         refusal = CheckBenefit(*player, row, ordinal, &payout, &repeat);
-    } else if (req->withDrawType == kSevenGoalType && !prizes_.empty()) {
+    } else if (req->withDrawType == kSevenGoalType) {
         refusal = CheckSevenPrize(*player, row, ordinal, &payout, &repeat);
     } else {
-        payout = {LedgerKind::Other, row, ordinal, 0, 0, ""};
+        // A kind without rules of its own would be paid without limit.
+        refusal = "unknown withdrawal type";
     }
     if (!refusal.empty()) {
         engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " +
@@ -344,6 +364,7 @@ std::string GameServer::CheckTier(const Player& player, int row, int ordinal, Pa
     std::optional<int> cost = TierCost(*tier, count);
     if (!cost) return "tier has no cost for this withdrawal";
     if (*cost > player.adCoin) return "not enough ad coins";
+    if (std::string level = CheckTierLevel(player, *tier, count); !level.empty()) return level;
     *payout = {tier->amount >= 1.0f ? LedgerKind::Review : LedgerKind::Tier,
                row,
                count + 1,
@@ -364,7 +385,47 @@ std::string GameServer::CheckBenefit(const Player& player, int row, int ordinal,
     }
     if (count >= benefit->number) return "daily-benefit row used up";
     if (ordinal != count + 1) return "withdrawal out of order";
-    *payout = {LedgerKind::DailyBenefit, row, ordinal, 0, benefit->amount, "benefit_counts"};
+    if (std::string videos = CheckBenefitVideos(player, *benefit); !videos.empty()) return videos;
+    *payout = {LedgerKind::DailyBenefit, row, ordinal, 0, benefit->amount, "benefit_counts",
+               player.benefitVideos};
+    return "";
+}
+
+std::string GameServer::CheckTierLevel(const Player& player, const WithDrawConfig& tier,
+                                       int count) {
+    // The least level of the next withdrawal: the entry at position count, the
+    // last entry for a tier without limit; no entries = no least level.
+    std::vector<int> levels;
+    std::string_view list = tier.songCount;
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::optional<int> level = ParseDecimal(list.substr(0, comma));
+        if (!level) return "tier has an unreadable least level";
+        levels.push_back(*level);
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    if (levels.empty()) return "";
+    size_t position = std::min(static_cast<size_t>(count), levels.size() - 1);
+    if (tier.maxCount == -1) position = 0;
+    if (player.gameLevel < levels[position])
+        return "game level " + std::to_string(player.gameLevel) + " below the tier's " +
+               std::to_string(levels[position]);
+    return "";
+}
+
+std::string GameServer::CheckBenefitVideos(const Player& player, const WithDrawVideoConfig& row) {
+    if (row.randomRatioMax <= 0) return "daily-benefit row no video fills";
+    // Shares are summed in single precision by the game: a little slack keeps
+    // the count from asking one video more than the game did.
+    int64_t needed = static_cast<int64_t>(std::ceil(1.0 / row.randomRatioMax - 1e-4));
+    needed = std::max<int64_t>(needed, 1);
+    auto mark = db_.QueryRow(
+        "SELECT video_mark FROM benefit_counts WHERE player_id = ? AND row_id = ?",
+        {player.id, int64_t{row.id}});
+    int64_t since = player.benefitVideos - (mark ? mark->Int(0) : 0);
+    if (since < needed)
+        return std::to_string(since) + " videos since the row's last payout, " +
+               std::to_string(needed) + " needed";
     return "";
 }
 
@@ -372,7 +433,7 @@ std::string GameServer::CheckSevenPrize(const Player& player, int row, int ordin
                                         bool* repeat) {
     auto prize = std::find_if(prizes_.begin(), prizes_.end(),
                               [row](const SevenGoalWithDrawItemConfig& p) { return p.id == row; });
-    if (prize == prizes_.end()) return "unknown seven-day prize " + std::to_string(row);
+    if (prize == prizes_.end()) return "unknown seven-day prize " + std::to_string(row);  // or no table
     if (ordinal != 1) return "a seven-day prize is paid once";
     auto booked = db_.QueryRow(
         "SELECT COUNT(*) FROM payouts WHERE player_id = ? AND kind = ? AND tier_id = ?",
@@ -404,9 +465,10 @@ bool GameServer::Book(const Player& player, const Payout& payout, const std::str
                 {player.id, int64_t{payout.row}});
         else if (payout.countTable == "benefit_counts")
             counted = db_.Run(
-                "INSERT INTO benefit_counts (player_id, row_id, count) VALUES (?, ?, 1) "
-                "ON CONFLICT (player_id, row_id) DO UPDATE SET count = count + 1",
-                {player.id, int64_t{payout.row}});
+                "INSERT INTO benefit_counts (player_id, row_id, count, video_mark) "
+                "VALUES (?, ?, 1, ?) ON CONFLICT (player_id, row_id) DO UPDATE SET "
+                "count = count + 1, video_mark = excluded.video_mark",
+                {player.id, int64_t{payout.row}, payout.videoMark});
         return counted &&
                db_.Run("UPDATE players SET ad_coin = ad_coin - ? WHERE player_id = ?",
                        {int64_t{payout.cost}, player.id}) &&
@@ -427,10 +489,17 @@ std::optional<GameServer::Session> GameServer::FindSession(std::string_view toke
 
 std::optional<GameServer::Player> GameServer::FindPlayer(const std::string& id) {
     auto row = db_.QueryRow(
-        "SELECT player_id, ad_coin, ad_count, bound FROM players WHERE player_id = ?", {id});
+        "SELECT player_id, ad_coin, ad_count, bound, game_level, benefit_videos, last_video_ms "
+        "FROM players WHERE player_id = ?",
+        {id});
     if (!row) return std::nullopt;
-    return Player{row->Text(0), static_cast<int>(row->Int(1)), static_cast<int>(row->Int(2)),
-                  row->Int(3) == 1};
+    return Player{row->Text(0),
+                  static_cast<int>(row->Int(1)),
+                  static_cast<int>(row->Int(2)),
+                  row->Int(3) == 1,
+                  static_cast<int>(row->Int(4)),
+                  row->Int(5),
+                  row->Int(6)};
 }
 
 const WithDrawConfig* GameServer::FindTier(int id) const {
@@ -447,6 +516,10 @@ const WithDrawVideoConfig* GameServer::FindBenefit(int id) const {
 
 int64_t GameServer::Now() const {
     return static_cast<int64_t>(clock_->UtcNow().UnixSeconds());
+}
+
+int64_t GameServer::NowMs() const {
+    return static_cast<int64_t>(clock_->UtcNow().UnixSeconds() * 1000.0);
 }
 
 }  // namespace devservices

@@ -18,12 +18,23 @@
 // "withdraw" takes a tier code, row id x 100 + the ordinal of the withdrawal of
 // that row, and the kind in `withDrawType`: empty for a tier of the withdrawal
 // table, kDailyBenefitType for a daily-benefit row, kSevenGoalType for a seven-day
-// prize (once per prize), any other text for a kind the
-// server does not check (booked as LedgerKind::Other with its text). Only a player
-// with a bound WeChat account is paid. A tier of 1 yuan or more is accepted and
-// booked for review. A repeat of a withdrawal the ledger already holds (its
-// ordinal is not above the row's count) is answered as accepted and paid no
-// second time, so a client whose answer was lost can settle.
+// prize (once per prize). Any other kind, and a row the server's tables do not
+// hold, is refused. Only a player with a bound WeChat account is paid, and only
+// for what the server's own books show was earned:
+//   a tier      the ad coins of its cost, and the least game level of that
+//               withdrawal; the level is the highest the player's video reports
+//               ("addadcount", member `gameLevel`) have carried, and the game
+//               reports a video right before every tier withdrawal
+//   a daily-    the videos that fill its bar (1 / randomRatioMax of the row,
+//   benefit row rounded up) reported since the row's last payout, and at most
+//               the row's `number` withdrawals (the game never refills a row)
+// A tier of 1 yuan or more is accepted and booked for review. A repeat of a
+// withdrawal the ledger already holds (its ordinal is not above the row's count)
+// is answered as accepted and paid no second time, so a client whose answer was
+// lost can settle.
+//
+// "addadcount" reports one watched video; reports of one player closer together
+// than the shortest video the host plays are refused (TooSoon).
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +54,7 @@ enum class GameError {
     UnknownToken = 3,  // no session has this token
     UnknownPath = 4,
     StoreFailure = 5,
-    TooSoon = 6,  // a video report sooner after the last one than a video and its cool-down take
+    TooSoon = 6,  // a video report sooner after the last one than the shortest video takes
 };
 
 // The type text of a daily-benefit withdrawal.
@@ -57,7 +68,7 @@ inline constexpr const char* Tier = "tier";      // a tier below 1 yuan, paid at
 inline constexpr const char* Review = "review";  // a tier of 1 yuan or more, paid after review
 inline constexpr const char* DailyBenefit = "daily_benefit";
 inline constexpr const char* SevenGoal = "seven_goal";  // a seven-day prize, once per prize
-inline constexpr const char* Other = "other";  // a type text the server does not know
+inline constexpr const char* Other = "other";  // a kind of stores from before unknown kinds were refused
 }  // namespace LedgerKind
 
 class GameServer {
@@ -68,11 +79,14 @@ public:
 
     bool CreateSchema();
     // The seven-day prizes the server pays under kSevenGoalType; without them such
-    // a withdrawal is booked as LedgerKind::Other.
+    // a withdrawal is refused.
     void SetSevenPrizes(std::vector<SevenGoalWithDrawItemConfig> prizes) { prizes_ = std::move(prizes); }
     // The shortest time between two accepted video reports of one player, in
-    // seconds; a report sooner than that after the last is refused (TooSoon).
-    void SetAdReportInterval(int seconds) { adReportInterval_ = seconds; }
+    // seconds (the shortest video the host plays); a report sooner than that
+    // after the last accepted one is refused (TooSoon).
+    void SetAdReportInterval(double seconds) {
+        adReportIntervalMs_ = static_cast<int64_t>(seconds * 1000 + 0.5);
+    }
 
     // Answers one request. A fault of kind Refuse, Garbage or BadJson replaces the
     // answer (the request is then not carried out); other kinds are the caller's.
@@ -85,6 +99,9 @@ private:
         int adCoin = 0;
         int adCount = 0;
         bool bound = false;
+        int gameLevel = 0;          // the highest level a video report carried
+        int64_t benefitVideos = 0;  // daily-benefit videos reported, ever
+        int64_t lastVideoMs = 0;    // when the last video report was accepted
     };
     struct Session {
         std::string token;
@@ -112,6 +129,10 @@ private:
         return {true, engine::json::Write(record)};
     }
 
+    // Adds the columns (name, declaration) a table of an older store lacks.
+    bool AddMissingColumns(const std::string& table,
+                           const std::vector<std::pair<std::string, std::string>>& columns);
+
     Exchange Open(std::string_view path, std::string_view token, std::string_view body);
     std::string Seal(const Exchange& exchange, const Outcome& outcome) const;
     std::string ApplyFault(const Exchange& exchange, const Fault& fault) const;
@@ -132,6 +153,7 @@ private:
         int cost = 0;      // ad coins
         double amount = 0;
         std::string countTable;  // where the row's withdrawals are counted; "" = not counted
+        int64_t videoMark = 0;   // daily benefit: the player's video count at this payout
     };
     // Checks a withdrawal of `kind` and fills payout; the refusal's reason, or "" to
     // pay. *repeat is set for a withdrawal the ledger already holds.
@@ -140,6 +162,10 @@ private:
                              bool* repeat);
     std::string CheckSevenPrize(const Player& player, int row, int ordinal, Payout* payout,
                                 bool* repeat);
+    // What a tier or a daily-benefit row asks of the books beyond its count and
+    // cost; the refusal's reason, or "".
+    static std::string CheckTierLevel(const Player& player, const WithDrawConfig& tier, int count);
+    std::string CheckBenefitVideos(const Player& player, const WithDrawVideoConfig& row);
     bool Book(const Player& player, const Payout& payout, const std::string& typeText);
     int CountOf(const std::string& table, const std::string& playerId, int row);
 
@@ -148,6 +174,7 @@ private:
     const WithDrawConfig* FindTier(int id) const;
     const WithDrawVideoConfig* FindBenefit(int id) const;
     int64_t Now() const;
+    int64_t NowMs() const;
 
     Database& db_;
     std::string networkKey_;
@@ -155,7 +182,7 @@ private:
     std::vector<WithDrawVideoConfig> benefits_;
     std::vector<SevenGoalWithDrawItemConfig> prizes_;
     std::shared_ptr<engine::ClockSource> clock_;
-    int adReportInterval_ = 2;
+    int64_t adReportIntervalMs_ = 2000;
 };
 
 }  // namespace devservices

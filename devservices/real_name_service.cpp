@@ -82,7 +82,7 @@ std::string RealNameService::Signature(std::string_view query, std::string_view 
 }
 
 std::string RealNameService::Handle(std::string_view path, std::string_view body,
-                                    const Fault& fault) {
+                                    const Fault& fault, std::string_view identityHeader) {
     switch (fault.kind) {
         case Fault::Kind::Refuse:
             return engine::json::Write(Failure(static_cast<RealNameCode>(fault.code), "refused"));
@@ -94,10 +94,11 @@ std::string RealNameService::Handle(std::string_view path, std::string_view body
             break;
     }
     std::lock_guard lock(db_.Mutex());
-    return engine::json::Write(Answer(path, body));
+    return engine::json::Write(Answer(path, body, identityHeader));
 }
 
-CheckIDResp RealNameService::Answer(std::string_view path, std::string_view body) {
+CheckIDResp RealNameService::Answer(std::string_view path, std::string_view body,
+                                    std::string_view identityHeader) {
     auto expected = PathMembers().find(path);
     if (expected == PathMembers().end()) return Failure(RealNameCode::BadRequest, "unknown path");
     std::optional<FormPairs> pairs = ParseForm(body);
@@ -151,7 +152,7 @@ CheckIDResp RealNameService::Answer(std::string_view path, std::string_view body
 
     if (path == "api/open/realNameAuth")
         return Verify(playerId, members["real_name"], members["id_card"]);
-    if (path == "api/open/queryRealName") return Query(playerId);
+    if (path == "api/open/queryRealName") return Query(playerId, identityHeader);
     return LoginReport(playerId, members["pi"]);
 }
 
@@ -181,22 +182,22 @@ CheckIDResp RealNameService::Verify(const std::string& playerId, const std::stri
     return resp;
 }
 
-CheckIDResp RealNameService::Query(const std::string& playerId) {
+CheckIDResp RealNameService::Query(const std::string& playerId, std::string_view identityHeader) {
     CheckIDResp resp;
     std::optional<Identity> identity = FindIdentity(false, playerId);
     if (!identity) {
         resp.msg = "no verification for this player";
         return resp;
     }
+    if (!SameText(identity->pi, identityHeader)) {
+        engine::Log::Info("devservices: identity query without the player's pi refused");
+        return Failure(RealNameCode::NotYours, "not the identity of this device");
+    }
     if (identity->status == 2) {  // a pending verification completes at the next query
         identity->status = 1;
         db_.Run("UPDATE identities SET status = 1 WHERE player_id = ?", {playerId});
     }
-    // The verdict alone: anyone who knows a player id can ask.
-    IDInfo full = Info(*identity);
-    resp.data.status = full.status;
-    resp.data.age = full.age >= 18 ? 18 : 0;
-    resp.data.pi = full.pi;
+    resp.data = Verdict(*identity);
     resp.msg = "ok";
     return resp;
 }
@@ -209,7 +210,7 @@ CheckIDResp RealNameService::LoginReport(const std::string& playerId, const std:
                  {playerId, pi, Now()}))
         return Failure(RealNameCode::BadRequest, "store failure");
     CheckIDResp resp;
-    resp.data = Info(*identity);
+    resp.data = Verdict(*identity);
     resp.msg = "ok";
     return resp;
 }
@@ -236,6 +237,15 @@ IDInfo RealNameService::Info(const Identity& identity) const {
     info.ids.md5_id_card = engine::crypto::Md5Hex(identity.idCard);
     info.pi = identity.pi;
     return info;
+}
+
+IDInfo RealNameService::Verdict(const Identity& identity) const {
+    IDInfo full = Info(identity);
+    IDInfo verdict;
+    verdict.status = full.status;
+    verdict.age = full.age >= 18 ? 18 : 0;
+    verdict.pi = full.pi;
+    return verdict;
 }
 
 engine::DateTime RealNameService::Today() const {

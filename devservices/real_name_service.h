@@ -13,9 +13,16 @@
 // alphabetical order of the keys and joined by "&" (the text the game signs;
 // the game sends values as text, which decoding leaves as they are). A "time"
 // more than the signature window away from the service's clock is refused.
-// A verification answers the whole record; a query only what the game needs
-// to let a player in: `status`, an age verdict (`age` 18 for an adult, 0 for a
-// minor) and `pi` (which login reports quote back), never the name or number.
+// A verification answers the whole record to the one who sent its name and
+// number. Every other answer is the verdict alone, what the game needs to let a
+// player in: `status`, an age verdict (`age` 18 for an adult, 0 for a minor) and
+// `pi` (which login reports quote back); never a name, a number or its digest.
+// Every client signs with the one app secret, so a signature does not tell who
+// asks: a query about a verified player is answered only when the request shows
+// that player's `pi` in the header "pi" (the device that verified holds it);
+// without it the query is refused (NotYours), so that a player id, which the
+// game hands to other parties too, tells no one whether or whom it verified. A
+// login report quotes `pi` in its members and is answered the same verdict.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +42,7 @@ enum class RealNameCode {
     BadSignature = 2,  // "sign" does not match the app secret
     NotVerified = 3,   // a login report for a player without a verified identity
     Stale = 4,         // "time" further from the service's clock than the signature window
+    NotYours = 5,      // a query about a verified player without that player's pi
 };
 
 class RealNameService {
@@ -47,9 +55,11 @@ public:
     // the service's clock, either way: a signed request is not good forever.
     void SetSignatureWindow(int seconds) { signatureWindow_ = seconds; }
 
-    // Answers one form post. A fault of kind Refuse, Garbage or BadJson replaces
-    // the answer (the request is then not carried out).
-    std::string Handle(std::string_view path, std::string_view body, const Fault& fault = {});
+    // Answers one form post; identityHeader is its header "pi". A fault of kind
+    // Refuse, Garbage or BadJson replaces the answer (the request is then not
+    // carried out).
+    std::string Handle(std::string_view path, std::string_view body, const Fault& fault = {},
+                       std::string_view identityHeader = {});
 
     // The signature of a query text: lower-case hex MD5 of query ":" secret.
     static std::string Signature(std::string_view query, std::string_view secret);
@@ -60,15 +70,18 @@ private:
         int status = 0;
     };
 
-    CheckIDResp Answer(std::string_view path, std::string_view body);
+    CheckIDResp Answer(std::string_view path, std::string_view body,
+                       std::string_view identityHeader);
     CheckIDResp Verify(const std::string& playerId, const std::string& name,
                        const std::string& idCard);
-    CheckIDResp Query(const std::string& playerId);
+    CheckIDResp Query(const std::string& playerId, std::string_view identityHeader);
     CheckIDResp LoginReport(const std::string& playerId, const std::string& pi);
 
     // The identity of a player, or the first one verified with a card number.
     std::optional<Identity> FindIdentity(bool byCard, const std::string& value);
     IDInfo Info(const Identity& identity) const;
+    // The verdict of an identity: status, adult or not, and its pi.
+    IDInfo Verdict(const Identity& identity) const;
     engine::DateTime Today() const;
     int64_t Now() const;
 

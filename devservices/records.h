@@ -87,7 +87,8 @@ enum class SyncAdType { Normal = 1, DailyBenifit = 2 };
 struct AddAdCountReq {
     int adType = 0;
     AAdInfo aAdInfo;
-    ENGINE_FIELDS(adType, aAdInfo)
+    int gameLevel = 0;  // the player's game level when the video ended
+    ENGINE_FIELDS(adType, aAdInfo, gameLevel)
 };
 
 struct BindWeChatReq {
@@ -119,7 +120,7 @@ struct WithDrawConfig {
     int id = 0;
     float amount = 0;        // yuan
     std::string costAdCoin;  // comma-separated cost of the 1st, 2nd, ... withdrawal
-    std::string songCount;   // comma-separated least game level (not checked here)
+    std::string songCount;   // comma-separated least game level of the 1st, 2nd, ... withdrawal
     int maxCount = 0;        // -1 no limit, 0 disabled
     ENGINE_FIELDS(id, amount, costAdCoin, songCount, maxCount)
 };
@@ -129,7 +130,10 @@ struct WithDrawVideoConfig {
     int id = 0;
     float amount = 0;  // yuan
     int number = 0;    // withdrawals the row allows
-    ENGINE_FIELDS(id, amount, number)
+    // The largest share of the row's bar one video fills: the fewest videos
+    // that fill it are 1 / randomRatioMax, rounded up.
+    float randomRatioMax = 1;
+    ENGINE_FIELDS(id, amount, number, randomRatioMax)
 };
 
 // One seven-day prize, as the game's seven-day prize table holds it.

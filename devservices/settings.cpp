@@ -72,6 +72,20 @@ bool ReadNetworkKey(const std::string& gameSettingsPath, const std::string& memb
     return true;
 }
 
+double ShortestVideoSeconds(const std::string& gameSettingsPath) {
+    std::optional<std::string> text = ReadFile(gameSettingsPath);
+    std::optional<engine::json::Json> json = text ? engine::json::Parse(*text) : std::nullopt;
+    if (json && json->is_object()) {
+        auto host = json->find("desktopHost");
+        if (host != json->end() && host->is_object()) {
+            auto seconds = host->find("videoSeconds");
+            if (seconds != host->end() && seconds->is_number() && seconds->get<double>() >= 0)
+                return seconds->get<double>();
+        }
+    }
+    return kHostVideoSeconds;
+}
+
 namespace {
 
 // The rows of one of the game's tables when its file exists (false with error set
@@ -103,7 +117,7 @@ bool LoadWithDrawTiers(const std::string& tablePath, const DevServicesSettings& 
 }
 
 std::vector<WithDrawVideoConfig> DefaultBenefitRows() {
-    return {{1, 0.3f, 3}, {2, 0.5f, 5}, {3, 1.0f, 10}};
+    return {{1, 0.3f, 3, 0.35f}, {2, 0.5f, 5, 0.25f}, {3, 1.0f, 10, 0.15f}};
 }
 
 bool LoadBenefitRows(const std::string& tablePath, std::vector<WithDrawVideoConfig>* rows,

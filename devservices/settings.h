@@ -29,6 +29,10 @@
 //                              player's next query
 //   "Faults": { "connect": "delay:500", "version": "status:503" }
 //                              per path, in the forms of fault.h
+//   "AdReportSeconds": 0       the least time between two video reports of a
+//                              player; 0 = the host's video length
+//   "SignatureWindowSeconds": 300   how far a signed real-name "time" may lie
+//                              from the clock
 //
 // The network key is not among them: it is the game's own setting, read from the
 // game's settings file (member "NetworkKey" of assets/settings.json).
@@ -60,9 +64,9 @@ struct DevServicesSettings {
     std::vector<WithDrawConfig> WithDrawTiers;  // empty = DefaultWithDrawTiers()
     bool PendingVerifications = false;
     std::map<std::string, std::string> Faults;
-    // The shortest time between two video reports of a player: the game's ad
-    // cool-down (3 s) less a second for the network.
-    int AdReportSeconds = 2;
+    // The shortest time between two video reports of a player, in seconds;
+    // 0 = the shortest rewarded video the host plays (ShortestVideoSeconds).
+    double AdReportSeconds = 0;
     // How far the signed "time" of a real-name request may lie from the clock.
     int SignatureWindowSeconds = 300;
     ENGINE_FIELDS(AppSecret, Version, Ip, BundleFolder, BundleTables, WithDrawTiers,
@@ -83,6 +87,13 @@ bool LoadSettingsFile(const std::string& path, DevServicesSettings* settings, st
 bool ReadNetworkKey(const std::string& gameSettingsPath, const std::string& member,
                     std::string* key, std::string* error);
 bool IsValidNetworkKey(const std::string& key);
+
+// How long the host's rewarded videos play, in seconds: member "videoSeconds" of
+// the member "desktopHost" of the game's settings file, or the host's default
+// when the file or the member is not there. No video report comes sooner than
+// that after the last one.
+inline constexpr double kHostVideoSeconds = 2.0;
+double ShortestVideoSeconds(const std::string& gameSettingsPath);
 
 // The withdrawal tiers: the game's table file when it exists (a JSON array of
 // tier rows), otherwise the settings' tiers, otherwise the built-in set. False

@@ -1,7 +1,8 @@
 // The dev services as a standalone process:
 //   devservices --port N --data-dir DIR [--settings FILE] [--game-settings FILE]
 //               [--withdraw-table FILE] [--fault PATH=MODE ...]
-// prints the addresses and serves until it is ended (SIGINT or SIGTERM).
+// prints the addresses and serves until it is ended (SIGINT or SIGTERM). A store
+// another devservices serves is refused with exit status 3, naming that process.
 //   devservices ledger --data-dir DIR
 // prints the game server's payout ledger of that store, one withdrawal a line.
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include "devservices/dev_services.h"
 #include "devservices/ledger.h"
+#include "engine/io/data_folder_lock.h"
 #include "engine/sys/log.h"
 
 namespace {
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     std::optional<devservices::DevServicesUrls> urls = services.Start(options, &error);
     if (!urls) {
         std::fprintf(stderr, "devservices: %s\n", error.c_str());
-        return 1;
+        return services.StoreWasInUse() ? engine::DataFolderLock::kInUseExitStatus : 1;
     }
     std::printf("game server: %s\nreal-name: %s\nip: %s\nversion: %s\nbundle: %s\n",
                 urls->gameServer.c_str(), urls->realName.c_str(), urls->ipService.c_str(),

@@ -110,9 +110,14 @@ int GameApp::Run() {
             auto frameStart = std::chrono::steady_clock::now();
             bool waiting = engine::WebRequests::ActiveCount() > 0;
             Frame(kFixedStep);
-            if (!waiting && engine::WebRequests::ActiveCount() == 0) continue;
             auto frameEnd =
                 frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePace);
+            if (options_.realTime) {
+                // Steps at the pace of the wall clock: a late step is not made up for.
+                std::this_thread::sleep_until(frameEnd);
+                continue;
+            }
+            if (!waiting && engine::WebRequests::ActiveCount() == 0) continue;
             while (engine::WebRequests::ActiveCount() > 0) {
                 double left =
                     std::chrono::duration<double>(frameEnd - std::chrono::steady_clock::now()).count();
@@ -309,6 +314,8 @@ void GameApp::PrepareServices() {
         // In-process services share the game's time (fixed steps when headless),
         // so that video intervals and request times agree with the game's.
         opts.clock = clock_;
+        // No video report comes sooner than this game's host plays a video.
+        opts.videoSeconds = host_->settings().videoSeconds;
         // They live and die with this process: their log outlives a kill without a sync per answer.
         opts.syncEachCommit = false;
         services_ = std::make_unique<devservices::DevServices>();

@@ -11,6 +11,8 @@ std::string Usage() {
     return "usage: game [options]\n"
            "  --headless           no window: fixed 1/60 s steps, as fast as the machine runs\n"
            "  --audit              the in-process services say the build is under store review\n"
+           "  --real-time          headless: each step waits for its 1/60 s of real time, so that the\n"
+           "                       game's clock keeps the pace of an outside server's (--server)\n"
            "  --data-dir DIR       the player's files (default " + DefaultDataDir() + ";\n"
            "                       a headless run without it plays on a fresh temporary folder)\n"
            "  --assets DIR         shipped content (default: the build's assets folder)\n"
@@ -69,6 +71,10 @@ bool ParseOptions(int argc, char** argv, GameOptions& out, std::string& error) {
         }
         if (opt == "--audit") {
             out.audit = true;
+            continue;
+        }
+        if (opt == "--real-time") {
+            out.realTime = true;
             continue;
         }
         if (opt == "--help" || opt == "-h") {

@@ -9,6 +9,7 @@ namespace app {
 struct GameOptions {
     bool headless = false;
     bool audit = false;        // the in-process services describe the build as under store review
+    bool realTime = false;  // headless: each fixed step waits for its length of real time
     std::string dataDir;       // default: DefaultDataDir(); headless: empty, a fresh temporary folder
     std::string assetsDir;     // default: the build's assets folder
     std::string serverUrl;     // empty: dev services in-process

@@ -26,11 +26,11 @@ void DataFolderLock::Release() {
     fd_ = -1;
 }
 
-DataFolderLock::Result DataFolderLock::Acquire(const std::string& dir) {
+DataFolderLock::Result DataFolderLock::Acquire(const std::string& dir, const char* fileName) {
     Release();
     holder_ = 0;
     error_.clear();
-    std::string path = (std::filesystem::path(dir) / kFileName).string();
+    std::string path = (std::filesystem::path(dir) / fileName).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

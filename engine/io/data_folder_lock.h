@@ -1,6 +1,7 @@
 #pragma once
 // One game per data folder: an exclusive lock on the folder's "game.lock",
-// held for the life of this object. A second copy of the game on the same
+// held for the life of this object. Other programs that own a folder (the dev
+// services' store) take the same kind of lock under a file name of their own. A second copy of the game on the same
 // folder cannot take it and refuses to start, so that two copies never write
 // over each other's progress. The operator's tools that only read a folder do
 // not take it. The lock goes with the process: a killed game leaves nothing
@@ -24,7 +25,7 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    Result Acquire(const std::string& dir);
+    Result Acquire(const std::string& dir, const char* fileName = kFileName);
     void Release();
     // The process that holds the folder, as it wrote itself into the lock file
     // (0 when unknown); set when Acquire answered InUse.

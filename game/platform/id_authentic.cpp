@@ -136,7 +136,10 @@ std::shared_ptr<IDRequest> IdAuthentic::sendQuery(IDRequest::CallbackHandler cal
     engine::Log::Info("sendQuery");
     std::map<std::string, std::string> pairs = HostPairs();
     pairs["time"] = UnixTime();
-    return SendSigned(QueryName, pairs, std::move(callbackHandler), std::move(errorHandler));
+    Headers headers;
+    if (idInfo && !idInfo->pi.empty()) headers.emplace_back(kIdentityHeader, idInfo->pi);
+    return SendSigned(QueryName, pairs, std::move(callbackHandler), std::move(errorHandler),
+                      headers);
 }
 
 std::shared_ptr<IDRequest> IdAuthentic::sendLoginReport() {
@@ -150,17 +153,20 @@ std::shared_ptr<IDRequest> IdAuthentic::sendLoginReport() {
 std::shared_ptr<IDRequest> IdAuthentic::SendSigned(const std::string& path,
                                                    const std::map<std::string, std::string>& pairs,
                                                    IDRequest::CallbackHandler callbackHandler,
-                                                   IDRequest::ErrorHandler errorHandler) {
+                                                   IDRequest::ErrorHandler errorHandler,
+                                                   const Headers& headers) {
     // The body is the signed query itself: the signature covers exactly the text sent.
     return Send(Url + path, GetSendStr(QueryText(pairs), AppSecret), std::move(callbackHandler),
-                std::move(errorHandler));
+                std::move(errorHandler), headers);
 }
 
 std::shared_ptr<IDRequest> IdAuthentic::Send(const std::string& url, const std::string& data,
                                              IDRequest::CallbackHandler callbackHandler,
-                                             IDRequest::ErrorHandler errorHandler) {
+                                             IDRequest::ErrorHandler errorHandler,
+                                             const Headers& headers) {
     if (data.empty()) return nullptr;
     auto web = engine::WebRequest::Post(url, _cryption->ConductEncryption(data), kFormType);
+    for (const auto& [name, value] : headers) web->SetRequestHeader(name, value);
     web->timeout = Timeout;
     auto request = std::make_shared<IDRequest>(std::move(web), _cryption,
                                                std::move(callbackHandler), std::move(errorHandler));

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/io/json.h"
 #include "game/foundation/singleton_behaviour.h"
@@ -93,10 +95,18 @@ public:
     // Needs a loaded identity: without one nothing is sent.
     std::shared_ptr<IDRequest> sendLoginReport();
 
-    // Posts data (a form body) to url; nothing is sent for empty data.
+    // Posts data (a form body) to url, with the extra headers given; nothing is
+    // sent for empty data.
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     std::shared_ptr<IDRequest> Send(const std::string& url, const std::string& data,
                                     IDRequest::CallbackHandler callbackHandler,
-                                    IDRequest::ErrorHandler errorHandler);
+                                    IDRequest::ErrorHandler errorHandler,
+                                    const Headers& headers = {});
+
+    // The header of a query that shows the service this device holds the
+    // identity it asks about (the `pi` of the stored record): the service tells
+    // a player's verdict to no one else.
+    static constexpr const char* kIdentityHeader = "pi";
 
     // The signed query: str, "&sign=", and the MD5 of str ":" secret.
     static std::string GetSendStr(const std::string& str, const std::string& AppSecret);
@@ -117,7 +127,8 @@ private:
     std::shared_ptr<IDRequest> SendSigned(const std::string& path,
                                           const std::map<std::string, std::string>& pairs,
                                           IDRequest::CallbackHandler callbackHandler,
-                                          IDRequest::ErrorHandler errorHandler);
+                                          IDRequest::ErrorHandler errorHandler,
+                                          const Headers& headers = {});
     static std::map<std::string, std::string> HostPairs();
 
     std::shared_ptr<const ICryption> _cryption;

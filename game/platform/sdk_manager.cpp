@@ -250,6 +250,7 @@ void SDKManager::ExeWatchVideo(const AAdInfo& info, SyncAdType adType) {
     AddAdCountReq req;
     req.adType = static_cast<int>(adType);
     req.aAdInfo = info;
+    if (auto* dm = DataManager::Instance()) req.gameLevel = dm->PlayerData().GameLevel;
     // No handlers: the answer is not read. In audit mode nothing is sent.
     if (NetWork* net = NetWork::Instance())
         net->Send("addadcount", engine::json::Write(req), nullptr, nullptr);

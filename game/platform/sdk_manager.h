@@ -64,11 +64,13 @@ struct AAdInfo {
                   a_scenarioRewardName, a_scenarioRewardNumber, a_subChannel, a_channel, a_customRule)
 };
 
-// Body of "addadcount".
+// Body of "addadcount". gameLevel is the player's GameLevel when the video
+// ended: the server checks a tier's least level against what these reports said.
 struct AddAdCountReq {
     int adType = 1;
     AAdInfo aAdInfo;
-    ENGINE_FIELDS(adType, aAdInfo)
+    int gameLevel = 0;
+    ENGINE_FIELDS(adType, aAdInfo, gameLevel)
 };
 
 class SDKManager : public SingletonBehaviour<SDKManager> {

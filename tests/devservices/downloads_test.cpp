@@ -123,7 +123,7 @@ TEST_F(DownloadsTest, TiersComeFromTheGameTableWhenItIsThere) {
               R"([{"id": 7, "amount": 0.3, "costAdCoin": "1", "songCount": "1", "maxCount": 1}])");
     Start();
     devtest::Session session = Connect("player-1");
-    WatchVideos(session, 1);
+    WatchVideos(session, 1, 1, 1);  // one ad coin, at level 1
     BindAccount(session, "1");
     EXPECT_FALSE(Withdraw(session, "101").success);  // the settings' tier 1 is not used
     EXPECT_TRUE(Withdraw(session, "701").success);

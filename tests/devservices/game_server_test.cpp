@@ -1,5 +1,7 @@
 #include "devservices/game_server.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "devservices/database.h"
@@ -182,15 +184,20 @@ TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
     WatchVideos(session, 2);
     EXPECT_TRUE(Withdraw(session, "101").success);  // 0.3 yuan: paid at once
     EXPECT_TRUE(Withdraw(session, "201").success);  // 1 yuan: booked for review
-    // Daily-benefit rows (the shipped video table: row 1 allows 3) cost no ad coins.
+    // Daily-benefit rows (the shipped video table: row 1 allows 3, each after three
+    // videos) cost no ad coins.
+    WatchVideos(session, 3, static_cast<int>(SyncAdType::DailyBenifit));
     EXPECT_TRUE(Withdraw(session, "101", kDailyBenefitType).success);
+    WatchVideos(session, 3, static_cast<int>(SyncAdType::DailyBenifit));
     EXPECT_FALSE(Withdraw(session, "103", kDailyBenefitType).success);  // out of order
     EXPECT_TRUE(Withdraw(session, "102", kDailyBenefitType).success);
+    WatchVideos(session, 3, static_cast<int>(SyncAdType::DailyBenifit));
     EXPECT_TRUE(Withdraw(session, "103", kDailyBenefitType).success);
+    WatchVideos(session, 3, static_cast<int>(SyncAdType::DailyBenifit));
     EXPECT_FALSE(Withdraw(session, "104", kDailyBenefitType).success);  // used up
     EXPECT_FALSE(Withdraw(session, "9901", kDailyBenefitType).success);
-    // A kind the server does not check is booked under its own text.
-    EXPECT_TRUE(Withdraw(session, "302", "七日目标提现").success);
+    // A kind the server has no rules for is not paid at all.
+    EXPECT_FALSE(Withdraw(session, "302", "七日目标提现").success);
 
     services_.Stop();  // the operator reads the store the services wrote
     std::string error;
@@ -200,11 +207,10 @@ TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
     for (const LedgerEntry& e : *ledger)
         kinds.push_back(e.kind + " " + std::to_string(e.row) + "/" + std::to_string(e.ordinal));
     EXPECT_EQ(kinds, (std::vector<std::string>{"tier 1/1", "review 2/1", "daily_benefit 1/1",
-                                               "daily_benefit 1/2", "daily_benefit 1/3",
-                                               "other 3/2"}));
+                                               "daily_benefit 1/2", "daily_benefit 1/3"}));
     EXPECT_EQ(ledger->at(1).cost, 2);
     EXPECT_FLOAT_EQ(static_cast<float>(ledger->at(2).amount), 0.3f);
-    EXPECT_EQ(ledger->at(5).typeText, "七日目标提现");
+    EXPECT_EQ(ledger->at(2).typeText, kDailyBenefitType);
     std::string text = FormatLedger(*ledger);
     EXPECT_NE(text.find("player-1\treview\t2\t1\t1.00\t2\t"), std::string::npos) << text;
 }
@@ -261,6 +267,115 @@ TEST_F(GameServerTest, BindsOneWeChatAccountToOnePlayer) {
     EXPECT_FALSE(resp.guest);
     Connect("player-2", &resp);
     EXPECT_TRUE(resp.guest);
+}
+
+TEST_F(GameServerTest, ADailyBenefitIsPaidOnlyForTheVideosSinceItsRowsLastPayout) {
+    // The shipped video table: row 1 fills in 3 videos (at most 0.35 a video) and
+    // allows 3 withdrawals, row 2 in 4 (0.25) and allows 5.
+    Session session = Connect("player-1");
+    BindAccount(session, "1");
+    const int benefit = static_cast<int>(SyncAdType::DailyBenifit);
+    auto pay = [&](const char* code) { return Withdraw(session, code, kDailyBenefitType).success; };
+    EXPECT_FALSE(pay("101")) << "no video at all";
+    WatchVideos(session, 5);  // videos that earn ad coins fill no daily-benefit bar
+    EXPECT_FALSE(pay("101"));
+    WatchVideos(session, 2, benefit);
+    EXPECT_FALSE(pay("101")) << "two videos of three";
+    WatchVideos(session, 1, benefit);
+    EXPECT_TRUE(pay("101"));
+    EXPECT_TRUE(pay("101")) << "a repeat of a booked payout is answered as paid";
+    EXPECT_FALSE(pay("102")) << "the bar is empty again after a payout";
+    // Every row fills from the same videos: row 2 counts all four since it began.
+    WatchVideos(session, 1, benefit);
+    EXPECT_TRUE(pay("201"));
+    EXPECT_FALSE(pay("102")) << "one video since row 1 paid";
+    WatchVideos(session, 2, benefit);
+    EXPECT_TRUE(pay("102"));
+    WatchVideos(session, 3, benefit);
+    EXPECT_TRUE(pay("103"));
+    // Beyond the row's count no number of videos pays it again.
+    WatchVideos(session, 9, benefit);
+    EXPECT_FALSE(pay("104"));
+    EXPECT_TRUE(pay("101")) << "an old code is a repeat: answered as paid, booked once";
+    services_.Stop();
+    auto ledger = ReadLedger(options_.dataDir);
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->size(), 4u);
+}
+
+TEST_F(GameServerTest, ATierIsPaidOnlyAtTheLevelTheVideoReportsCarried) {
+    services_.Stop();
+    options_.settings.WithDrawTiers = {
+        {1, 0.3f, "0", "5", 1},
+        {2, 0.5f, "1,1", "10,20", 2},
+        {3, 5.0f, "1", "60,60", -1},
+        {11, 0.3f, "1", "", -1},  // an ingot tier has no least level
+    };
+    Start();
+    Session session = Connect("player-1");
+    BindAccount(session, "1");
+    EXPECT_FALSE(Withdraw(session, "101").success) << "no report: level 0";
+    WatchVideos(session, 1, 1, 4);
+    EXPECT_FALSE(Withdraw(session, "101").success);
+    EXPECT_TRUE(Withdraw(session, "1101").success);
+    WatchVideos(session, 1, 2, 5);  // a withdrawal's own video carries the level too
+    EXPECT_TRUE(Withdraw(session, "101").success);
+    WatchVideos(session, 1, 1, 19);
+    EXPECT_TRUE(Withdraw(session, "201").success);   // 10 for the first
+    WatchVideos(session, 1, 1, 3);                    // a lower report lowers nothing
+    EXPECT_FALSE(Withdraw(session, "202").success);  // 20 for the second
+    WatchVideos(session, 1, 1, 20);
+    EXPECT_TRUE(Withdraw(session, "202").success);
+    WatchVideos(session, 2, 1, 59);
+    EXPECT_FALSE(Withdraw(session, "301").success);
+    WatchVideos(session, 1, 1, 60);
+    WithdrawResp paid = Withdraw(session, "301");
+    EXPECT_TRUE(paid.success);
+    EXPECT_EQ(paid.adCoin, 3);  // the refusal at level 59 cost nothing
+    // A level no game reaches is not a report but a forgery.
+    AddAdCountReq forged;
+    forged.adType = 1;
+    forged.gameLevel = -1;
+    clock_->Advance(devtest::kVideoSeconds);
+    EXPECT_EQ(Call("addadcount", forged, session).Error().errorCode,
+              static_cast<int>(GameError::BadRequest));
+}
+
+TEST_F(GameServerTest, AKindOrCodeTheTablesDoNotHoldIsRefused) {
+    services_.Stop();
+    options_.sevenPrizeTableFile.clear();
+    Start();
+    Session session = Connect("player-1");
+    BindAccount(session, "1");
+    WatchVideos(session, 6, static_cast<int>(SyncAdType::DailyBenifit));
+    for (const char* type : {"other", "七日目标提现", "每日福利", " ", "tier"}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(Withdraw(session, "101", type).success);
+    }
+    // Without a seven-day prize table the server pays no seven-day prize.
+    EXPECT_FALSE(Withdraw(session, "101", kSevenGoalType).success);
+    EXPECT_FALSE(Withdraw(session, "9901").success);
+    EXPECT_FALSE(Withdraw(session, "401", kDailyBenefitType).success);
+    services_.Stop();
+    auto ledger = ReadLedger(options_.dataDir);
+    ASSERT_TRUE(ledger);
+    EXPECT_TRUE(ledger->empty());
+}
+
+TEST_F(GameServerTest, ASecondServicesOnTheSameStoreIsRefusedAndNamesTheHolder) {
+    DevServices second;
+    std::string error;
+    EXPECT_FALSE(second.Start(options_, &error));
+    EXPECT_TRUE(second.StoreWasInUse());
+    EXPECT_NE(error.find("in use by process " + std::to_string(getpid())), std::string::npos)
+        << error;
+    // The first still serves; once it stops, the store is free.
+    Session session = Connect("player-1");
+    EXPECT_FALSE(session.token.empty());
+    services_.Stop();
+    EXPECT_TRUE(second.Start(options_, &error)) << error;
+    EXPECT_FALSE(second.StoreWasInUse());
+    second.Stop();
 }
 
 TEST_F(GameServerTest, StateSurvivesARestartOnTheSameDataDirectory) {

@@ -35,8 +35,13 @@ protected:
         return FormEncode(pairs);
     }
 
-    CheckIDResp Post(const std::string& path, const std::string& body) const {
-        auto res = PostForm(path, body);
+    // identity: the header "pi" by which a device shows the identity it holds.
+    CheckIDResp Post(const std::string& path, const std::string& body,
+                     const std::string& identity = "") const {
+        httplib::Headers headers;
+        if (!identity.empty()) headers.emplace("pi", identity);
+        auto res = Client().Post("/" + path, headers, body,
+                                 "application/x-www-form-urlencoded; charset=UTF-8");
         EXPECT_TRUE(res);
         EXPECT_EQ(res ? res->status : 0, 200);
         auto resp = engine::json::Read<CheckIDResp>(res ? res->body : "");
@@ -52,11 +57,13 @@ protected:
                                    {"real_name", name},
                                    {"sub_app_id", "9"}}));
     }
-    CheckIDResp Query(const std::string& player) {
-        return Post(kQuery, Signed({{"app_id", "7"},
-                                    {"player_id", player},
-                                    {"sub_app_id", "9"},
-                                    {"time", "1767229200"}}));
+    CheckIDResp Query(const std::string& player, const std::string& identity = "") {
+        return Post(kQuery,
+                    Signed({{"app_id", "7"},
+                            {"player_id", player},
+                            {"sub_app_id", "9"},
+                            {"time", "1767229200"}}),
+                    identity);
     }
     CheckIDResp Login(const std::string& player, const std::string& pi) {
         return Post(kLogin, Signed({{"app_id", "7"},
@@ -77,8 +84,8 @@ TEST_F(RealNameTest, VerifiesAPlausibleIdentityAndAnswersItsRecord) {
     EXPECT_EQ(resp.data.ids.md5_id_card, engine::crypto::Md5Hex(kAdult));
     EXPECT_EQ(resp.data.pi.size(), 32u);
 
-    // Anyone who knows a player id can ask: the answer is the verdict alone.
-    CheckIDResp query = Query("player-1");
+    // The device that verified asks with its pi: the answer is the verdict alone.
+    CheckIDResp query = Query("player-1", resp.data.pi);
     EXPECT_EQ(query.code, 0);
     EXPECT_EQ(query.data.status, 1);
     EXPECT_EQ(query.data.age, 18) << "adult";
@@ -86,12 +93,40 @@ TEST_F(RealNameTest, VerifiesAPlausibleIdentityAndAnswersItsRecord) {
     EXPECT_EQ(query.data.real_name, "");
     EXPECT_EQ(query.data.id_card, "");
     EXPECT_EQ(query.data.ids.md5_id_card, "");
-    Verify("player-2", "李四", kSeventeen);
-    EXPECT_EQ(Query("player-2").data.age, 0) << "minor";
+    std::string minor = Verify("player-2", "李四", kSeventeen).data.pi;
+    EXPECT_EQ(Query("player-2", minor).data.age, 0) << "minor";
 
-    EXPECT_EQ(Login("player-1", resp.data.pi).code, 0);
+    // The login report of the player that holds the identity: the same verdict,
+    // nothing that names the person.
+    CheckIDResp login = Login("player-1", resp.data.pi);
+    EXPECT_EQ(login.code, 0);
+    EXPECT_EQ(login.data.status, 1);
+    EXPECT_EQ(login.data.age, 18);
+    EXPECT_EQ(login.data.pi, resp.data.pi);
+    EXPECT_EQ(login.data.real_name, "");
+    EXPECT_EQ(login.data.id_card, "");
+    EXPECT_EQ(login.data.ids.md5_id_card, "");
     EXPECT_EQ(Login("player-1", "another-pi").code, static_cast<int>(RealNameCode::NotVerified));
     EXPECT_EQ(Login("player-2", resp.data.pi).code, static_cast<int>(RealNameCode::NotVerified));
+}
+
+TEST_F(RealNameTest, AQueryAboutSomeoneElsesIdentityIsRefused) {
+    std::string pi = Verify("player-1", "张三", kAdult).data.pi;
+    std::string other = Verify("player-2", "李四", kSeventeen).data.pi;
+    // Without the player's pi, or with another identity's, a query tells nothing:
+    // neither the verdict nor the pi a login report would need.
+    for (const std::string& shown : {std::string(), other, pi + "0", pi.substr(1)}) {
+        SCOPED_TRACE(shown);
+        CheckIDResp query = Query("player-1", shown);
+        EXPECT_EQ(query.code, static_cast<int>(RealNameCode::NotYours));
+        EXPECT_EQ(query.data.status, 0);
+        EXPECT_EQ(query.data.pi, "");
+    }
+    // A player id without a verification answers "not verified", whoever asks.
+    CheckIDResp none = Query("player-3");
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.data.status, 0);
+    EXPECT_EQ(Query("player-1", pi).data.status, 1);
 }
 
 TEST_F(RealNameTest, ChecksTheNumberAndTellsTheAge) {
@@ -129,7 +164,7 @@ TEST_F(RealNameTest, EncodedValuesArriveIntactAndAreSignedUnescaped) {
     CheckIDResp resp = Verify("player-1", name, kAdult);
     EXPECT_EQ(resp.code, 0);
     EXPECT_EQ(resp.data.real_name, name);
-    EXPECT_EQ(Query("player-1").data.status, 1);
+    EXPECT_EQ(Query("player-1", resp.data.pi).data.status, 1);
     EXPECT_EQ(Query("evil").data.status, 0);
 }
 
@@ -157,10 +192,12 @@ TEST_F(RealNameTest, SignedTimesOutsideTheWindowAreRefused) {
     CheckIDResp verified = Verify("player-1", "张三", kAdult);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        CheckIDResp query = Post(kQuery, Signed({{"app_id", "7"},
-                                                 {"player_id", "player-1"},
-                                                 {"sub_app_id", "9"},
-                                                 {"time", c.time}}));
+        CheckIDResp query = Post(kQuery,
+                                 Signed({{"app_id", "7"},
+                                         {"player_id", "player-1"},
+                                         {"sub_app_id", "9"},
+                                         {"time", c.time}}),
+                                 verified.data.pi);
         EXPECT_EQ(query.code, static_cast<int>(c.code));
         CheckIDResp login = Post(kLogin, Signed({{"app_id", "7"},
                                                  {"pi", verified.data.pi},
@@ -223,16 +260,18 @@ TEST_F(RealNameTest, APendingVerificationCompletesAtTheNextQuery) {
     services_.Stop();
     options_.settings.PendingVerifications = true;
     Start();
-    EXPECT_EQ(Verify("player-1", "张三", kAdult).data.status, 2);
-    EXPECT_EQ(Query("player-1").data.status, 1);
-    EXPECT_EQ(Query("player-1").data.status, 1);
+    CheckIDResp pending = Verify("player-1", "张三", kAdult);
+    EXPECT_EQ(pending.data.status, 2);
+    EXPECT_EQ(Query("player-1").code, static_cast<int>(RealNameCode::NotYours));
+    EXPECT_EQ(Query("player-1", pending.data.pi).data.status, 1);
+    EXPECT_EQ(Query("player-1", pending.data.pi).data.status, 1);
 }
 
 TEST_F(RealNameTest, IdentitiesSurviveARestart) {
     std::string pi = Verify("player-1", "张三", kAdult).data.pi;
     services_.Stop();
     Start();
-    CheckIDResp query = Query("player-1");
+    CheckIDResp query = Query("player-1", pi);
     EXPECT_EQ(query.data.status, 1);
     EXPECT_EQ(query.data.pi, pi);
     EXPECT_EQ(Login("player-1", pi).code, 0);

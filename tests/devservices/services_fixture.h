@@ -127,11 +127,14 @@ protected:
         return {answer.token, answer.signKey};
     }
 
-    void WatchVideos(const Session& session, int count, int adType = 1) const {
+    // adType 1 = a video that earns an ad coin, 2 = one watched for a withdrawal
+    // (a daily benefit's); gameLevel = the level the reports carry.
+    void WatchVideos(const Session& session, int count, int adType = 1, int gameLevel = 0) const {
         for (int i = 0; i < count; ++i) {
             clock_->Advance(kVideoSeconds);  // a video and its cool-down
             devservices::AddAdCountReq req;
             req.adType = adType;
+            req.gameLevel = gameLevel;
             req.aAdInfo.a_showId = "show-" + std::to_string(i);
             ASSERT_TRUE(Call("addadcount", req, session).Succeeded());
         }
