@@ -99,14 +99,20 @@ TEST_F(BootTest, VerifiedAdultEntersAndIsNotAskedAgain) {
     EXPECT_FALSE(world.log().Contains("sendQuery"));
     EXPECT_FALSE(world.log().Contains("IDPage show"));
 
-    // Without the record on the device, the query finds the verification.
+    // Without the record the device cannot show the service whose identity it
+    // asks about, so the query is refused like anyone's: the player fills in the
+    // form again and is let in as the same verified person.
+    const std::string pi = Id().idInfo->pi;
     engine::PlayerPrefs::DeleteKey("ID_tovk");
     Relaunch();
     PressStart();
-    ASSERT_TRUE(AwaitMainScene());
+    ASSERT_TRUE(AwaitForm());
     EXPECT_TRUE(world.log().Contains("sendQuery"));
-    EXPECT_FALSE(world.log().Contains("IDPage show"));
+    EXPECT_EQ(page->checkIDCount, 0) << "a refused query is no failed verification";
+    SubmitForm("张三", Card(1990, 5, 1));
+    ASSERT_TRUE(AwaitMainScene());
     EXPECT_EQ(Id().idState(), 3);
+    EXPECT_EQ(Id().idInfo->pi, pi);
 }
 
 TEST_F(BootTest, VerifiedMinorIsStoppedWithTheAgeNotice) {

@@ -31,6 +31,18 @@ protected:
         return none;
     }
     void Tap(const char* path) { ASSERT_TRUE(world.Click(std::string("ui_withDrawVideo/Window/") + path)); }
+    // Videos watched from the panel, each ended by its tip and followed by the
+    // cool-down: the server pays a bar only for the videos reported to it.
+    void WatchFromPanel(int count) {
+        for (int i = 0; i < count; ++i) {
+            Tap("watchAdsBtn");
+            world.RunSeconds(static_cast<float>(kVideoSeconds) + 0.2f);
+            ASSERT_EQ(ui()->CurrentUI()->gameObject()->name(), "ui_tipsView");
+            ui()->CloseUI();
+            world.RunSeconds(3.2f);
+        }
+        Settle();
+    }
 };
 
 TEST_F(DailyBenefitsTest, TheFirstOpeningCreatesOneRecordPerRowAndLaterOnesReuseThem) {
@@ -92,8 +104,10 @@ TEST_F(DailyBenefitsTest, AVideoFillsEveryBarAndAFullBarIsPaidWithItsTierCodes) 
     ASSERT_NE(view, nullptr);
     game::DailyBenefitsItem* first = view->Items()[0];
     EXPECT_FALSE(first->withDrawBtn->interactable) << "the bar is not full";
-    Data(1).Progress = 1.f;
-    first->updateItemProgress();
+    world.RunSeconds(3.f);  // the cool-down after a video
+    WatchFromPanel(2);
+    EXPECT_FLOAT_EQ(Data(1).Progress, 1.2f);
+    EXPECT_TRUE(first->withDrawBtn->interactable);
     EXPECT_EQ(first->NextTierCode(), 101);
     first->withDrawBtnClickAction();
     ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
@@ -102,14 +116,14 @@ TEST_F(DailyBenefitsTest, AVideoFillsEveryBarAndAFullBarIsPaidWithItsTierCodes) 
     EXPECT_FLOAT_EQ(Data(1).Progress, 0.f);
 
     // A failed payout keeps the withdrawal and the full bar for another try.
-    Data(1).Progress = 1.f;
+    WatchFromPanel(3);
     services_.SetFault("withdraw", devservices::Fault::Refuse(7));
     first->withDrawBtnClickAction();
     ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
     EXPECT_EQ(util->drawID, 102);
     EXPECT_EQ(TipText(), Text("withdraw_fail"));
     EXPECT_EQ(Data(1).LeaveCount, 2);
-    EXPECT_FLOAT_EQ(Data(1).Progress, 1.f);
+    EXPECT_FLOAT_EQ(Data(1).Progress, 1.2f);
     services_.ClearFaults();
     first->withDrawBtnClickAction();
     ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
@@ -123,7 +137,7 @@ TEST_F(DailyBenefitsTest, TheLastWithdrawalFinishesTheRow) {
     game::TableManager::GetTable<game::WithDrawVideoTbl>()->list[0].number = 1;
     game::DailyBenefitsView* view = OpenView();
     ASSERT_EQ(Data(1).LeaveCount, 1);
-    Data(1).Progress = 1.f;
+    WatchFromPanel(3);
     game::DailyBenefitsItem* first = view->Items()[0];
     EXPECT_EQ(first->NextTierCode(), 101);
     first->withDrawBtnClickAction();

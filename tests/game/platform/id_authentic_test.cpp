@@ -8,6 +8,7 @@
 #include "capture_server.h"
 #include "devservices/fault.h"
 #include "devservices/id_card.h"
+#include "devservices/real_name_service.h"
 #include "devservices/records.h"
 #include "engine/io/prefs.h"
 #include "game/data/cryption.h"
@@ -140,6 +141,15 @@ TEST_F(IdAuthenticTest, AQueryAnswersTheVerdictWithoutTheNameOrCardNumber) {
     EXPECT_EQ(o.info.real_name, "阿依古丽·买买提");
     EXPECT_FALSE(o.info.pi.empty());
 
+    // A device without the record cannot show whose identity it asks about.
+    Outcome refused;
+    auto [no, refusal] = Handlers(refused);
+    id->sendQuery(no, refusal);
+    ASSERT_TRUE(Await([&] { return refused.Done(); }));
+    EXPECT_EQ(refused.errors, std::vector<int>{static_cast<int>(devservices::RealNameCode::NotYours)});
+
+    // Stored, as the boot stores a verification, the record's pi goes with the query.
+    id->setIDInfo(o.info);
     Outcome query;
     auto [ok, fail] = Handlers(query);
     id->sendQuery(ok, fail);
