@@ -304,6 +304,12 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
     std::optional<WithdrawReq> req = ReadRecord<WithdrawReq>(exchange.plain);
     if (!req || req->withDrawType.size() > kMaxIdLength)
         return Refusal(GameError::BadRequest, "withdraw needs a WithdrawReq");
+    if (req->gameLevel < 0 || req->gameLevel > kMaxGameLevel)
+        return Refusal(GameError::BadRequest, "gameLevel out of range");
+    // The level the request reports goes on the books with the videos' ones.
+    if (!db_.Run("UPDATE players SET game_level = MAX(game_level, ?) WHERE player_id = ?",
+                 {int64_t{req->gameLevel}, session.playerId}))
+        return StoreFailure();
     std::optional<Player> player = FindPlayer(session.playerId);
     if (!player) return StoreFailure();
 

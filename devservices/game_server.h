@@ -22,9 +22,9 @@
 // hold, is refused. Only a player with a bound WeChat account is paid, and only
 // for what the server's own books show was earned:
 //   a tier      the ad coins of its cost, and the least game level of that
-//               withdrawal; the level is the highest the player's video reports
-//               ("addadcount", member `gameLevel`) have carried, and the game
-//               reports a video right before every tier withdrawal
+//               withdrawal; the level is the highest that the player's reports
+//               have carried in their member `gameLevel`: each video report
+//               ("addadcount") and each withdrawal request
 //   a daily-    the videos that fill its bar (1 / randomRatioMax of the row,
 //   benefit row rounded up) reported since the row's last payout, and at most
 //               the row's `number` withdrawals (the game never refills a row)

@@ -105,7 +105,8 @@ struct BindWeChatResp {
 struct WithdrawReq {
     std::string withdrawId;    // tier code in decimal: row id x 100 + ordinal of the withdrawal
     std::string withDrawType;  // what is withdrawn: empty for a tier of the withdrawal table
-    ENGINE_FIELDS(withdrawId, withDrawType)
+    int gameLevel = 0;         // the player's game level when asking
+    ENGINE_FIELDS(withdrawId, withDrawType, gameLevel)
 };
 
 struct WithdrawResp {

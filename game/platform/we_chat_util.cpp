@@ -144,7 +144,7 @@ void WeChatUtil::withDrawBack(int code) {
     std::shared_ptr<Request> sent;
     if (net)
         sent = net->Send(
-            "withdraw", engine::json::Write(WithdrawReq{std::to_string(drawID), drawType}),
+            "withdraw", engine::json::Write(WithdrawReq{std::to_string(drawID), drawType, GameLevel()}),
             [ref = ref<WeChatUtil>()](const std::string& msg) {
                 if (WeChatUtil* util = ref.get()) util->OnWithdrawAnswer(msg);
             },
@@ -156,6 +156,11 @@ void WeChatUtil::withDrawBack(int code) {
         return;
     }
     _state = State::WaitingServer;
+}
+
+int WeChatUtil::GameLevel() {
+    DataManager* data = DataManager::Instance();
+    return data ? data->PlayerData().GameLevel : 0;
 }
 
 void WeChatUtil::OnWithdrawAnswer(const std::string& msg) {

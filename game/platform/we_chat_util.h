@@ -30,7 +30,8 @@ struct BindWeChatResp {
 struct WithdrawReq {
     std::string withdrawId;    // the tier code in decimal
     std::string withDrawType;  // what is withdrawn, so the server books the right kind
-    ENGINE_FIELDS(withdrawId, withDrawType)
+    int gameLevel = 0;         // the player's GameLevel: the server checks a tier's least level
+    ENGINE_FIELDS(withdrawId, withDrawType, gameLevel)
 };
 
 struct WithdrawResp {
@@ -72,6 +73,7 @@ private:
     void OnWLogin(const std::string& answer);
     void SendBinding();
     void OnBindAnswer(const std::string& msg);
+    static int GameLevel();
     void OnWithdrawAnswer(const std::string& msg);
     // Mask down, "withdraw_fail", then fAct.
     void FailWithdraw();

@@ -328,8 +328,10 @@ TEST_F(GameServerTest, ATierIsPaidOnlyAtTheLevelTheVideoReportsCarried) {
     EXPECT_TRUE(Withdraw(session, "202").success);
     WatchVideos(session, 2, 1, 59);
     EXPECT_FALSE(Withdraw(session, "301").success);
-    WatchVideos(session, 1, 1, 60);
-    WithdrawResp paid = Withdraw(session, "301");
+    WatchVideos(session, 1, 1, 59);
+    // The withdrawal request reports the level too.
+    WithdrawResp paid =
+        Call("withdraw", WithdrawReq{"301", "", 60}, session).Answer<WithdrawResp>();
     EXPECT_TRUE(paid.success);
     EXPECT_EQ(paid.adCoin, 3);  // the refusal at level 59 cost nothing
     // A level no game reaches is not a report but a forgery.

@@ -37,6 +37,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             Tap("watchAdsBtn");
             world.RunSeconds(static_cast<float>(kVideoSeconds) + 0.2f);
+            Settle();  // the report reaches the server before the clock moves on
             ASSERT_EQ(ui()->CurrentUI()->gameObject()->name(), "ui_tipsView");
             ui()->CloseUI();
             world.RunSeconds(3.2f);
@@ -94,6 +95,7 @@ TEST_F(DailyBenefitsTest, AVideoFillsEveryBarAndAFullBarIsPaidWithItsTierCodes) 
     OpenView();
     Tap("watchAdsBtn");
     world.RunSeconds(static_cast<float>(kVideoSeconds) + 0.2f);
+    Settle();
     EXPECT_EQ(ui()->CurrentUI()->gameObject()->name(), "ui_tipsView");
     EXPECT_FLOAT_EQ(Data(1).Progress, 0.4f);
     EXPECT_FLOAT_EQ(Data(2).Progress, 0.1f);
