@@ -186,8 +186,10 @@ TEST_F(WeChatTest, PayoutInAuditModeFailsAtOnce) {
 TEST_F(WeChatTest, TierIdTravelsAsDecimalText) {
     platformtest::CaptureServer capture;
     net->Url = capture.Url();  // no session yet: the body goes in clear
+    // The player's level goes with it: the server checks a tier's least level.
+    Player().GameLevel = 37;
     util->WithDraw(12, "cash", nullptr, nullptr);
     ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
     EXPECT_EQ(capture.Last().path, "/withdraw");
-    EXPECT_EQ(capture.Last().body, R"({"withdrawId":"12","withDrawType":"cash"})");
+    EXPECT_EQ(capture.Last().body, R"({"withdrawId":"12","withDrawType":"cash","gameLevel":37})");
 }
