@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -239,28 +240,61 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
 // Copies the store and its journal to a folder of their own, opens the copy for
 // writing (which plays the journal back there) and reads it: nothing is written
 // beside the store itself.
-int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error) {
+// The size and time of a file, to see whether it changed while it was copied.
+std::pair<uintmax_t, fs::file_time_type> Stamp(const fs::path& file) {
     std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec) / ("prefs-look-" + Device::NewGuid());
-    fs::create_directories(dir, ec);
-    fs::path copy = dir / "prefs.db";
+    uintmax_t size = fs::file_size(file, ec);
+    fs::file_time_type time = fs::last_write_time(file, ec);
+    return {ec ? 0 : size, time};
+}
+
+int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error) {
+    // The game may be playing the journal back itself at this moment (a launch
+    // after the kill): a copy taken while either file changes is taken again,
+    // and once the journal is played back the file reads as it is.
+    constexpr int kAttempts = 40;
+    constexpr auto kPause = std::chrono::milliseconds(50);
     int rc = SQLITE_CANTOPEN;
-    if (!ec && fs::copy_file(path, copy, ec) && fs::copy_file(path + "-journal", copy.string() + "-journal", ec)) {
-        sqlite3* db = nullptr;
-        rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(kPause);
+        std::error_code ec;
+        fs::path dir = fs::temp_directory_path(ec) / ("prefs-look-" + Device::NewGuid());
+        fs::create_directories(dir, ec);
+        fs::path copy = dir / "prefs.db";
+        const std::string journal = path + "-journal";
+        auto before = std::make_pair(Stamp(path), Stamp(journal));
+        rc = SQLITE_CANTOPEN;
+        bool copied = !ec && fs::copy_file(path, copy, ec) && fs::copy_file(journal, copy.string() + "-journal", ec);
+        bool steady = copied && before == std::make_pair(Stamp(path), Stamp(journal));
+        if (steady) {
+            sqlite3* db = nullptr;
+            rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
             Values read;
-            rc = LoadAll(db, read, tolerant);
+            if (rc == SQLITE_OK) rc = LoadAll(db, read, tolerant);
             if (rc == SQLITE_OK || (tolerant && !read.empty())) values = std::move(read);
-            else error = sqlite3_errmsg(db);
-        } else {
-            error = sqlite3_errstr(rc);
+            else error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+        } else if (!copied) {
+            error = "cannot copy the store to play its journal back: " + ec.message();
+        }
+        fs::remove_all(dir, ec);
+        if (steady && (rc == SQLITE_OK || !values.empty())) return rc;
+        // No hot journal any more: the game played it back; read the file itself.
+        Values read;
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + UriPath(path) + "?mode=ro";
+        int direct = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (direct == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kLookBusyMillis);
+            direct = LoadAll(db, read, tolerant);
         }
         sqlite3_close_v2(db);
-    } else {
-        error = "cannot copy the store to play its journal back: " + ec.message();
+        if (direct == SQLITE_OK) {
+            values = std::move(read);
+            return direct;
+        }
     }
-    fs::remove_all(dir, ec);
     return rc;
 }
 
