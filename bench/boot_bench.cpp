@@ -78,12 +78,6 @@ double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
     return std::chrono::duration<double>(to - from).count();
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The load and its floor timed in turn, one of each per iteration, so that
 // whatever else the machine does falls on both alike; the medians of each.
 void BM_LoadAgainstFloor(benchmark::State& state) {
@@ -112,9 +106,9 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
         reads.push_back(Seconds(t2, t3));
         state.SetIterationTime(Seconds(t0, t2));
     }
-    state.counters["load_us"] = Median(loads) * 1e6;
-    state.counters["floor_us"] = Median(floors) * 1e6;
-    state.counters["read_us"] = Median(reads) * 1e6;
+    state.counters["load_us"] = bench::Median(loads) * 1e6;
+    state.counters["floor_us"] = bench::Median(floors) * 1e6;
+    state.counters["read_us"] = bench::Median(reads) * 1e6;
     state.counters["bytes"] = static_cast<double>(bytes.size);
     state.counters["tables"] = static_cast<double>(bytes.tables.size());
 }

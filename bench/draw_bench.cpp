@@ -33,13 +33,6 @@ size_t gWhole = 0, gOpenWhole = 0;            // frames of each drawn whole
 double gTiles = 0, gOpenTiles = 0;            // share of the tiles drawn again, summed over the frames
 size_t gPanelsLeft = 0;                       // panels still open in the second run
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
 // Heavy play goes on, drawn by the renderer (only what changed) and by a second
 // one that draws each frame whole: frames in which the two differ, of those
 // compared after a warm-up that lets both make the same textures.
@@ -80,7 +73,7 @@ void DrawHeavyFrames(benchmark::State& state, std::vector<double>& frames, std::
         tiles += drawn.tiles ? static_cast<double>(drawn.tilesDrawn) / static_cast<double>(drawn.tiles) : 1.0;
         gPlay->Count();
     }
-    state.counters["median_us"] = Percentile(frames, 0.5);
+    state.counters["median_us"] = bench::Percentile(frames, 0.5);
 }
 
 // The main scene as a player enters it: the orchard panel open over the field.
@@ -120,12 +113,12 @@ int main(int argc, char** argv) {
         std::printf("last frame drew %zu pictures and %zu shapes\n", last.pictures, last.shapes);
         auto report = [](const char* scene, const std::vector<double>& frames, const std::vector<double>& draws,
                          size_t whole, double tiles) {
-            double median = Percentile(frames, 0.5), p99 = Percentile(frames, 0.99);
+            double median = bench::Percentile(frames, 0.5), p99 = bench::Percentile(frames, 0.99);
             std::printf("%s:\n", scene);
             bench::PrintFigure("  drawn frame (step + software drawing), median", median, "us");
             bench::PrintFigure("  drawn frame, mean", Mean(frames), "us");
             bench::PrintFigure("  drawn frame, 99th percentile", p99, "us");
-            bench::PrintFigure("  drawing alone, median", Percentile(draws, 0.5), "us");
+            bench::PrintFigure("  drawing alone, median", bench::Percentile(draws, 0.5), "us");
             std::printf("  drawn frame / 16.67 ms budget: median %.1f %%, mean %.1f %%, 99th percentile %.1f %%\n",
                         median / kBudgetUs * 100, Mean(frames) / kBudgetUs * 100, p99 / kBudgetUs * 100);
             double share = median / kBudgetUs;

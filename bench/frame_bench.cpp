@@ -18,13 +18,6 @@ bench::BenchGame* gGame = nullptr;
 std::unique_ptr<bench::HeavyPlay> gPlay;
 std::vector<double> gFrames;  // microseconds
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
 void BM_HeavyFrame(benchmark::State& state) {
     for (auto _ : state) {
         gPlay->Direct();
@@ -36,7 +29,7 @@ void BM_HeavyFrame(benchmark::State& state) {
         gFrames.push_back(us);
         gPlay->Count();
     }
-    state.counters["median_us"] = Percentile(gFrames, 0.5);
+    state.counters["median_us"] = bench::Percentile(gFrames, 0.5);
 }
 
 // Three minutes of game time, one frame an iteration.
@@ -55,20 +48,20 @@ int main(int argc, char** argv) {
             "%.1f red packets flying; %.1f kills a second; a save in %.0f%% of the frames\n",
             a.heroesFiring, a.enemiesWalking, a.bulletsFlying, a.flyRedsFlying, a.kills,
             a.framesWithSave * 100);
-        double median = Percentile(gFrames, 0.5);
+        double median = bench::Percentile(gFrames, 0.5);
         bench::PrintFigure("frame, median", median, "us");
         bench::PrintFigure("frame, mean", gFrames.empty() ? 0 : [] {
             double s = 0;
             for (double f : gFrames) s += f;
             return s / static_cast<double>(gFrames.size());
         }(), "us");
-        bench::PrintFigure("frame, 90th percentile", Percentile(gFrames, 0.9), "us");
-        bench::PrintFigure("frame, 99th percentile", Percentile(gFrames, 0.99), "us");
+        bench::PrintFigure("frame, 90th percentile", bench::Percentile(gFrames, 0.9), "us");
+        bench::PrintFigure("frame, 99th percentile", bench::Percentile(gFrames, 0.99), "us");
         std::printf("frame median / 16.67 ms budget: %.3f %% (goal < 1 %%): %s\n",
                     median / kBudgetUs * 100,
                     median > 0 && median / kBudgetUs < 0.01 ? "met" : "NOT met");
         // Saves reach the disk on the store's writer thread; the frame only queues them.
-        double p99 = Percentile(gFrames, 0.99);
+        double p99 = bench::Percentile(gFrames, 0.99);
         std::printf("frame 99th percentile / 16.67 ms budget, saves on the disk: %.3f %% (goal <= 3 %%): %s\n",
                     p99 / kBudgetUs * 100, p99 > 0 && p99 / kBudgetUs <= 0.03 ? "met" : "NOT met");
         if (game.Errors() > 0)

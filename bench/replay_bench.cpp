@@ -29,18 +29,6 @@ constexpr double kReplayGoal = 1.0;   // a replay asks no services: no slower th
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "replay_bench_XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) path = made;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-};
-
 // Processor seconds (user and system) of the finished children so far.
 double ChildSeconds() {
     rusage usage{};
@@ -68,16 +56,10 @@ const char* kScript =
     "close-panels 10\nwait 0.5\nclose-panels 10\nwait 0.5\n";
 
 // The run's options, with its script written into the folder.
-std::string Run(const Folder& f) {
+std::string Run(const bench::TempFolder& f) {
     std::string script = (f.path / "run.txt").string();
     std::ofstream(script) << kScript << "wait " << kMinutes * 60 << "\n";
     return "--seed 7 --script " + script;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // One round a iteration: the plain run, the recorded run, and the replay of
@@ -87,7 +69,7 @@ void BM_RecordAndReplay(benchmark::State& state) {
     std::vector<double> plain, recorded, replayed;
     double bytes = 0;
     for (auto _ : state) {
-        Folder f;
+        bench::TempFolder f("replay_bench");
         if (f.path.empty()) {
             state.SkipWithError("no temporary folder");
             return;
@@ -110,9 +92,9 @@ void BM_RecordAndReplay(benchmark::State& state) {
         replayed.push_back(q);
         state.SetIterationTime(p + r + q);
     }
-    state.counters["plain_s"] = Median(plain);
-    state.counters["recorded_s"] = Median(recorded);
-    state.counters["replayed_s"] = Median(replayed);
+    state.counters["plain_s"] = bench::Median(plain);
+    state.counters["recorded_s"] = bench::Median(recorded);
+    state.counters["replayed_s"] = bench::Median(replayed);
     state.counters["tape_kib_per_min"] = bytes / 1024.0 / kMinutes;
 }
 

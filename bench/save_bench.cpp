@@ -121,12 +121,6 @@ void BM_SaveFloor(benchmark::State& state) {
         if (!floor.Save()) state.SkipWithError("the floor's upsert failed");
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // Saves and floors in turn, so that both meet the same load of the disk; the
 // medians of each go into counters (microseconds): the save on the frame, the
 // wait for its commit after it, and the floor.
@@ -146,9 +140,9 @@ void BM_SaveAndFloorInTurn(benchmark::State& state) {
         saves.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
         floors.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
     }
-    state.counters["frame_us"] = Median(frames);
-    state.counters["save_us"] = Median(saves);
-    state.counters["floor_us"] = Median(floors);
+    state.counters["frame_us"] = bench::Median(frames);
+    state.counters["save_us"] = bench::Median(saves);
+    state.counters["floor_us"] = bench::Median(floors);
 }
 
 // The parts of a save apart from the store, for the profile of where the time goes.

@@ -22,12 +22,6 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Measured {
     double medianUs = 0;
     double walking = 0;
@@ -54,7 +48,7 @@ void BM_Step(benchmark::State& state) {
         frames.push_back(us);
         play.Count();
     }
-    gMeasured[enemies] = {Median(frames), play.Averages().enemiesWalking};
+    gMeasured[enemies] = {bench::Median(frames), play.Averages().enemiesWalking};
     state.counters["walking"] = play.Averages().enemiesWalking;
 }
 

@@ -37,25 +37,6 @@ constexpr double kWholeGoal = 0.2;  // share of frames drawn whole
 double gMinutes = 2;
 std::string gOnly;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "window_bench_XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data())) path = made;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-};
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
 // The renderer a run asks SDL for: its software one, or whatever accelerated one it has.
 struct Mode {
     const char* name;
@@ -151,7 +132,7 @@ void RunWindow(const Mode& mode, bool late) {
     Result r;
     r.label = std::string(mode.name) + (late ? ", late save" : ", new player");
     r.software = mode.software;
-    Folder f;
+    bench::TempFolder f("window_bench");
     fs::path data = f.path / "data";
     if (!f.path.empty() && (!late || MakeLateSave(data))) {
         fs::path times = f.path / "frames.txt";
@@ -161,7 +142,7 @@ void RunWindow(const Mode& mode, bool late) {
         r.frames = ReadFrames(times);
         r.ran = r.ran && !r.frames.us.empty();
     }
-    r.floorMedianUs = Percentile(FloorFrames(mode, 600), 0.5);
+    r.floorMedianUs = bench::Percentile(FloorFrames(mode, 600), 0.5);
     gResults.push_back(std::move(r));
 }
 
@@ -184,7 +165,7 @@ void Report(const Result& r) {
         return;
     }
     const std::vector<double>& us = r.frames.us;
-    double median = Percentile(us, 0.5), p99 = Percentile(us, 0.99);
+    double median = bench::Percentile(us, 0.5), p99 = bench::Percentile(us, 0.99);
     size_t over = static_cast<size_t>(std::count_if(us.begin(), us.end(), [](double v) { return v > kBudgetUs; }));
     std::printf("  %zu frames; median %.0f us (%.1f %% of the budget), 99th percentile %.0f us (%.1f %%), "
                 "slowest %.0f us; floor (a full-frame copy and present) %.0f us (%.1f %%), median / floor %.2f x\n",

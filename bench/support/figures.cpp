@@ -1,6 +1,8 @@
 #include "bench/support/figures.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace bench {
 namespace {
@@ -61,6 +63,27 @@ int RunBenchmarks(int argc, char** argv, const std::function<void(const Figures&
     summary(figures);
     std::fflush(stdout);
     return 0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[i];
+}
+
+double Median(std::vector<double> values) {
+    return Percentile(std::move(values), 0.5);
+}
+
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (char* made = mkdtemp(tmpl.data())) path = made;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
 void PrintFigure(const std::string& label, double value, const std::string& unit) {

@@ -4,9 +4,11 @@
 // figures as ratios between benchmarks measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -35,6 +37,21 @@ private:
 // Parses the benchmark flags, runs every benchmark, then calls summary with
 // what was measured. Returns the process exit status.
 int RunBenchmarks(int argc, char** argv, const std::function<void(const Figures&)>& summary);
+
+// The value at that share (0..1) of the sorted values (the p-th percentile); 0 for none.
+double Percentile(std::vector<double> values, double p);
+// Percentile(values, 0.5).
+double Median(std::vector<double> values);
+
+// A new folder under the system's temporary one, removed with all it holds at
+// the end of its scope; path is empty when it could not be made.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
 
 // One line of the summary: "label: value unit".
 void PrintFigure(const std::string& label, double value, const std::string& unit);
