@@ -84,7 +84,8 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
     // is drawn before the two groups).
     page->MoneyIcon = Picture("MoneyIcon", page->noauditGOB, kMoneyIcon, {44, 44}, "ui_icon_hb")->gameObject();
     Picture("AuditMoneyIcon", page->auditGOB, kMoneyIcon, {44, 44}, "ui_icon_zs");
-    page->Money = Caption("Money", hub, {kMoneyX + 23.f, kTopRow}, {100, 40}, 24);
+    // Cash reads as yuan to the unit ("0.0053元"): the counter's room beside its icon, a smaller size.
+    page->Money = Caption("Money", hub, {kMoneyX + 23.f, kTopRow}, {112, 40}, 20);
     page->FlyEndPoint = layout::Node("FlyEndPoint", hub, kMoneyIcon);
     // A burst of sparks over the money icon when a packet is paid; nothing
     // shows once it has played.
@@ -124,7 +125,7 @@ void BuildJumpMoney(MainPage* page, engine::GameObject* hub) {
     auto* obj = layout::Node("JumpMoney", hub, {-200, 560}, {120, 44});
     auto* jump = obj->AddComponent<JumpMoney>();
     jump->AddValue =
-        layout::Label("AddValue", obj, {0, 0}, {120, 44}, "", 30, {1.f, 0.85f, 0.2f, 1.f});
+        layout::Label("AddValue", obj, {0, 0}, {200, 44}, "", 26, {1.f, 0.85f, 0.2f, 1.f});
     jump->JumpAnimator = obj->AddComponent<engine::Animator>();
     jump->JumpAnimator->AddState(JumpMoney::JumpState, kJumpSeconds);
     obj->SetActive(false);
