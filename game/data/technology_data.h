@@ -12,6 +12,9 @@ namespace game {
 
 struct TechonologyItemData : StudyItemData {
     int64_t StartTime = 0;  // finish time of the running study, local date-time ticks
+    // The collect video of a reward behind one was watched: the reward stays
+    // claimable without another video until it is claimed.
+    bool CollectVideoWatched = false;
 
     // Seconds left at nowTicks of a study that takes needSeconds: never more
     // than the whole study (a finish time set under a clock set wrongly ahead
@@ -26,6 +29,7 @@ struct TechonologyItemData : StudyItemData {
     void Fields(V& v) {
         StudyItemData::Fields(v);
         v("StartTime", StartTime);
+        v("CollectVideoWatched", CollectVideoWatched);
     }
 };
 

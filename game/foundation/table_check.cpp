@@ -178,6 +178,7 @@ public:
         CheckTechIds<ShopTbl>();
         CheckTechIds<TechnologyTbl>();
         CheckTechIds<TheStudySkillTbl>();
+        CheckBoardPlaces();
     }
 
 private:
@@ -468,6 +469,26 @@ private:
             AtLeast<GuoYuanTbl>(row, "money", r.money, 0);
             AtLeast<GuoYuanTbl>(row, "energy", r.energy, 0);
             AtLeast<GuoYuanTbl>(row, "needcount", r.needcount, 1);
+        });
+    }
+
+    // A prize must name a place the wheel or the lottery board can stop on:
+    // the game skips any other row, so it could never be won.
+    void CheckBoardPlaces() {
+        auto outside = [](const char* column, int value, int count, const char* what) {
+            return std::string(column) + " is " + std::to_string(value) + ", outside 0.." +
+                   std::to_string(count - 1) + ": " + what;
+        };
+        Each<RouletteTbl>([&](const RouletteConfig& r, size_t row) {
+            if (!RouletteTbl::OnTheWheel(r))
+                Problem<RouletteTbl>(row, outside("index", r.index, RouletteTbl::SegmentCount,
+                                                  "the wheel has no such segment"));
+        });
+        Each<WinPhoneTurntableRewardsTbl>([&](const WinPhoneTurntableRewardsConfig& r, size_t row) {
+            if (!WinPhoneTurntableRewardsTbl::OnTheBoard(r))
+                Problem<WinPhoneTurntableRewardsTbl>(
+                    row, outside("rewardIndex", r.rewardIndex, WinPhoneTurntableRewardsTbl::CellCount,
+                                 "the lottery board has no such cell"));
         });
     }
 

@@ -11,6 +11,7 @@
 //   - a row naming a hero level, an enemy kind, a sprite, a panel or a task
 //     that does not exist;
 //   - weights of a draw that are negative or all zero;
+//   - a wheel or lottery prize on a segment or cell the board does not have;
 //   - a withdrawal schedule whose cost and level lists do not cover its count,
 //     a payout row id outside 1..99 or given twice;
 //   - shop, technology and skill rows whose TechIDs do not run 1..N;

@@ -22,7 +22,6 @@ namespace {
 // Whole turns before the wheel starts slowing down, and in all.
 constexpr float kTurnsAccelerating = 3.f;
 constexpr float kTurnsInAll = 5.f;
-constexpr float kMaskSeconds = 3.f;
 // Where the spin button's label sits beside or without the video badge.
 constexpr float kGoTextXWithAd = 18.f;
 constexpr float kGoTextX = 3.f;
@@ -100,10 +99,9 @@ void RouletteView::StartRoulette() {
         engine::Log::Error("roulette: no segment to draw");
         return;
     }
+    // Input stays blocked until the wheel has landed and its reward popup is
+    // open (GetEndReward): a spin already paid for cannot be closed away.
     if (BigMask) BigMask->SetActive(true);
-    DelayRun([self = ref<RouletteView>()] {
-        if (RouletteView* view = self.get()) view->HideMask();
-    }, kMaskSeconds);
 
     _rouletteData->TodayCount += 1;
     _player->SevenGoalDatas.AddTaskProgress(SevenGoalType::Roulette, 1);
@@ -152,8 +150,10 @@ void RouletteView::HideMask() {
 }
 
 void RouletteView::GetEndReward() {
-    HideMask();
-    if (!_randReward || !_player) return;
+    if (!_randReward || !_player) {
+        HideMask();
+        return;
+    }
     const RouletteConfig reward = *_randReward;
     int count = reward.count;
     EResourceSource spin = _spinByVideo ? EResourceSource::WheelVideoSpin : EResourceSource::WheelSpin;
@@ -196,6 +196,7 @@ void RouletteView::GetEndReward() {
     _player->TaskData.AddTaskCount(ETaskType::Roulette, 1);
     rewards::SavePlayer();
     BindValue();
+    HideMask();
 }
 
 void RouletteView::OnClickBack() {

@@ -30,7 +30,7 @@ public:
     enum class State { Stop = 0, Start = 1, End = 2 };
     static constexpr float ROUND = 360.f;
     // Degrees between two segments.
-    static constexpr float SegmentAngle = 45.f;
+    static constexpr float SegmentAngle = ROUND / RouletteTbl::SegmentCount;
 
     engine::Button* BackBtn = nullptr;
     engine::GameObject* Table = nullptr;  // the wheel, turning about z

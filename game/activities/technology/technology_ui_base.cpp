@@ -220,6 +220,7 @@ void TechnologyItem::Grant(engine::Ref<TechnologyItem> row, int id, int awardTyp
     if (awardType == AwardBox) player->AddBox(count);
     if (awardType == AwardVideoMoney) player->AddMoney(count, EGetMoneyType::Tech);
     entry.StudyState = static_cast<int>(TechnologyItemState::WaitStudy);
+    entry.CollectVideoWatched = false;
     rewards::SavePlayer();
     if (TechnologyItem* item = row.get()) {
         item->SetItemState(TechnologyItemState::WaitStudy);
@@ -232,10 +233,8 @@ void TechnologyItem::GetReward() {
     PlayerData* player = rewards::Player();
     if (!Config || !entry || !player || _techItemState != TechnologyItemState::CanReward) return;
     SetShown(LeaveTime, true);
-    if (Config->WatchCount != 0 && entry->TodayCurrentStudyCount > Config->WatchCount) {
-        SetItemState(TechnologyItemState::AlreadyReward);
-        return;
-    }
+    // A finished study was earned when it started (the daily limit is checked
+    // there): its reward stays claimable however often its popup is closed.
     auto* sdk = SDKManager::Instance();
     auto hero = TableManager::GetConfig<HeroTbl>(player->Level);
     if (sdk && hero && Utils::RandomResult(hero->MergeFSAdPro)) sdk->PlayInteractionAd();
@@ -257,6 +256,12 @@ void TechnologyItem::GetReward() {
             rewards::ShowUI("ui_getitem", {EGetItemType::Box, count, false, rewards::Action(claim)});
             break;
         case AwardVideoMoney:
+            if (entry->CollectVideoWatched) {
+                // Its video was watched before the popup was closed.
+                rewards::ShowUI("ui_getitem",
+                                {EGetItemType::AuditMoney, count, false, rewards::Action(claim)});
+                break;
+            }
             if (!sdk) return;
             sdk->PlayVideoAd(AdType::Technology, [self, id, count, claim] {
                 PlayerData* p = rewards::Player();
@@ -264,6 +269,7 @@ void TechnologyItem::GetReward() {
                 TechonologyItemData& e = p->TechData.GetData(id);
                 if (e.StudyState != static_cast<int>(TechnologyItemState::CanReward)) return;
                 e.TodayCurrentStudyCount += 1;
+                e.CollectVideoWatched = true;
                 if (TechnologyItem* row = self.get()) row->RefreshTimes();
                 rewards::SavePlayer();
                 rewards::ShowUI("ui_getitem",

@@ -67,7 +67,7 @@ struct TurntableRewardInfo {
 
 class WinPhoneView : public UIBase {
 public:
-    static constexpr int CellCount = 8;
+    static constexpr int CellCount = WinPhoneTurntableRewardsTbl::CellCount;
     static constexpr int FreeDrawAt = 10;  // draws left at which a draw needs no video
 
     engine::GameObject* Mask = nullptr;

@@ -25,6 +25,12 @@ struct RouletteConfig {
 class RouletteTbl : public TableClass<RouletteConfig> {
 public:
     static constexpr std::string_view ClassName = "RouletteTbl";
+    // Segments of the wheel; a row's index names one of them.
+    static constexpr int SegmentCount = 8;
+
+    static bool OnTheWheel(const RouletteConfig& row) {
+        return row.index >= 0 && row.index < SegmentCount;
+    }
 
     // One row drawn by weight; the draw is built over the rows on first use and kept.
     const RouletteConfig* Random();

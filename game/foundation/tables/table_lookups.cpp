@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "engine/sys/clock.h"
+#include "engine/sys/log.h"
 #include "engine/sys/random.h"
 #include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
@@ -90,7 +91,19 @@ float ResearchValueTbl::GetValueByID(int id) const {
 }
 
 const RouletteConfig* RouletteTbl::Random() {
-    if (!_random) _random = std::make_shared<RandomByWeight<RouletteConfig>>(list);
+    if (!_random) {
+        // The draw is over the segments the wheel can stop on; a row naming
+        // none of them (a bad table) is left out.
+        std::vector<RouletteConfig> onWheel;
+        for (const RouletteConfig& row : list) {
+            if (OnTheWheel(row)) {
+                onWheel.push_back(row);
+            } else {
+                engine::Log::ErrorFormat("prize wheel: row with index {0} skipped", row.index);
+            }
+        }
+        _random = std::make_shared<RandomByWeight<RouletteConfig>>(std::move(onWheel));
+    }
     return _random->Random();
 }
 

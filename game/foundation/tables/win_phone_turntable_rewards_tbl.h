@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sys/log.h"
 #include "game/foundation/table_class.h"
 #include "game/foundation/tables/win_phone_misc_tbl.h"
 
@@ -25,6 +26,14 @@ struct WinPhoneTurntableRewardsConfig {
 class WinPhoneTurntableRewardsTbl : public TableClass<WinPhoneTurntableRewardsConfig> {
 public:
     static constexpr std::string_view ClassName = "WinPhoneTurntableRewardsTbl";
+    // Cells of the lottery board; a row's rewardIndex names one of them.
+    static constexpr int CellCount = 8;
+
+    // Whether the row's rewardIndex names a cell of the board. A row that does
+    // not (a bad table) is never drawn: the board could not stop on it.
+    static bool OnTheBoard(const WinPhoneTurntableRewardsConfig& row) {
+        return row.rewardIndex >= 0 && row.rewardIndex < CellCount;
+    }
 
     // Round -> its rows in table order, built on first use; raises MAX_ROUND of
     // WinPhoneMiscTbl to the highest round found.
@@ -52,6 +61,11 @@ public:
         // A row whose key is already taken (weight 0) takes the place of the one there.
         std::map<int, const WinPhoneTurntableRewardsConfig*> byKey;
         for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
+            if (!OnTheBoard(*row)) {
+                engine::Log::ErrorFormat("phone lottery: row of round {0} with rewardIndex {1} skipped",
+                                         row->round, row->rewardIndex);
+                continue;
+            }
             if (ChipIsFull(*row, data)) continue;
             int drawn = data.DrawCount(row->rewardIndex);
             if (row->maxDrawCount >= 0 && drawn >= row->maxDrawCount) continue;
@@ -70,7 +84,7 @@ public:
     template <class State>
     const WinPhoneTurntableRewardsConfig* FallbackReward(const State& data) {
         for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound))
-            if (row->rewardType == WinPhoneMiscTbl::MONEY) return row;
+            if (row->rewardType == WinPhoneMiscTbl::MONEY && OnTheBoard(*row)) return row;
         return nullptr;
     }
     // Moves the pool to the next round once every limited row of the current
@@ -81,7 +95,7 @@ public:
         if (data.CurrentRound >= WinPhoneMiscTbl::MAX_ROUND || data.DrawCountList.empty())
             return false;
         for (const WinPhoneTurntableRewardsConfig* row : RoundRows(data.CurrentRound)) {
-            if (row->maxDrawCount == 0 || ChipIsFull(*row, data)) continue;
+            if (row->maxDrawCount == 0 || !OnTheBoard(*row) || ChipIsFull(*row, data)) continue;
             // A row without a limit counts as used up once it has been drawn.
             int drawn = data.DrawCount(row->rewardIndex);
             bool seen = false;

@@ -93,6 +93,41 @@ TEST_F(RouletteTest, SpinsInARowLandOnEachDrawnSegment) {
     }
 }
 
+TEST_F(RouletteTest, InputStaysBlockedUntilTheWheelHasLandedAndItsPopupIsOpen) {
+    SetConfig("RouletteCount", "100");
+    SetConfig("RouletteAdCountList", "");
+    // The last segment: the longest spin, past three seconds.
+    SetTable("Roulette", WheelRows(7, 1, 10));
+    RouletteView* view = Open();
+    ASSERT_TRUE(world.Click("ui_roulette/Window/Go"));
+    world.RunSeconds(3.1f);
+    ASSERT_NE(view->state(), RouletteView::State::Stop) << "still turning";
+    EXPECT_TRUE(Shown(view->BigMask));
+    world.Click("ui_roulette/Window/CloseBtn");
+    EXPECT_EQ(CurrentPanel(), "ui_roulette") << "a press while it turns closes nothing";
+    ASSERT_TRUE(world.RunUntil([&] { return view->state() == RouletteView::State::Stop; }, 10.f));
+    EXPECT_EQ(CurrentPanel(), "ui_getitem") << "the spin's reward is offered";
+    EXPECT_FALSE(Shown(view->BigMask));
+}
+
+TEST_F(RouletteTest, ARowNamingNoSegmentIsSkippedWithALogLine) {
+    SetConfig("RouletteCount", "100");
+    SetConfig("RouletteAdCountList", "");
+    // A bad download: the heaviest row names segment 8 of an eight-segment wheel.
+    std::string rows = WheelRows(2);
+    rows.pop_back();
+    rows += ",{\"index\":8,\"rewardType\":9,\"count\":1,\"rewardName\":\"X\",\"icon\":"
+            "\"ui_icon_jb\",\"weight\":1000,\"ad\":0}]";
+    SetTable("Roulette", rows);
+    RouletteView* view = Open();
+    for (int spin = 0; spin < 3; ++spin) {
+        ASSERT_TRUE(Spin(view));
+        EXPECT_EQ(view->DrawnIndex(), 2);
+        EXPECT_FALSE(Shown(view->BigMask));
+    }
+    EXPECT_TRUE(world.log().ContainsError("prize wheel: row with index 8 skipped"));
+}
+
 TEST_F(RouletteTest, PeriodsBeginAtMidnightNoonAndSixAndResetTheCount) {
     const struct {
         int lastDay, lastHour, lastMinute;

@@ -195,6 +195,21 @@ TEST_F(WinPhoneTest, ARoundWithNothingToWinRefusesTheDrawAndCostsNothing) {
     EXPECT_FALSE(view->Spinning());
 }
 
+TEST_F(WinPhoneTest, APrizeRowOffTheBoardIsSkippedWithALogLineAndTheDrawLands) {
+    // A bad download: the heaviest rows name cells 9 and -1 of an eight-cell board.
+    SetTable("WinPhoneTurntableRewards", PrizeRows({{1, 9, 2, 1, 1000, -1},
+                                                    {1, -1, 2, 1, 1000, -1},
+                                                    {1, 3, 2, 1, 1, -1},
+                                                    {1, 4, 1, 1, 0, 0}}));
+    WinPhoneView* view = OpenPanel();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Draw(view)) << "the light comes to rest";
+    EXPECT_EQ(view->LitCell(), 3);
+    EXPECT_FALSE(Shown(view->Mask)) << "input is free again";
+    EXPECT_TRUE(world.log().ContainsError("rewardIndex 9 skipped"));
+    EXPECT_TRUE(world.log().ContainsError("rewardIndex -1 skipped"));
+}
+
 TEST_F(WinPhoneTest, TheAddressFormKeepsOnlyValidEntriesAndNeverLogsThem) {
     WinPhoneView* view = OpenPanel();
     ASSERT_TRUE(world.Click("ui_winPhone/Window/Address"));

@@ -212,6 +212,37 @@ TEST_F(TechnologyTest, MoneyNeedsAVideoToStartAndASecondOneToCollect) {
     EXPECT_EQ(Entry(3).StudyState, 0);
 }
 
+TEST_F(TechnologyTest, AMoneyRewardClosedTwiceStaysClaimableWithoutMoreVideos) {
+    ASSERT_NE(OpenTechnology(), nullptr);
+    TechnologyItem* row = Row(3);
+    row->StartStudy();
+    WatchVideo();
+    Pass(901);
+    ASSERT_EQ(row->ItemState(), State::CanReward);
+    world.RunSeconds(3.5f);  // past the video cool-down
+    row->GetReward();
+    WatchVideo();
+    ASSERT_EQ(CurrentPanel(), "ui_getitem");
+    int videos = VideoCalls();
+    for (int close = 0; close < 2; ++close) {
+        PastFeedAdDelay();
+        ASSERT_TRUE(world.Click("ui_getitem/Window/CloseBtn"));
+        ASSERT_EQ(CurrentPanel(), "ui_technology");
+        world.RunSeconds(3.5f);
+        EXPECT_EQ(row->ItemState(), State::CanReward) << "closed " << close + 1;
+        row->GetReward();
+        EXPECT_EQ(CurrentPanel(), "ui_getitem") << "the popup opens again at once";
+    }
+    EXPECT_EQ(VideoCalls(), videos) << "the collect video is watched once";
+    EXPECT_EQ(Entry(3).TodayCurrentStudyCount, 2) << "and counts once";
+    EXPECT_TRUE(Saved().TechData.GetData(3).CollectVideoWatched) << "kept across a restart";
+    PastFeedAdDelay();
+    ASSERT_TRUE(world.Click("ui_getitem/Window/GetBtn"));
+    EXPECT_EQ(Player().Money, 10000 - 900 + 3000);
+    EXPECT_EQ(Entry(3).StudyState, 0);
+    EXPECT_FALSE(Entry(3).CollectVideoWatched);
+}
+
 TEST_F(TechnologyTest, AShownOnlyMoneyStudyGoesBackToWaitingWithoutPaying) {
     ASSERT_NE(OpenTechnology(), nullptr);
     TechnologyItem* row = Row(4);
