@@ -81,6 +81,9 @@ bool GameServer::CreateSchema() {
             id INTEGER PRIMARY KEY, player_id TEXT NOT NULL, tier_id INTEGER NOT NULL,
             ordinal INTEGER NOT NULL, cost INTEGER NOT NULL, amount REAL NOT NULL,
             at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS payout_requests (
+            player_id TEXT NOT NULL, request_key TEXT NOT NULL, accepted INTEGER NOT NULL,
+            at INTEGER NOT NULL, PRIMARY KEY (player_id, request_key));
         CREATE TABLE IF NOT EXISTS benefit_counts (
             player_id TEXT NOT NULL, row_id INTEGER NOT NULL, count INTEGER NOT NULL,
             PRIMARY KEY (player_id, row_id));
@@ -302,7 +305,7 @@ GameServer::Outcome GameServer::BindWeChat(const Exchange& exchange, const Sessi
 
 GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session& session) {
     std::optional<WithdrawReq> req = ReadRecord<WithdrawReq>(exchange.plain);
-    if (!req || req->withDrawType.size() > kMaxIdLength)
+    if (!req || req->withDrawType.size() > kMaxIdLength || req->requestKey.size() > kMaxIdLength)
         return Refusal(GameError::BadRequest, "withdraw needs a WithdrawReq");
     if (req->gameLevel < 0 || req->gameLevel > kMaxGameLevel)
         return Refusal(GameError::BadRequest, "gameLevel out of range");
@@ -312,6 +315,12 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
         return StoreFailure();
     std::optional<Player> player = FindPlayer(session.playerId);
     if (!player) return StoreFailure();
+    const std::string& key = req->requestKey;
+    if (std::optional<bool> first = FirstAnswer(player->id, key)) {
+        engine::Log::Info("devservices: withdrawal request " + key + " of player " + player->id +
+                          " answered again as first answered");
+        return Answer(WithdrawResp{*first, player->adCoin, player->adCount});
+    }
 
     std::optional<int> code = ParseDecimal(req->withdrawId);
     int row = code ? *code / 100 : 0, ordinal = code ? *code % 100 : 0;
@@ -335,19 +344,22 @@ GameServer::Outcome GameServer::Withdraw(const Exchange& exchange, const Session
     if (!refusal.empty()) {
         engine::Log::Info("devservices: withdrawal refused for player " + player->id + ": " +
                           refusal);
+        if (!RememberAnswer(player->id, key, false)) return StoreFailure();
         return Answer(WithdrawResp{false, player->adCoin, player->adCount});
     }
     if (repeat) {
         engine::Log::Info("devservices: withdrawal " + req->withdrawId + " of player " +
                           player->id + " is already booked");
+        if (!RememberAnswer(player->id, key, true)) return StoreFailure();
         return Answer(WithdrawResp{true, player->adCoin, player->adCount});
     }
-    if (!Book(*player, payout, req->withDrawType)) return StoreFailure();
-    player = FindPlayer(session.playerId);
-    if (!player) return StoreFailure();
+    if (!Book(*player, payout, req->withDrawType, key)) return StoreFailure();
     engine::Log::Info("devservices: " + payout.kind + " withdrawal " + req->withdrawId +
                       " booked for player " + player->id);
-    return Answer(WithdrawResp{true, player->adCoin, player->adCount});
+    // Booked: the answer is an acceptance whatever the balances read back.
+    std::optional<Player> after = FindPlayer(session.playerId);
+    return Answer(after ? WithdrawResp{true, after->adCoin, after->adCount}
+                        : WithdrawResp{true, player->adCoin - payout.cost, player->adCount});
 }
 
 std::string GameServer::CheckTier(const Player& player, int row, int ordinal, Payout* payout,
@@ -461,7 +473,8 @@ int GameServer::CountOf(const std::string& table, const std::string& playerId, i
     return found ? static_cast<int>(found->Int(0)) : 0;
 }
 
-bool GameServer::Book(const Player& player, const Payout& payout, const std::string& typeText) {
+bool GameServer::Book(const Player& player, const Payout& payout, const std::string& typeText,
+                      const std::string& requestKey) {
     return db_.Transaction([&] {
         bool counted = true;
         if (payout.countTable == "withdraw_counts")
@@ -482,8 +495,28 @@ bool GameServer::Book(const Player& player, const Payout& payout, const std::str
                    "INSERT INTO payouts (player_id, tier_id, ordinal, cost, amount, at, kind, "
                    "type_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                    {player.id, int64_t{payout.row}, int64_t{payout.ordinal},
-                    int64_t{payout.cost}, payout.amount, Now(), payout.kind, typeText});
+                    int64_t{payout.cost}, payout.amount, Now(), payout.kind, typeText}) &&
+               RememberAnswer(player.id, requestKey, true);
     });
+}
+
+std::optional<bool> GameServer::FirstAnswer(const std::string& playerId,
+                                            const std::string& requestKey) {
+    if (requestKey.empty()) return std::nullopt;
+    auto row = db_.QueryRow(
+        "SELECT accepted FROM payout_requests WHERE player_id = ? AND request_key = ?",
+        {playerId, requestKey});
+    if (!row) return std::nullopt;
+    return row->Int(0) == 1;
+}
+
+bool GameServer::RememberAnswer(const std::string& playerId, const std::string& requestKey,
+                                bool accepted) {
+    if (requestKey.empty()) return true;
+    return db_.Run(
+        "INSERT OR IGNORE INTO payout_requests (player_id, request_key, accepted, at) "
+        "VALUES (?, ?, ?, ?)",
+        {playerId, requestKey, int64_t{accepted ? 1 : 0}, Now()});
 }
 
 std::optional<GameServer::Session> GameServer::FindSession(std::string_view token) {

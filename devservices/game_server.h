@@ -166,7 +166,15 @@ private:
     // cost; the refusal's reason, or "".
     static std::string CheckTierLevel(const Player& player, const WithDrawConfig& tier, int count);
     std::string CheckBenefitVideos(const Player& player, const WithDrawVideoConfig& row);
-    bool Book(const Player& player, const Payout& payout, const std::string& typeText);
+    // Books the payout; under a request key the key's answer (accepted) is kept
+    // in the same transaction, so a booked payout is never booked again.
+    bool Book(const Player& player, const Payout& payout, const std::string& typeText,
+              const std::string& requestKey);
+    // The first answer (accepted or not) given to a request key of the player;
+    // nothing for a key not seen yet or an empty one.
+    std::optional<bool> FirstAnswer(const std::string& playerId, const std::string& requestKey);
+    // Keeps the answer given to a request key (nothing for an empty key).
+    bool RememberAnswer(const std::string& playerId, const std::string& requestKey, bool accepted);
     int CountOf(const std::string& table, const std::string& playerId, int row);
 
     std::optional<Session> FindSession(std::string_view token);

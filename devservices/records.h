@@ -106,7 +106,11 @@ struct WithdrawReq {
     std::string withdrawId;    // tier code in decimal: row id x 100 + ordinal of the withdrawal
     std::string withDrawType;  // what is withdrawn: empty for a tier of the withdrawal table
     int gameLevel = 0;         // the player's game level when asking
-    ENGINE_FIELDS(withdrawId, withDrawType, gameLevel)
+    // The payout's own key (a client may send one request again after a lost
+    // answer): each key is booked once and a repeat gets the first answer.
+    // Empty for a client that sends none.
+    std::string requestKey;
+    ENGINE_FIELDS(withdrawId, withDrawType, gameLevel, requestKey)
 };
 
 struct WithdrawResp {

@@ -78,6 +78,9 @@ void DailyBenefitsItem::withDrawBtnClickAction() {
     if (!data || data->LeaveCount < 1 || data->Finished || data->Progress < 1.f) return;
     WeChatUtil* util = WeChatUtil::Instance();
     if (!util) return;
+    // The server pays only a bound account: the binding is offered first, and
+    // the player presses again once bound.
+    if (!util->CheckWeChat() || util->HoldForUnsettled()) return;
     int id = _data;
     engine::Ref<DailyBenefitsItem> self = ref<DailyBenefitsItem>();
     // Only an accepted payout uses up a withdrawal and empties the bar; after a
@@ -85,16 +88,20 @@ void DailyBenefitsItem::withDrawBtnClickAction() {
     util->WithDraw(
         NextTierCode(), kWithDrawType,
         [self, id] {
-            PlayerData* player = rewards::Player();
-            WithDrawVideoData* done = player ? FindData(*player, id) : nullptr;
-            if (!done) return;
-            done->LeaveCount -= 1;
-            done->Progress = 0;
-            if (done->LeaveCount <= 0) done->Finished = true;
-            rewards::SavePlayer();
+            BookPayout(id);
             if (DailyBenefitsItem* item = self.get()) item->updateItemProgress();
         },
         nullptr);
+}
+
+void DailyBenefitsItem::BookPayout(int id) {
+    PlayerData* player = rewards::Player();
+    WithDrawVideoData* done = player ? FindData(*player, id) : nullptr;
+    if (!done || done->Finished) return;
+    done->LeaveCount -= 1;
+    done->Progress = 0;
+    if (done->LeaveCount <= 0) done->Finished = true;
+    rewards::SavePlayer();
 }
 
 // ---------------------------------------------------------------- DailyBenefitsView

@@ -25,6 +25,9 @@ public:
 
     // The type text of a daily-benefit payout.
     static constexpr const char* kWithDrawType = "每日福利提现";
+    // The bookkeeping of an accepted payout of row id: one withdrawal used up
+    // and the bar emptied, then a save.
+    static void BookPayout(int id);
 
     void Awake() override;
     void InitializeItemProgress(const WithDrawVideoConfig& config, int dataId);

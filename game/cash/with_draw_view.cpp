@@ -52,6 +52,16 @@ void SetShown(engine::GameObject* obj, bool shown) {
 
 }  // namespace
 
+void BookTierPayout(int code) {
+    auto table = TableManager::GetTable<WithDrawTbl>();
+    const WithDrawConfig* row = table ? table->GetDrawItemById(code / 100) : nullptr;
+    if (!row) {
+        engine::Log::ErrorFormat("accepted withdrawal {0} names no tier", code);
+        return;
+    }
+    BookWithdrawal(*row);
+}
+
 int64_t Units(float yuan) {
     return std::llround(static_cast<double>(yuan) * 10000.0);
 }
@@ -261,7 +271,7 @@ void WithDrawView::OnGetMoney(int id) {
     WeChatUtil* util = WeChatUtil::Instance();
     PlayerData* player = rewards::Player();
     if (!util || !player) return;
-    if (!util->CheckWeChat()) return;
+    if (!util->CheckWeChat() || util->HoldForUnsettled()) return;
     if (id == 0) {
         rewards::ShowTipByKey("choose_money");
         return;

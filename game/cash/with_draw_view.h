@@ -108,6 +108,9 @@ private:
 
 // Whether tier id is a cash tier (listed under RedContent) or an ingot tier.
 bool IsCashTier(int id);
+// The bookkeeping of an accepted tier withdrawal of tier code `code` (row id x
+// 100 + ordinal): deducted, counted, and for cash recorded and the day's gate closed.
+void BookTierPayout(int code);
 // A tier's amount in money units, rounded: 0.7 yuan is 7000 units, not the
 // 6999 that the float's binary value would cut to.
 int64_t Units(float yuan);

@@ -12,6 +12,7 @@
 #include "engine/sys/random.h"
 #include "game/data/online_reward_data.h"
 #include "game/data/package_data.h"
+#include "game/data/payout_request.h"
 #include "game/data/resource_source.h"
 #include "game/data/roulette_data.h"
 #include "game/data/seven_goal_data.h"
@@ -140,6 +141,8 @@ struct PlayerData {
     // record so that they survive a restart; after the documented members, so
     // records of either age read).
     std::vector<ItemData> BoxQueue;
+    // The payout asked for whose answer has not come back (see PayoutRequest).
+    PayoutRequest PendingPayout;
     ENGINE_FIELDS(IsNewPlayer, PlayerLevel, Level, GameLevel, Exp, Id, NickName, HeadName, Gold,
                   Money, Energy, TodayOnlineTime, TotalOnlineTime, LoginDateTime, RegisterDateTime,
                   TodayEnergyCount, DailyFLBtnCountDown, WithDrawVideoDataList, SevenGoalDatas,
@@ -149,7 +152,8 @@ struct PlayerData {
                   PigLevel, PigExp, AdCoin, FhCoin, AdLevel, FlyRedPocketDailyCount,
                   FlyRedPocketTime, BossRedPocketList, StudyCountList, RoleUpgradeList,
                   ResearshList, DailyDrawCount, loginNum, videoNum, AddressList, Yuanbao,
-                  YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount, BoxQueue)
+                  YuanbaoList, yuanbaoLevelNum, YuanbaoAdCount, TotalWithDrawCount, BoxQueue,
+                  PendingPayout)
 
     static constexpr const char* DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 

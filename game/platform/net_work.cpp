@@ -176,6 +176,7 @@ void NetWork::OnConnected(const std::string& answer) {
     }
     isConnecting = false;
     _connected = true;
+    ++_connections;
     if (ConnectBack back = std::move(connectBack)) {
         connectBack = nullptr;
         back(true);

@@ -56,6 +56,8 @@ public:
     std::shared_ptr<game::Request> SendAuidt();
 
     bool Connected() const { return _connected; }
+    // Sessions opened so far in this run (each successful connect counts one).
+    int Connections() const { return _connections; }
     // The oldest queued error of a timed-out request, if any.
     std::optional<NetError> ConsumeError();
 
@@ -91,6 +93,7 @@ private:
     RequestQueue<game::Request> _requests;
     std::string _token;
     bool _connected = false;
+    int _connections = 0;
     std::shared_ptr<const ICryption> _cryption = std::make_shared<NoCryption>();
 };
 

@@ -1,5 +1,8 @@
 #include "game/platform/we_chat_util.h"
 
+#include <map>
+
+#include "engine/sys/device.h"
 #include "engine/sys/log.h"
 #include "game/data/data_manager.h"
 #include "game/platform/net_work.h"
@@ -15,6 +18,30 @@ void Toast(const char* key) {
 
 void InputMask(bool on) {
     if (Mask* mask = Mask::Instance()) on ? mask->ShowMask() : mask->HideMask();
+}
+
+PlayerData* Record() {
+    DataManager* data = DataManager::Instance();
+    return data ? &data->PlayerData() : nullptr;
+}
+
+void SaveRecord() {
+    if (DataManager* data = DataManager::Instance()) data->SavePlayerData();
+}
+
+std::map<std::string, WeChatUtil::Booking>& Bookings() {
+    static std::map<std::string, WeChatUtil::Booking> bookings;
+    return bookings;
+}
+
+// Takes the unsettled payout out of the record (in memory: the caller's
+// bookkeeping saves the record with it gone, in one write).
+PayoutRequest TakeUnsettled() {
+    PlayerData* player = Record();
+    if (!player) return {};
+    PayoutRequest payout = player->PendingPayout;
+    player->PendingPayout = {};
+    return payout;
 }
 
 bool InAudit() {
@@ -110,6 +137,10 @@ void WeChatUtil::OnBindAnswer(const std::string& msg) {
 
 // ---------------------------------------------------------------- withdrawal
 
+void WeChatUtil::SetBooking(const std::string& withDrawType, Booking booking) {
+    Bookings()[withDrawType] = std::move(booking);
+}
+
 void WeChatUtil::WithDraw(int id, const std::string& withDrawType,
                           std::function<void()> successAction, std::function<void()> failAction) {
     drawID = id;
@@ -120,6 +151,12 @@ void WeChatUtil::WithDraw(int id, const std::string& withDrawType,
         // Nothing reaches the server in audit mode, so no answer would ever
         // take the mask down: the payout fails at once.
         FailWithdraw();
+        return;
+    }
+    if (HoldForUnsettled()) {
+        // The earlier payout first: a second one now could pay twice.
+        sAct = nullptr;
+        fAct = nullptr;
         return;
     }
     _state = State::WaitingVerdict;
@@ -140,22 +177,76 @@ void WeChatUtil::withDrawBack(int code) {
         Toast("withdraw_failcode");
         return;
     }
-    NetWork* net = NetWork::Instance();
-    std::shared_ptr<Request> sent;
-    if (net)
-        sent = net->Send(
-            "withdraw", engine::json::Write(WithdrawReq{std::to_string(drawID), drawType, GameLevel()}),
-            [ref = ref<WeChatUtil>()](const std::string& msg) {
-                if (WeChatUtil* util = ref.get()) util->OnWithdrawAnswer(msg);
-            },
-            [ref = ref<WeChatUtil>()] {
-                if (WeChatUtil* util = ref.get()) util->FailWithdraw();
-            });
-    if (!sent) {
+    PlayerData* player = Record();
+    if (!player) {
         FailWithdraw();
         return;
     }
+    // The payout's key is in the saved record before the request leaves: a
+    // lost answer, a kill or a restart keeps it until the server has answered.
+    player->PendingPayout = {engine::Device::NewGuid(), std::to_string(drawID), drawType};
+    SaveRecord();
     _state = State::WaitingServer;
+    NoteTalked();
+    if (!SendPayout(player->PendingPayout)) {
+        TakeUnsettled();  // never sent: nothing can have been booked
+        FailWithdraw();
+        SaveRecord();
+    }
+}
+
+bool WeChatUtil::SendPayout(const PayoutRequest& payout) {
+    NetWork* net = NetWork::Instance();
+    if (!net) return false;
+    // The error handler reads the request's error record: a refusal or no answer.
+    auto sent = std::make_shared<std::weak_ptr<Request>>();
+    std::shared_ptr<Request> request = net->Send(
+        "withdraw",
+        engine::json::Write(
+            WithdrawReq{payout.withdrawId, payout.withDrawType, GameLevel(), payout.requestKey}),
+        [ref = ref<WeChatUtil>()](const std::string& msg) {
+            if (WeChatUtil* util = ref.get()) util->OnWithdrawAnswer(msg);
+        },
+        [ref = ref<WeChatUtil>(), sent] {
+            std::optional<NetError> error;
+            if (std::shared_ptr<Request> failed = sent->lock()) error = failed->Error();
+            if (WeChatUtil* util = ref.get()) util->OnWithdrawError(error);
+        });
+    if (!request) return false;
+    *sent = request;
+    return true;
+}
+
+bool WeChatUtil::HasUnsettledPayout() const {
+    const PlayerData* player = Record();
+    return player && player->PendingPayout.Waiting();
+}
+
+bool WeChatUtil::HoldForUnsettled() {
+    if (!HasUnsettledPayout()) return false;
+    SettlePending();
+    Toast("withdraw_processing");
+    return true;
+}
+
+void WeChatUtil::SettlePending() {
+    if (_state != State::Idle || !HasUnsettledPayout() || InAudit()) return;
+    PayoutRequest payout = Record()->PendingPayout;
+    engine::Log::InfoFormat("withdrawal {0} without an answer: asking again", payout.withdrawId);
+    _state = State::Settling;
+    NoteTalked();
+    if (!SendPayout(payout)) _state = State::Idle;
+}
+
+void WeChatUtil::Update() {
+    NetWork* net = NetWork::Instance();
+    if (!net || !net->Connected() || net->Connections() == _talkedOnConnection) return;
+    if (_state != State::Idle || !HasUnsettledPayout()) return;
+    SettlePending();
+}
+
+void WeChatUtil::NoteTalked() {
+    if (NetWork* net = NetWork::Instance()) _talkedOnConnection = net->Connections();
 }
 
 int WeChatUtil::GameLevel() {
@@ -168,15 +259,65 @@ void WeChatUtil::OnWithdrawAnswer(const std::string& msg) {
     std::optional<WithdrawResp> resp = engine::json::Read<WithdrawResp>(msg, &error);
     if (!resp) {
         engine::Log::ErrorFormat("withdraw answer unreadable: {0}", error);
-        FailWithdraw();
+        FateUnknown();
         return;
     }
-    if (DataManager* data = DataManager::Instance()) data->SyncAdCount(resp->adCoin, resp->adCount);
-    if (resp->success) {
+    const bool settling = _state == State::Settling;
+    PayoutRequest payout = TakeUnsettled();
+    if (settling) {
+        _state = State::Idle;
+        if (resp->success) {
+            // The panel that asked is gone: the kind's own bookkeeping books it.
+            auto booking = Bookings().find(payout.withDrawType);
+            int code = 0;
+            try {
+                code = std::stoi(payout.withdrawId);
+            } catch (const std::exception&) {
+                engine::Log::ErrorFormat("unsettled withdrawal {0} has no tier code", payout.withdrawId);
+            }
+            if (booking != Bookings().end() && booking->second && code > 0) {
+                booking->second(code);
+            } else {
+                engine::Log::ErrorFormat("accepted withdrawal {0} of kind \"{1}\" has no bookkeeping",
+                                         payout.withdrawId, payout.withDrawType);
+            }
+        }
+        engine::Log::InfoFormat("withdrawal {0} settled: {1}", payout.withdrawId,
+                                resp->success ? "accepted" : "refused");
+        Toast(resp->success ? "withdraw_success" : "withdraw_fail");
+    } else if (resp->success) {
         EndWithdraw("withdraw_success", std::move(sAct));
     } else {
         EndWithdraw("withdraw_fail", std::move(fAct));
     }
+    if (DataManager* data = DataManager::Instance()) data->SyncAdCount(resp->adCoin, resp->adCount);
+    SaveRecord();
+}
+
+void WeChatUtil::OnWithdrawError(const std::optional<NetError>& error) {
+    // A refusal (an error record of the server's own) of the first sending
+    // means the request was not carried out: nothing was booked under its key.
+    // A settlement keeps its payout whatever the refusal: the first sending
+    // may have been booked.
+    bool refused = error && error->errorCode != Request::NetErrorCode;
+    if (refused && _state == State::WaitingServer) {
+        TakeUnsettled();
+        FailWithdraw();
+        SaveRecord();
+        return;
+    }
+    FateUnknown();
+}
+
+void WeChatUtil::FateUnknown() {
+    if (_state == State::Settling) {
+        _state = State::Idle;
+        engine::Log::Info("withdrawal still without an answer: kept for the next call");
+        return;
+    }
+    // The player is told it is being processed, never that it failed: the
+    // server may have paid it, and the next call to the server settles it.
+    EndWithdraw("withdraw_processing", nullptr);
 }
 
 void WeChatUtil::FailWithdraw() {

@@ -2,6 +2,9 @@
 
 #include "engine/core/world.h"
 #include "game/activities/bonus/robot_task.h"
+#include "game/activities/seven_goal/seven_goal_view.h"
+#include "game/cash/daily_benefits_view.h"
+#include "game/cash/with_draw_view.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/audio_manager.h"
@@ -37,6 +40,12 @@ engine::GameObject* BuildServices() {
     root->AddComponent<NetWork>();
     root->AddComponent<IdAuthentic>();
     root->AddComponent<WeChatUtil>();
+    // What an accepted payout books, by kind, for one settled after a restart.
+    WeChatUtil::SetBooking("", BookTierPayout);
+    WeChatUtil::SetBooking(DailyBenefitsItem::kWithDrawType,
+                           [](int code) { DailyBenefitsItem::BookPayout(code / 100); });
+    WeChatUtil::SetBooking(SevenGoalView::PrizeWithdrawType,
+                           [](int code) { SevenGoalView::BookPrize(code / 100); });
     root->AddComponent<HeadIcon>();
     return root;
 }

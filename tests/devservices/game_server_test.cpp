@@ -86,7 +86,7 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
         GameReply reply;
         GameError code;
     } cases[] = {
-        {"unknown token", Call("withdraw", WithdrawReq{"101", ""}, stranger), GameError::UnknownToken},
+        {"unknown token", Call("withdraw", WithdrawReq{"101", "", ""}, stranger), GameError::UnknownToken},
         {"no token", CallGame("addadcount", R"({"adType":1})", kNetworkKey),
          GameError::UnknownToken},
         {"bare sync, unknown token", CallGame("syncadcount", "", kNetworkKey, "nope"),
@@ -168,6 +168,59 @@ TEST_F(GameServerTest, WithdrawalsFollowTheLedgerAndTheAdCoins) {
     EXPECT_TRUE(last.success);
     EXPECT_EQ(last.adCoin, 0);
     EXPECT_FALSE(Withdraw(session, "301").success);
+}
+
+TEST_F(GameServerTest, EachRequestKeyIsBookedOnceAndARepeatGetsTheFirstAnswer) {
+    Session session = Connect("player-1");
+    BindAccount(session, "1");
+    WatchVideos(session, 8);
+    // Tier 3 has no limit (4 coins each): only the key tells two payouts apart.
+    struct Step {
+        const char* code;
+        const char* key;
+        bool success;
+        int adCoin;
+    } steps[] = {
+        {"301", "key-a", true, 4},
+        {"301", "key-a", true, 4},   // the answer was lost: asked again, booked once
+        {"301", "key-b", true, 0},   // a second payout of its own
+        {"301", "key-c", false, 0},  // not enough coins
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.code) + " " + step.key);
+        WithdrawResp resp = Withdraw(session, step.code, "", step.key);
+        EXPECT_EQ(resp.success, step.success);
+        EXPECT_EQ(resp.adCoin, step.adCoin);
+    }
+    WatchVideos(session, 4);
+    // A refused key stays refused, even now that the coins are there.
+    EXPECT_FALSE(Withdraw(session, "301", "", "key-c").success);
+    WithdrawResp fresh = Withdraw(session, "301", "", "key-e");
+    EXPECT_TRUE(fresh.success);
+    EXPECT_EQ(fresh.adCoin, 0);
+    // A limited tier asked twice under one key, then under another for its next ordinal.
+    WatchVideos(session, 5);
+    EXPECT_EQ(Withdraw(session, "201", "", "key-f").adCoin, 3);
+    WithdrawResp again = Withdraw(session, "201", "", "key-f");
+    EXPECT_TRUE(again.success);
+    EXPECT_EQ(again.adCoin, 3);
+    EXPECT_EQ(Withdraw(session, "202", "", "key-g").adCoin, 0);
+    // Keys are the player's own: another player's same key is a payout of its own.
+    Session other = Connect("player-2");
+    BindAccount(other, "2");
+    EXPECT_TRUE(Withdraw(other, "101", "", "key-a").success);
+    // A key longer than any id is not a request.
+    EXPECT_FALSE(Call("withdraw", WithdrawReq{"101", "", std::string(200, 'k')}, session).Succeeded());
+
+    services_.Stop();
+    std::string error;
+    auto ledger = ReadLedger(options_.dataDir, &error);
+    ASSERT_TRUE(ledger) << error;
+    std::vector<std::string> booked;
+    for (const LedgerEntry& e : *ledger)
+        booked.push_back(e.playerId + " " + std::to_string(e.row) + "/" + std::to_string(e.ordinal));
+    EXPECT_EQ(booked, (std::vector<std::string>{"player-1 3/1", "player-1 3/2", "player-1 3/3",
+                                                "player-1 2/1", "player-1 2/2", "player-2 1/1"}));
 }
 
 TEST_F(GameServerTest, PaysOnlyABoundPlayer) {

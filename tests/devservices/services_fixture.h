@@ -141,9 +141,11 @@ protected:
     }
 
     // A withdrawal of tier code `code` (row id x 100 + ordinal) of kind `type`.
+    // Under request key `key` when one is given.
     devservices::WithdrawResp Withdraw(const Session& session, const std::string& code,
-                                       const std::string& type = "") const {
-        return Call("withdraw", devservices::WithdrawReq{code, type}, session)
+                                       const std::string& type = "",
+                                       const std::string& key = "") const {
+        return Call("withdraw", devservices::WithdrawReq{code, type, key}, session)
             .Answer<devservices::WithdrawResp>();
     }
 

@@ -188,7 +188,9 @@ void SevenGoalView::GotoDraw() {
         return;
     }
     WeChatUtil* wechat = WeChatUtil::Instance();
-    if (!wechat || wechat->WithdrawPending() || !wechat->CheckWeChat()) return;
+    if (!wechat || wechat->WithdrawPending() || !wechat->CheckWeChat() ||
+        wechat->HoldForUnsettled())
+        return;
 
     // Drawn only once the server has accepted the payout; it tells the player
     // either way ("withdraw_success" / "withdraw_fail").
@@ -197,18 +199,22 @@ void SevenGoalView::GotoDraw() {
     wechat->WithDraw(
         PrizeCode(id), PrizeWithdrawType,
         [self, id] {
-            PlayerData* player = rewards::Player();
-            if (!player) return;
-            if (WithDrawInfo* drawn = player->SevenGoalDatas.GetWithDrawInfo(id)) {
-                drawn->Status = 2;
-            } else {
-                player->SevenGoalDatas.WithDraws.emplace_back(id, 2);
-            }
-            rewards::SavePlayer();
+            BookPrize(id);
             if (SevenGoalView* view = self.get(); view && view->_sevenDraw.id == id)
                 view->_sevenDraw.status = 2;
         },
         nullptr);
+}
+
+void SevenGoalView::BookPrize(int id) {
+    PlayerData* player = rewards::Player();
+    if (!player) return;
+    if (WithDrawInfo* drawn = player->SevenGoalDatas.GetWithDrawInfo(id)) {
+        drawn->Status = 2;
+    } else {
+        player->SevenGoalDatas.WithDraws.emplace_back(id, 2);
+    }
+    rewards::SavePlayer();
 }
 
 }  // namespace game

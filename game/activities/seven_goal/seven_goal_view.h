@@ -25,6 +25,8 @@ public:
     static constexpr const char* PrizeWithdrawType = "seven_goal";
     // The tier code of a prize: its id x 100 + 1 (each prize is paid once).
     static int PrizeCode(int prizeId) { return prizeId * 100 + 1; }
+    // The bookkeeping of an accepted payout of prize id: drawn, then a save.
+    static void BookPrize(int id);
 
     engine::Slider* Progress1 = nullptr;
     engine::Text* ProgressText1 = nullptr;

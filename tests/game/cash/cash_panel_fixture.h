@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devservices/ledger.h"
+#include "engine/io/prefs.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/config_tbl.h"
@@ -80,6 +81,13 @@ protected:
         Player().WithDrawData.SetTime = engine::Clock::Now().DayOfYear() - 1;
     }
     std::string Text(const char* key) const { return game::LocalizedText(key); }
+    // The player record as the save store holds it now.
+    static game::PlayerData Saved() {
+        std::string stored = engine::PlayerPrefs::GetString(game::DataManager::PlayerKey);
+        std::string json =
+            game::DataManager::DecryptRecord(*game::DataManager::CreateSaveCipher(), stored);
+        return engine::json::Read<game::PlayerData>(json).value_or(game::PlayerData{});
+    }
 
     static void SetConfig(const std::string& key, const std::string& value) {
         auto& rows = game::TableManager::GetTable<game::ConfigTbl>()->list;

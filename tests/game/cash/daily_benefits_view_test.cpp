@@ -151,5 +151,24 @@ TEST_F(DailyBenefitsTest, TheLastWithdrawalFinishesTheRow) {
     EXPECT_FALSE(util->WithdrawPending());
 }
 
+TEST_F(DailyBenefitsTest, AnUnboundPlayerIsOfferedTheBindingFirstThenPaid) {
+    Player().BindWeChat = false;
+    game::DailyBenefitsView* view = OpenView();
+    Data(1).Progress = 1.f;
+    game::DailyBenefitsItem* first = view->Items()[0];
+    first->withDrawBtnClickAction();
+    EXPECT_FALSE(util->WithdrawPending()) << "no payout asked for an unbound account";
+    ASSERT_TRUE(Await([&] { return Player().BindWeChat; })) << "the binding is offered";
+    Settle();
+    EXPECT_EQ(Data(1).LeaveCount, 3);
+    EXPECT_FLOAT_EQ(Data(1).Progress, 1.f) << "the bar is kept for the payout";
+
+    first->withDrawBtnClickAction();
+    ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
+    EXPECT_EQ(TipText(), Text("withdraw_success"));
+    EXPECT_EQ(Data(1).LeaveCount, 2);
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"daily_benefit 1/1"}));
+}
+
 }  // namespace
 }  // namespace cashtest

@@ -9,6 +9,13 @@
 #include "game/ui/tips_view.h"
 #include "hosts/desktop/desktop_host.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "devservices/ledger.h"
+#include "game/platform/net_work.h"
+
 namespace cashtest {
 namespace {
 
@@ -136,14 +143,13 @@ TEST_F(WithDrawViewTest, NoMoneyMovesWithoutTheServersAcceptanceAndTheDayIsKept)
     FinishVideoAndPayout();
     EXPECT_EQ(host->CallCount("getWithDrawCheatStatus"), 0);
 
-    // The server refuses, then the connection fails.
-    for (auto fault : {devservices::Fault::Refuse(7), devservices::Fault::Status(500)}) {
-        services_.SetFault("withdraw", fault);
-        world.RunSeconds(3.5f);  // past the video cool-down
-        Withdraw(view, 3);
-        FinishVideoAndPayout();
-        EXPECT_EQ(TipText(), Text("withdraw_fail")) << fault.ToString();
-    }
+    // The server refuses the request, then refuses the payout.
+    services_.SetFault("withdraw", devservices::Fault::Refuse(7));
+    world.RunSeconds(3.5f);  // past the video cool-down
+    Withdraw(view, 3);
+    FinishVideoAndPayout();
+    EXPECT_EQ(TipText(), Text("withdraw_fail"));
+    EXPECT_FALSE(util->HasUnsettledPayout()) << "refused: nothing can have been booked";
     EXPECT_EQ(Player().Money, 10000);
     EXPECT_EQ(Player().TotalWithDrawCount, 0);
     EXPECT_EQ(Player().WithDrawData.GetCount(3), 0);
@@ -156,6 +162,87 @@ TEST_F(WithDrawViewTest, NoMoneyMovesWithoutTheServersAcceptanceAndTheDayIsKept)
     Withdraw(view, 3);
     FinishVideoAndPayout();
     EXPECT_EQ(Player().Money, 7000);
+}
+
+// A payout the server books while its answer comes too late for the client.
+class LostAnswerTest : public WithDrawViewTest {
+protected:
+    void SetUp() override {
+        WithDrawViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        game::NetWork::Instance()->Timeout = 1;
+        services_.SetFault("withdraw", devservices::Fault::Delay(1500));
+    }
+    // The services' ledger read while they run, once it holds n payouts.
+    bool AwaitBooked(size_t n) {
+        const std::string dir = (std::filesystem::path(dataDir_.path()) / "services").string();
+        for (int i = 0; i < 500; ++i) {
+            auto entries = devservices::ReadLedger(dir);
+            if (entries && entries->size() >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // The payout whose answer was lost: processing, nothing booked on the device.
+    void ExpectUnsettled() {
+        EXPECT_EQ(TipText(), Text("withdraw_processing"));
+        EXPECT_TRUE(util->HasUnsettledPayout());
+        EXPECT_TRUE(Saved().PendingPayout.Waiting()) << "kept with the saved record";
+        EXPECT_EQ(Player().TotalWithDrawCount, 0);
+    }
+};
+
+TEST_F(LostAnswerTest, ALimitedTierIsSettledByTheNextPressAndPaidOnce) {
+    Player().Money = 10000;
+    Player().WithDrawData.WithDrawList = {{1, 1}, {2, 3}};
+    OpenGate();
+    game::WithDrawView* view = OpenView();
+    Withdraw(view, 3);
+    FinishVideoAndPayout();
+    ExpectUnsettled();
+    EXPECT_EQ(Player().Money, 10000);
+    ASSERT_TRUE(AwaitBooked(1)) << "the server booked it all the same";
+
+    // The player tries again: the same request is asked about, no new video.
+    services_.ClearFaults();
+    const int videos = host->CallCount("playVideoAd");
+    Withdraw(view, 3);
+    EXPECT_EQ(TipText(), Text("withdraw_processing"));
+    ASSERT_TRUE(Await([&] { return !util->HasUnsettledPayout(); }));
+    EXPECT_EQ(host->CallCount("playVideoAd"), videos);
+    EXPECT_EQ(TipText(), Text("withdraw_success"));
+    EXPECT_EQ(Player().Money, 7000);
+    EXPECT_EQ(Player().WithDrawData.GetCount(3), 1);
+    EXPECT_EQ(Player().TotalWithDrawCount, 1);
+    EXPECT_FALSE(Saved().PendingPayout.Waiting());
+    EXPECT_EQ(Saved().Money, 7000);
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"tier 3/1"}));
+}
+
+TEST_F(LostAnswerTest, AnUnlimitedTierIsSettledAfterARestartAndPaidOnce) {
+    Player().Yuanbao = 30000;
+    Player().WithDrawData.WithDrawList = {{11, 1}};
+    game::WithDrawView* view = OpenView();
+    Withdraw(view, 12);
+    FinishVideoAndPayout();
+    ExpectUnsettled();
+    ASSERT_TRUE(AwaitBooked(1));
+
+    // The game is restarted: the record comes back with the request, and the
+    // first call to the server settles it.
+    services_.ClearFaults();
+    ui()->ReturnHome();
+    game::DataManager::Instance()->Init();
+    ASSERT_TRUE(Player().PendingPayout.Waiting());
+    ConnectNow();
+    ASSERT_TRUE(Await([&] { return !util->HasUnsettledPayout(); }));
+    EXPECT_EQ(Player().Yuanbao, 20000);
+    EXPECT_EQ(Player().WithDrawData.GetCount(12), 1);
+    EXPECT_EQ(Player().TotalWithDrawCount, 1);
+    game::DataManager::Instance()->Init();
+    EXPECT_EQ(Player().Yuanbao, 20000) << "saved";
+    EXPECT_FALSE(Player().PendingPayout.Waiting());
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"review 12/1"}));
 }
 
 TEST_F(WithDrawViewTest, TheLifetimeCountStopsBeforeTheRulesAndTheVideo) {

@@ -473,7 +473,8 @@ const std::vector<std::string> kPlayerFields = {"IsNewPlayer",
                                                 "yuanbaoLevelNum",
                                                 "YuanbaoAdCount",
                                                 "TotalWithDrawCount",
-                                                "BoxQueue"};
+                                                "BoxQueue",
+                                                "PendingPayout"};
 
 std::string Hex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";

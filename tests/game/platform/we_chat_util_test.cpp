@@ -155,19 +155,47 @@ TEST_F(WeChatTest, PaidWithdrawalRunsTheSuccessActionOnceAndTheTierLimitHolds) {
     EXPECT_EQ(twice.fail, 1);
 }
 
-TEST_F(WeChatTest, ServerErrorOrTimeOutFailsThePayout) {
+TEST_F(WeChatTest, WithoutAnAnswerThePayoutIsProcessingAndKeptNeverFailed) {
     ConnectNow();
     net->Timeout = 1;
     // The delayed answer never comes while the test runs: the transfer's time-out ends it.
-    for (Fault fault : {Fault::Status(500), Fault::Delay(600000)}) {
+    for (Fault fault : {Fault::Status(500), Fault::Delay(600000), Fault::Close(), Fault::Garbage()}) {
         services_.SetFault("withdraw", fault);
         Actions actions;
         Withdraw(101, actions);
-        EXPECT_EQ(actions.fail, 1) << fault.ToString();
+        EXPECT_EQ(actions.fail, 0) << fault.ToString();
+        EXPECT_EQ(actions.success, 0);
         EXPECT_FALSE(MaskUp());
-        EXPECT_EQ(TipText(), Text("withdraw_fail"));
+        EXPECT_EQ(TipText(), Text("withdraw_processing"));
+        EXPECT_TRUE(util->HasUnsettledPayout());
+        const std::string key = Player().PendingPayout.requestKey;
+        EXPECT_EQ(Player().PendingPayout.withdrawId, "101");
+        Settle();
+
+        // A new payout waits for the unsettled one, which is asked about again
+        // under its own key; still no answer keeps it.
+        Actions next;
+        const int verdicts = host->CallCount("getWithDrawCheatStatus");
+        util->WithDraw(102, "", [&next] { ++next.success; }, [&next] { ++next.fail; });
+        EXPECT_EQ(TipText(), Text("withdraw_processing"));
+        EXPECT_FALSE(MaskUp());
+        EXPECT_EQ(host->CallCount("getWithDrawCheatStatus"), verdicts) << "no new payout started";
+        EXPECT_TRUE(Await([&] { return !util->WithdrawPending(); }));
+        EXPECT_EQ(Player().PendingPayout.requestKey, key);
+        EXPECT_EQ(next.success + next.fail, 0);
+        Player().PendingPayout = {};
         Settle();
     }
+}
+
+TEST_F(WeChatTest, ARefusedRequestWasNotCarriedOutAndIsForgotten) {
+    ConnectNow();
+    services_.SetFault("withdraw", Fault::Refuse(7));
+    Actions actions;
+    Withdraw(101, actions);
+    EXPECT_EQ(actions.fail, 1);
+    EXPECT_EQ(TipText(), Text("withdraw_fail"));
+    EXPECT_FALSE(util->HasUnsettledPayout());
 }
 
 TEST_F(WeChatTest, PayoutInAuditModeFailsAtOnce) {
@@ -191,5 +219,12 @@ TEST_F(WeChatTest, TierIdTravelsAsDecimalText) {
     util->WithDraw(12, "cash", nullptr, nullptr);
     ASSERT_TRUE(Await([&] { return capture.Count() == 1; }));
     EXPECT_EQ(capture.Last().path, "/withdraw");
-    EXPECT_EQ(capture.Last().body, R"({"withdrawId":"12","withDrawType":"cash","gameLevel":37})");
+    // The documented members as they were, then the payout's own key.
+    const std::string body = capture.Last().body;
+    const std::string documented =
+        R"({"withdrawId":"12","withDrawType":"cash","gameLevel":37,"requestKey":")";
+    ASSERT_EQ(body.substr(0, documented.size()), documented) << body;
+    const std::string key = Player().PendingPayout.requestKey;
+    EXPECT_FALSE(key.empty());
+    EXPECT_EQ(body, documented + key + "\"}");
 }
