@@ -277,9 +277,21 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (v == "drag") {
         auto* from = find(a[0]);
         if (!from) return false;
-        auto* to = find(a[1]);
-        if (!to) return false;
-        engine::EventSystem::Drag(CentreOf(from), CentreOf(to));
+        // The target is looked up once the drag has begun, as a finger finds
+        // it: some (the grid's sell spot) show only while something is dragged.
+        const glm::vec2 start = CentreOf(from);
+        engine::EventSystem::PointerDown(start);
+        engine::EventSystem::PointerMove(start + glm::vec2(engine::EventSystem::dragThreshold + 1.f, 0.f));
+        auto* to = engine::GameObject::Find(a[1]);
+        if (!to) {
+            engine::EventSystem::PointerUp(start);
+            return Fail(c, "no active object \"" + a[1] + "\"");
+        }
+        const glm::vec2 end = CentreOf(to);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i)
+            engine::EventSystem::PointerMove(start + (end - start) * (static_cast<float>(i) / kSteps));
+        engine::EventSystem::PointerUp(end);
     } else if (v == "tap") {
         engine::EventSystem::Click({static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))});
     } else if (v == "type") {

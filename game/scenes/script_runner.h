@@ -8,6 +8,8 @@
 //                           name (or path A/B/C) through the event system, so
 //                           whatever lies on top there gets it
 //   drag NAME NAME          press on the first, move, release on the second
+//                           (found once the drag has begun, so it may be an
+//                           object shown only while dragging)
 //   tap X Y                 click at a world point
 //   type NAME TEXT          focus the input field by a click, then type TEXT
 //   key KEY                 a key press ("P", "Escape")

@@ -1,6 +1,7 @@
-// Every way the dev game server can fail a withdrawal, over real HTTP: the
-// payout fails with the failure tip and the failure action, once; the input
-// mask comes down, the money stays, and the next withdrawal is paid.
+// Every way the dev game server can fail a withdrawal, over real HTTP: a
+// refusal fails the payout with the failure tip and the failure action, once;
+// no answer leaves it processing and kept for the next call; either way the
+// input mask comes down, the money stays, and the next withdrawal is paid.
 #include <gtest/gtest.h>
 
 #include "devservices/fault.h"
@@ -41,22 +42,38 @@ protected:
     game::WeChatUtil* util = nullptr;
 };
 
-TEST_P(WithdrawalFaultTest, FailsWithTheTipAndTheFailureActionThenTheNextIsPaid) {
+TEST_P(WithdrawalFaultTest, FailsOrStaysProcessingAsTheAnswerSaysThenTheNextIsPaid) {
     ConnectNow();
     BindNow();
     WatchVideos(4);
     const int64_t money = Player().Money;
-    ASSERT_TRUE(services_.SetFault("withdraw", *Fault::Parse(GetParam())));
+    const Fault fault = *Fault::Parse(GetParam());
+    ASSERT_TRUE(services_.SetFault("withdraw", fault));
 
-    Outcome failed = Withdraw(201);
-    EXPECT_EQ(failed.fail, 1);
-    EXPECT_EQ(failed.success, 0);
-    EXPECT_EQ(TipText(), game::LocalizedText("withdraw_fail"));
+    Outcome first = Withdraw(201);
+    EXPECT_EQ(first.success, 0);
     EXPECT_FALSE(game::Mask::Instance()->Showing());
     EXPECT_EQ(Player().Money, money);
     EXPECT_GT(world.log().ErrorCount(), 0u) << "a failed payout leaves a log line";
+    if (fault.kind == Fault::Kind::Refuse) {
+        // The server refused the request: it was not carried out.
+        EXPECT_EQ(first.fail, 1);
+        EXPECT_EQ(TipText(), game::LocalizedText("withdraw_fail"));
+        EXPECT_FALSE(util->HasUnsettledPayout());
+    } else {
+        // No answer: it may have been paid, so it is processing, never failed.
+        EXPECT_EQ(first.fail, 0);
+        EXPECT_EQ(TipText(), game::LocalizedText("withdraw_processing"));
+        EXPECT_TRUE(util->HasUnsettledPayout());
+    }
 
     services_.ClearFaults();
+    if (util->HasUnsettledPayout()) {
+        // The next press settles the kept payout first.
+        Withdraw(201);
+        EXPECT_FALSE(util->HasUnsettledPayout()) << "after " << GetParam();
+        EXPECT_EQ(TipText(), game::LocalizedText("withdraw_success"));
+    }
     Outcome paid = Withdraw(201);
     EXPECT_EQ(paid.success, 1) << "after " << GetParam();
     EXPECT_EQ(paid.fail, 0);
