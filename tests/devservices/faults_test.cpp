@@ -65,7 +65,7 @@ TEST_F(FaultsTest, EachModeOfTheGameServerBehavesAsSet) {
     services_.SetFault("withdraw", Fault::Refuse(9));
     devtest::Session session = Connect("player-1");
     BindAccount(session, "1");
-    EXPECT_EQ(Call("withdraw", WithdrawReq{"101", "", ""}, session).Error().errorCode, 9);
+    EXPECT_EQ(Call("withdraw", WithdrawReq{"101", "", 0, ""}, session).Error().errorCode, 9);
     services_.ClearFaults();
     EXPECT_TRUE(Withdraw(session, "101").success);
 }

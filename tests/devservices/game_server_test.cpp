@@ -86,7 +86,7 @@ TEST_F(GameServerTest, RefusesWhatItCannotTrust) {
         GameReply reply;
         GameError code;
     } cases[] = {
-        {"unknown token", Call("withdraw", WithdrawReq{"101", "", ""}, stranger), GameError::UnknownToken},
+        {"unknown token", Call("withdraw", WithdrawReq{"101", "", 0, ""}, stranger), GameError::UnknownToken},
         {"no token", CallGame("addadcount", R"({"adType":1})", kNetworkKey),
          GameError::UnknownToken},
         {"bare sync, unknown token", CallGame("syncadcount", "", kNetworkKey, "nope"),
@@ -210,7 +210,7 @@ TEST_F(GameServerTest, EachRequestKeyIsBookedOnceAndARepeatGetsTheFirstAnswer) {
     BindAccount(other, "2");
     EXPECT_TRUE(Withdraw(other, "101", "", "key-a").success);
     // A key longer than any id is not a request.
-    EXPECT_FALSE(Call("withdraw", WithdrawReq{"101", "", std::string(200, 'k')}, session).Succeeded());
+    EXPECT_FALSE(Call("withdraw", WithdrawReq{"101", "", 0, std::string(200, 'k')}, session).Succeeded());
 
     services_.Stop();
     std::string error;
@@ -384,7 +384,7 @@ TEST_F(GameServerTest, ATierIsPaidOnlyAtTheLevelTheVideoReportsCarried) {
     WatchVideos(session, 1, 1, 59);
     // The withdrawal request reports the level too.
     WithdrawResp paid =
-        Call("withdraw", WithdrawReq{"301", "", 60}, session).Answer<WithdrawResp>();
+        Call("withdraw", WithdrawReq{"301", "", 60, ""}, session).Answer<WithdrawResp>();
     EXPECT_TRUE(paid.success);
     EXPECT_EQ(paid.adCoin, 3);  // the refusal at level 59 cost nothing
     // A level no game reaches is not a report but a forgery.

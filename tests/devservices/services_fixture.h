@@ -145,7 +145,7 @@ protected:
     devservices::WithdrawResp Withdraw(const Session& session, const std::string& code,
                                        const std::string& type = "",
                                        const std::string& key = "") const {
-        return Call("withdraw", devservices::WithdrawReq{code, type, key}, session)
+        return Call("withdraw", devservices::WithdrawReq{code, type, 0, key}, session)
             .Answer<devservices::WithdrawResp>();
     }
 

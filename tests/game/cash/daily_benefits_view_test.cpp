@@ -152,16 +152,18 @@ TEST_F(DailyBenefitsTest, TheLastWithdrawalFinishesTheRow) {
 }
 
 TEST_F(DailyBenefitsTest, AnUnboundPlayerIsOfferedTheBindingFirstThenPaid) {
-    Player().BindWeChat = false;
     game::DailyBenefitsView* view = OpenView();
-    Data(1).Progress = 1.f;
+    WatchFromPanel(3);
+    ASSERT_GE(Data(1).Progress, 1.f);
+    const float bar = Data(1).Progress;
+    Player().BindWeChat = false;
     game::DailyBenefitsItem* first = view->Items()[0];
     first->withDrawBtnClickAction();
     EXPECT_FALSE(util->WithdrawPending()) << "no payout asked for an unbound account";
     ASSERT_TRUE(Await([&] { return Player().BindWeChat; })) << "the binding is offered";
     Settle();
     EXPECT_EQ(Data(1).LeaveCount, 3);
-    EXPECT_FLOAT_EQ(Data(1).Progress, 1.f) << "the bar is kept for the payout";
+    EXPECT_FLOAT_EQ(Data(1).Progress, bar) << "the bar is kept for the payout";
 
     first->withDrawBtnClickAction();
     ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
