@@ -10,25 +10,9 @@
 #include "game/data/data_manager.h"
 #include "game/foundation/game_settings.h"
 #include "tests/game/frontend/game_run.h"
+#include "tests/game/frontend/stored_record.h"
 
 namespace {
-
-// Gives the stored player record gold and cash, as play would have.
-void GiveGoldAndCash(const std::string& dataDir, int64_t gold, int64_t money) {
-    ASSERT_TRUE(game::GameSettings::LoadFromText(
-        frontend::ReadText(std::string(PROJECT_ASSETS_DIR) + "/settings.json")));
-    auto cipher = game::DataManager::CreateSaveCipher();
-    engine::PlayerPrefs::Open(dataDir);
-    std::string stored = engine::PlayerPrefs::GetString(game::DataManager::PlayerKey);
-    ASSERT_FALSE(stored.empty());
-    auto record = engine::json::Json::parse(game::DataManager::DecryptRecord(*cipher, stored));
-    record["Gold"] = gold;
-    record["Money"] = money;
-    ASSERT_TRUE(engine::PlayerPrefs::SetString(
-        game::DataManager::PlayerKey, game::DataManager::EncryptRecord(*cipher, record.dump())));
-    ASSERT_TRUE(engine::PlayerPrefs::Flush());
-    engine::PlayerPrefs::Close();
-}
 
 TEST(UpgradesProgram, EachBoughtLevelIsAnEffectTheBattleFightsWith) {
     testsupport::TempDir dir;
@@ -37,7 +21,7 @@ TEST(UpgradesProgram, EachBoughtLevelIsAnEffectTheBattleFightsWith) {
         dir, std::string(frontend::kBootScript) + frontend::kCloseEntryPanels + "quit\n", "first.txt");
     frontend::Outcome registered = frontend::RunGame("--headless --seed 2 --data-dir " + data + " --script " + first);
     ASSERT_EQ(registered.status, 0) << registered.output;
-    GiveGoldAndCash(data, 1000, 100000);
+    frontend::SetStoredMembers(data, {{"Gold", 1000}, {"Money", 100000}});
 
     std::string script = testsupport::ReadText(std::string(PROJECT_ASSETS_DIR) + "/../scripts/play/upgrades.txt");
     ASSERT_FALSE(script.empty());

@@ -10,28 +10,13 @@
 #include "game/data/data_manager.h"
 #include "game/foundation/game_settings.h"
 #include "tests/game/frontend/game_run.h"
+#include "tests/game/frontend/stored_record.h"
 
 namespace {
 
 using frontend::Outcome;
 using frontend::RunGame;
 using frontend::WriteScript;
-
-// Gives the stored player record the cash for the first tier, as play would have.
-void GiveCash(const std::string& dataDir, int64_t money) {
-    ASSERT_TRUE(game::GameSettings::LoadFromText(
-        frontend::ReadText(std::string(PROJECT_ASSETS_DIR) + "/settings.json")));
-    auto cipher = game::DataManager::CreateSaveCipher();
-    engine::PlayerPrefs::Open(dataDir);
-    std::string stored = engine::PlayerPrefs::GetString(game::DataManager::PlayerKey);
-    ASSERT_FALSE(stored.empty());
-    auto record = engine::json::Json::parse(game::DataManager::DecryptRecord(*cipher, stored));
-    record["Money"] = money;
-    ASSERT_TRUE(engine::PlayerPrefs::SetString(
-        game::DataManager::PlayerKey, game::DataManager::EncryptRecord(*cipher, record.dump())));
-    ASSERT_TRUE(engine::PlayerPrefs::Flush());
-    engine::PlayerPrefs::Close();
-}
 
 TEST(WithdrawProgram, APaidWithdrawalAgreesInTheRecordTheHistoryAndTheLedger) {
     testsupport::TempDir dir;
@@ -42,7 +27,7 @@ TEST(WithdrawProgram, APaidWithdrawalAgreesInTheRecordTheHistoryAndTheLedger) {
         "first.txt");
     Outcome registered = RunGame("--headless --seed 4 --data-dir " + data + " --script " + first);
     ASSERT_EQ(registered.status, 0) << registered.output;
-    GiveCash(data, 5000);
+    frontend::SetStoredMembers(data, {{"Money", 5000}});  // the cash for the first tier
 
     const std::string press = "click ui_withdraw/Window/GetMoneyBtn\nframes 2\n";
     std::string second = WriteScript(
