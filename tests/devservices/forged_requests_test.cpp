@@ -13,6 +13,7 @@
 #include "devservices/real_name_service.h"
 #include "engine/io/data_folder_lock.h"
 #include "services_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_world.h"
 
 using namespace devservices;
@@ -33,20 +34,7 @@ public:
     Program(const std::vector<std::string>& args, const std::string& logPath) : log_(logPath) {
         std::vector<std::string> all{DEVSERVICES_BINARY};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        pid_ = testsupport::StartChild(std::move(all), logPath);
     }
     ~Program() {
         if (pid_ > 0 && !reaped_) {

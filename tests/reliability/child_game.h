@@ -17,6 +17,7 @@
 
 #include "engine/io/json.h"
 #include "game/data/save_tool.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_world.h"
 
 namespace reliability {
@@ -29,21 +30,7 @@ public:
     ChildGame(const std::vector<std::string>& args, const std::string& logPath, bool unprivileged = false) {
         std::vector<std::string> all{GAME_BINARY};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
-            if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        pid_ = testsupport::StartChild(std::move(all), logPath, unprivileged);
     }
     ~ChildGame() {
         if (started() && !reaped_) Kill();
