@@ -164,7 +164,7 @@ UIBase* BuildUserCenterView(engine::GameObject* parent, const std::string& name)
 
     // Cash.
     auto* cash = Box("CashBox", window, {0, 70}, {560, 140});
-    Caption("CashCaption", cash, {0, 44}, {500, 30}, "我的现金（单位：1/10000元）", 22);
+    Caption("CashCaption", cash, {0, 44}, {500, 30}, "我的现金", 22);
     view->Money = layout::Label("Money", cash, {0, 4}, {500, 48}, "0", 40, kCashRed);
     view->RMB = layout::Label("RMB", cash, {0, -42}, {500, 30}, "", 24, kGrey);
 

@@ -94,7 +94,7 @@ void GetMoneyView::BindValue() {
         SetShown(AdGetBtn, false);
         SetShown(AdDoubleGetBtn, true);
         if (AdDoubleGetCount)
-            AdDoubleGetCount->text = std::to_string(2 * static_cast<int64_t>(_money));
+            AdDoubleGetCount->text = CashText(2 * static_cast<int64_t>(_money));
     } else {
         SetShown(GetBtn, true);
         if (GetBtn) AtlasManager::SetButtonEnable(GetBtn, false);

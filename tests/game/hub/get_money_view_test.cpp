@@ -72,7 +72,7 @@ TEST_F(GetMoneyViewTest, LayoutByAmountAndReason) {
         ui()->ReturnHome();
     }
     GetMoneyView* v = Open(499, EGetMoneyType::Task);
-    EXPECT_EQ(v->AdDoubleGetCount->text, "998");
+    EXPECT_EQ(v->AdDoubleGetCount->text, "0.0998元") << "the doubled amount is cash, read as yuan";
 }
 
 TEST_F(GetMoneyViewTest, RevealShowsTheCloseAndPlainClaimsOnlyAfterTheFeedAdDelay) {
@@ -188,7 +188,7 @@ TEST_F(GetMoneyViewTest, ACancelledDoubleVideoLeavesThePopupOpenAndACompletedOne
     EXPECT_EQ(Player().Money, money);
     EXPECT_EQ(adGot, 0);
     EXPECT_EQ(Layout(v).substr(1, 3), "001") << "the buttons are unchanged";
-    EXPECT_EQ(v->AdDoubleGetCount->text, "200");
+    EXPECT_EQ(v->AdDoubleGetCount->text, "0.02元");
 
     ASSERT_TRUE(world.Click("ui_getmoney/Window/AdDoubleGetBtn"));
     EXPECT_EQ(std::get<int>(host->LastArgs("playVideoAd")->at(0)),
