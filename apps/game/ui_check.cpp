@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/render/font_finder.h"
 #include "engine/sys/format.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/app_entry.h"
 #include "game/scenes/panel_catalogue.h"
@@ -56,6 +57,30 @@ struct Shown {
     std::string text;
     Rect box, ink;
 };
+
+// A button's pressed and disabled looks. A usable button sinks under the
+// finger, which needs the tap at its centre to reach it and not something
+// drawn over it; the disabled look (greyed, Atlas and Button state of the ui
+// layer) is worn exactly when the button cannot be used.
+template <class Fault>
+void CheckButtonLook(const engine::GameObject& obj, const engine::Button& button, const engine::Image& image,
+                     const Rect& box, const Rect& clip, Fault&& fault) {
+    glm::vec2 centre = box.center();
+    if (!Inside(Rect{centre, centre}, clip)) return;  // scrolled away or cut: not tappable there
+    bool usable = !button.LooksDisabled();
+    if (usable) {
+        if (engine::EventSystem::ClickTarget(centre) != &obj) {
+            const engine::GameObject* hit = engine::EventSystem::Raycast(centre);
+            fault(obj.path(), std::string("button has no pressed look: a tap at its centre lands on ") +
+                                  (hit ? hit->path() : std::string("nothing")));
+        }
+        if (image.gray) fault(obj.path(), "button looks disabled (greyed) but can be used");
+    } else if (!image.gray) {
+        fault(obj.path(), std::string("button cannot be used now (") +
+                              (button.interactable ? "unusable" : "not interactable") +
+                              ") but shows no disabled look (not greyed)");
+    }
+}
 
 }  // namespace
 
@@ -106,11 +131,15 @@ std::vector<std::string> UiCheck::CheckScreen() {
 
     // Every visible object, with the clip of the masks above it.
     // Inside a scrolled list a mask cuts what is scrolled away on purpose.
-    auto walk = [&](auto&& self, const engine::GameObject& obj, Rect clip, float alpha, bool scrolled) -> void {
+    auto walk = [&](auto&& self, const engine::GameObject& obj, Rect clip, float alpha, bool scrolled,
+                    bool locked) -> void {
         if (!obj.activeSelf()) return;
         const engine::Transform& t = obj.transform();
         Rect box = t.WorldRect();
-        if (auto* g = obj.GetComponent<engine::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
+        if (auto* g = obj.GetComponent<engine::CanvasGroup>(); g && g->enabled()) {
+            alpha *= g->alpha;
+            locked = locked || !g->interactable;
+        }
         if (alpha <= 0.01f) return;
         if (auto* m = obj.GetComponent<engine::RectMask>(); m && m->enabled()) clip = Intersect(clip, box);
         if (auto* sr = obj.GetComponent<engine::ScrollRect>(); sr && sr->enabled()) scrolled = true;
@@ -154,12 +183,14 @@ std::vector<std::string> UiCheck::CheckScreen() {
             const auto* g = obj.GetComponent<engine::Image>();
             float area = (box.max.x - box.min.x) * (box.max.y - box.min.y);
             // A button that is drawn and smaller than half the screen (not a tap-anywhere backdrop).
-            if (g && g->enabled() && g->color.a > 0.01f && area < 720.f * 1280.f / 2.f)
+            if (g && g->enabled() && g->color.a > 0.01f && area < 720.f * 1280.f / 2.f) {
                 buttons.push_back({&obj, obj.path(), "", box, Intersect(box, clip)});
+                if (!locked) CheckButtonLook(obj, *b, *g, box, clip, fault);
+            }
         }
-        for (const auto& child : obj.children()) self(self, *child, clip, alpha, scrolled);
+        for (const auto& child : obj.children()) self(self, *child, clip, alpha, scrolled, locked);
     };
-    for (const engine::GameObject* root : roots) walk(walk, *root, kScreen, 1.f, false);
+    for (const engine::GameObject* root : roots) walk(walk, *root, kScreen, 1.f, false, false);
 
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {

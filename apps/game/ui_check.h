@@ -7,7 +7,9 @@
 // game's reference resolution, and prints one line per fault with the object
 // path: a text that overflows its box, a text cut by the screen's edge or a
 // mask, two texts that overlap, a text partly over a button it does not
-// belong to, a sprite drawn as its shape for want of a picture. It exits 1
+// belong to, a sprite drawn as its shape for want of a picture, a button
+// without its pressed look (a tap at its centre reaches something else) or
+// whose disabled look does not match whether it can be used. It exits 1
 // when there is one, 0 when there is none, 2 on a usage error.
 #include <memory>
 #include <ostream>

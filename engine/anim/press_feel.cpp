@@ -12,7 +12,7 @@ void PressFeel::Press(GameObject* target, bool down) {
     auto* feel = target->GetComponent<PressFeel>();
     if (down) {
         auto* button = target->GetComponent<Button>();
-        if (!button || !button->IsInteractable()) return;
+        if (!button || !button->IsInteractable() || button->unusable) return;
         if (!feel) feel = target->AddComponent<PressFeel>();
         // The size at rest, unless it is still springing back to it.
         if (!feel->pressed && !Tweens::Running(feel->motion)) feel->rest = target->transform().localScale;

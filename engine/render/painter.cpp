@@ -112,7 +112,7 @@ void Painter::PaintObject(GameObject& obj, Inherited in) {
         }
     }
     if (in.alpha <= 0.002f) return;
-    if (const Button* b = parts.button; b && b->enabled() && (!b->interactable || in.groupLocked))
+    if (const Button* b = parts.button; b && b->enabled() && (b->LooksDisabled() || in.groupLocked))
         in.tint *= kDimmed;
 
     Box box = BoxOf(obj);

@@ -50,7 +50,7 @@ public:
     // What the subtree below an object inherits.
     struct Inherited {
         float alpha = 1.f;          // product of CanvasGroup alphas
-        float tint = 1.f;           // colour factor of dimmed (non-interactable) buttons
+        float tint = 1.f;           // colour factor of dimmed (disabled-looking) buttons
         bool groupLocked = false;   // inside a non-interactable CanvasGroup
     };
 

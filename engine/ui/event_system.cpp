@@ -109,6 +109,12 @@ GameObject* EventSystem::Raycast(glm::vec2 world) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+GameObject* EventSystem::ClickTarget(glm::vec2 world) {
+    GameObject* hit = Raycast(world);
+    if (hit && InsideNonInteractableGroup(hit)) return nullptr;
+    return HandlerOf<IPointerClickHandler>(hit);
+}
+
 namespace {
 
 void Release(glm::vec2 world);

@@ -27,6 +27,9 @@ public:
     // Every raycast target under the world point, topmost first.
     static std::vector<GameObject*> RaycastAll(glm::vec2 world);
     static GameObject* Raycast(glm::vec2 world);
+    // What a tap at the world point would click: the nearest object at or above
+    // the topmost hit with a click handler, none inside a non-interactable group.
+    static GameObject* ClickTarget(glm::vec2 world);
 
     static void PointerDown(glm::vec2 world);
     static void PointerMove(glm::vec2 world);

@@ -51,8 +51,13 @@ public:
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Drawn with the disabled look while it still takes taps, so that a tap on
+    // something the player cannot use now can say why.
+    bool unusable = false;
     // Interactable and not inside a disabled group.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // Shown as disabled: not interactable, or unusable.
+    bool LooksDisabled() const { return !interactable || unusable; }
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -7,6 +7,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -50,6 +51,12 @@ std::optional<RouletteConfig> RouletteAuditView::Draw() {
     _playerData->AddExp(ELevelUpExpType::Roulette);
     _playerData->TaskData.AddTaskCount(ETaskType::Roulette, 1);
     return _randReward;
+}
+
+void RouletteAuditView::Update() {
+    if (!_playerData) return;
+    ButtonState::SetUsable(GoBtn, _playerData->Money >= Count);
+    ButtonState::SetUsable(SureBtn, _playerData->Money >= static_cast<int64_t>(TenSpins) * Count);
 }
 
 void RouletteAuditView::ClickGo() {

@@ -40,6 +40,8 @@ public:
 
     void Init() override;
     void OnEnter(const UIArgs& args) override;
+    // Short of a spin's price (or ten), the spin buttons cannot be used now (a tap says why).
+    void Update() override;
 
     void ClickGo();
     void ClickShow();

@@ -17,6 +17,7 @@
 #include "game/platform/we_chat_util.h"
 #include "game/data/cash_text.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 namespace {
@@ -99,12 +100,9 @@ void WithDrawToggle::BindData(const WithDrawConfig& config, WithDrawView* view) 
         return;
     }
     int left = config.maxCount - count;
-    if (left < 1 && config.maxCount != -1) {
-        _canClick = false;
-        AtlasManager::SetGameObjectInChildGray(gameObject(), true);
-    } else {
-        AtlasManager::SetGameObjectInChildGray(gameObject(), false);
-    }
+    // A tier whose count is used up is disabled: greyed, and a tap does nothing.
+    _canClick = left >= 1 || config.maxCount == -1;
+    AtlasManager::SetButtonEnable(Button, _canClick);
     if (LeftCount) LeftCount->text = rewards::TextFormat(leftKey, {left > 0 ? left : 0});
     if (noneSelected && _canClick) OnClick();
 }
@@ -159,6 +157,18 @@ void WithDrawView::RefreshTexts() {
     if (CurrentYuanbao)
         CurrentYuanbao->text = rewards::TextFormat(
             "money_rule1", {Utils::Rmb(static_cast<float>(player->Yuanbao) / 10000.f)});
+    ShowGetMoneyUsable(*player);
+}
+
+void WithDrawView::ShowGetMoneyUsable(const PlayerData& player) {
+    // The same rules as the withdrawal itself, asked without showing or changing
+    // anything. The once-a-day gate is left out: a press on a shut gate arms it.
+    int id = GetCurSelect();
+    int ordinal = player.WithDrawData.GetCount(id) + 1;
+    bool usable = id != 0 && player.TotalWithDrawCount < Config::Get<int>("DailyWithDrawCount", 2) &&
+                  (IsCashTier(id) ? player.WithDrawData.CashRefusal(id, ordinal).empty()
+                                  : player.WithDrawData.YuanbaoRefusal(id, ordinal).empty());
+    ButtonState::SetUsable(GetMoneyBtn, usable);
 }
 
 void WithDrawView::ClearView() {

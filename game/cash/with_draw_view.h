@@ -18,6 +18,7 @@ namespace game {
 
 struct PlayerData;
 class LocalizationManager;
+class PlayerData;
 class WithDrawView;
 
 // One tier button.
@@ -99,6 +100,8 @@ private:
     // The payout request after the video; the bookkeeping runs on its acceptance.
     void RequestPayout(const WithDrawConfig& row);
     void RefreshTexts();
+    // The withdraw button's look: a withdrawal the rules would refuse now cannot be used (a tap says why).
+    void ShowGetMoneyUsable(const PlayerData& player);
 
     PlayerData* _player = nullptr;
     LocalizationManager* _lang = nullptr;

@@ -52,7 +52,8 @@ void AtlasManager::SetImageNormal(engine::Image* image) {
 void AtlasManager::SetButtonEnable(engine::Button* button, bool enable) {
     if (!button) return;
     button->interactable = enable;
-    SetGameObjectInChildGray(button->gameObject(), !enable);
+    // Enabled again, a button the player cannot use now keeps that look.
+    SetGameObjectInChildGray(button->gameObject(), !enable || button->unusable);
 }
 
 void AtlasManager::SetGameObjectInChildGray(engine::GameObject* obj, bool isGray) {

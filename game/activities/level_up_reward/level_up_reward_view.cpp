@@ -8,6 +8,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/rewards/reward_types.h"
 
 namespace game {
@@ -120,9 +121,8 @@ void LevelUpRewardItem::BindValue() {
             RewardCount->transform().localPosition = _newP;
         }
     }
-    if (RewardBtn)
-        AtlasManager::SetGameObjectInChildGray(RewardBtn->gameObject(),
-                                               _player->PlayerLevel < _config.Level || claimed);
+    // Below the row's level a tap only says why.
+    ButtonState::SetUsable(RewardBtn, _player->PlayerLevel >= _config.Level && !claimed);
 }
 
 void LevelUpRewardItem::OnClickGetAward() {

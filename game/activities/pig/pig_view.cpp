@@ -9,6 +9,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 
 namespace game {
@@ -83,6 +84,9 @@ void PigView::BindValue() {
                                       static_cast<float>(row->needAdCoin));
     if (DescCost)
         DescCost->text = rewards::TextFormat("pig_food", {_player->FhCoin, row ? row->costAdCoin : 0});
+    // Without the coins for one feed, or on the last level, a tap only says why.
+    bool last = _tbl && !_tbl->list.empty() && _player->PigLevel >= _tbl->list.back().level;
+    ButtonState::SetUsable(FeedBtn, row && !last && _player->FhCoin >= row->costAdCoin);
 }
 
 void PigView::ClickFeedBtn() {
@@ -148,6 +152,8 @@ void savemoneyboxView::BindEvent() {
         qianNum->text = audit ? rewards::TextFormat("savemoneybox_auditGold", {GoldForIngots(_player->Yuanbao)})
                               : rewards::TextFormat("money_rule1",
                                                     {Utils::Rmb(static_cast<float>(_player->Yuanbao) / 10000.f)});
+    // The store-review exchange needs ingots enough for one gold.
+    if (audit) ButtonState::SetUsable(goBtn, GoldForIngots(_player->Yuanbao) > 0);
     if (goBtn)
         if (engine::GameObject* label = goBtn->transform().Find("Text"))
             if (auto* text = label->GetComponent<engine::Text>())

@@ -8,6 +8,7 @@
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -45,6 +46,12 @@ void ResearItem::RefreshInfo() {
     // instead of a price of 0.
     bool top = _researshTbl && _level >= _researshTbl->MaxLevel();
     if (ConsumeLabel) ConsumeLabel->text = top ? rewards::Text("research_price_max") : std::to_string(_consume);
+    ShowBuyUsable();
+}
+
+void ResearItem::ShowBuyUsable() {
+    if (!_player || !_researshTbl) return;
+    ButtonState::SetUsable(BuyBtn, _player->Gold >= _consume && _level < _researshTbl->MaxLevel());
 }
 
 void ResearItem::OnClickBuy() {

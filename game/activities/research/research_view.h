@@ -35,6 +35,8 @@ public:
     const LocalizationManager* Lang = nullptr;
 
     void Awake() override;
+    // Gold changes with every line bought: each row keeps its button's look up to date.
+    void Update() override { ShowBuyUsable(); }
     void InitItem(int id) { ID = id; }
     // Takes the player record, both tables and the string table where not yet taken.
     void InitOther();
@@ -42,6 +44,8 @@ public:
     // The line's bonus in percent as its row shows it ("5.0" for 0.05).
     static std::string ValueText(const PlayerData& player, int id);
     void OnClickBuy();
+    // Short of the price, or at the top level, the line cannot be bought now (a tap says why).
+    void ShowBuyUsable();
 
     int Consume() const { return _consume; }
 

@@ -10,6 +10,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -194,6 +195,9 @@ void DayItem::BindData(int day, SevenGoalView* view) {
     std::string text = rewards::TextFormat("day", {std::string(ConvertDayNum(day))});
     if (DayText1) DayText1->text = text;
     if (DayText2) DayText2->text = text;
+    // A day not reached yet cannot be opened: its tab says so when tapped.
+    PlayerData* player = rewards::Player();
+    ButtonState::SetUsable(Button, rewards::InAudit() || !player || player->SevenGoalDatas.NowDay() >= day);
 }
 
 void DayItem::SetClick(bool clicked) {

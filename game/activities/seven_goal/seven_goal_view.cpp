@@ -9,6 +9,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -110,6 +111,7 @@ void SevenGoalView::InitData() {
                 PrizeText->text = rewards::TextFormat("sevengoal_prize",
                                                       {_sevenDraw.maxProgress, _sevenDraw.Rmb});
         }
+        ShowDrawUsable();
         ShowTaskByDay(day);
     }
     ShowDayRedPoint();
@@ -168,6 +170,12 @@ void SevenGoalView::Close() {
     rewards::CloseUI();
 }
 
+void SevenGoalView::ShowDrawUsable() {
+    // Before the goal's progress is full, and once its prize is drawn, a tap only says why.
+    ButtonState::SetUsable(DrawButton, _config && _sevenDraw.currentProgress >= _sevenDraw.maxProgress &&
+                                           _sevenDraw.status != 2);
+}
+
 void SevenGoalView::GotoDraw() {
     if (!_player || !_config) return;
     if (_sevenDraw.currentProgress < _sevenDraw.maxProgress) {
@@ -200,8 +208,10 @@ void SevenGoalView::GotoDraw() {
         PrizeCode(id), PrizeWithdrawType,
         [self, id] {
             BookPrize(id);
-            if (SevenGoalView* view = self.get(); view && view->_sevenDraw.id == id)
+            if (SevenGoalView* view = self.get(); view && view->_sevenDraw.id == id) {
                 view->_sevenDraw.status = 2;
+                view->ShowDrawUsable();
+            }
         },
         nullptr);
 }

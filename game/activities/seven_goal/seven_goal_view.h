@@ -49,6 +49,8 @@ public:
     void ClearView();
     void InitDayItemView();
     void InitData();
+    // The draw button's look: usable once the goal's progress is full and its prize not drawn.
+    void ShowDrawUsable();
     void ShowTaskByDay(int day);
     void InitGoalItemView(const std::vector<SevenGoalItemContent>& contents);
     void CheckDayItem();

@@ -9,6 +9,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -57,6 +58,16 @@ void ShopItem::UpdateSomeUI() {
         rewards::SetUISprite(awardTypeIcon, Config->IconName, false);
     if (Price) Price->text = CashText(Config->PerNeedTime);  // paid from the cash balance
     SetButton(Config->LookAdvertising == 1);
+    ShowUsable();
+}
+
+void ShopItem::ShowUsable() {
+    PlayerData* player = Config ? rewards::Player() : nullptr;
+    auto* data = player ? ShopItemData() : nullptr;
+    if (!data) return;
+    bool left = Config->WatchCount == 0 || data->TodayCurrentStudyCount < Config->WatchCount;
+    ButtonState::SetUsable(BuyButton, left && player->Money >= Config->PerNeedTime);
+    ButtonState::SetUsable(AdBuyButton, left);
 }
 
 void ShopItem::UpdateCanStudyCount() {

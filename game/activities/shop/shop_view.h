@@ -27,11 +27,15 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The price is checked against the balance every frame: a buy elsewhere changes it.
+    void Update() override { ShowUsable(); }
 
     void BindValue();
     void UpdateSomeUI();
     void UpdateCanStudyCount();
     void SetButton(bool isad);
+    // The buttons' look: short of the price, or with today's count used up, the row cannot be bought now.
+    void ShowUsable();
     void GetReward();
 
     game::ShopItemData* ShopItemData() const;

@@ -12,6 +12,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 #include "game/foundation/audio_manager.h"
 
@@ -59,6 +60,10 @@ void TheStudySkillItem::UpdateSomeUI() {
     }
     rewards::SetUISprite(Icon, Config->IconName, false);
     rewards::SetUISprite(MoneyIcon, rewards::InAudit() ? "ui_icon_zs" : "ui_icon_hb", false);
+}
+
+void TheStudySkillItem::ShowStudyUsable() {
+    if (Config && _player) ButtonState::SetUsable(StudyBtn, static_cast<float>(_player->Money) > Price());
 }
 
 void TheStudySkillItem::DoStudy() {

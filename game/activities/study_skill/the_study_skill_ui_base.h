@@ -33,6 +33,10 @@ public:
 
     void Awake() override;
     // Reads the row's skill from its object's name and shows it.
+    // The balance changes with every study: each row keeps its button's look up to date.
+    void Update() override { ShowStudyUsable(); }
+    // Not above the price, the study cannot be bought now (a tap says why).
+    void ShowStudyUsable();
     void BindValue();
     void UpdateSomeUI();
     // What skill id gives the battle at the player's level of it, as its row

@@ -14,6 +14,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/rewards/reward_types.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 
 namespace game {
@@ -68,6 +69,9 @@ void TechnologyItem::BindValue() {
 }
 
 void TechnologyItem::RefreshTimes() {
+    // With today's count used up, a study cannot be started now (a tap says why).
+    if (TechonologyItemData* entry = Entry(); entry && Config)
+        ButtonState::SetUsable(StudyBtn, !HasDailyLimit() || entry->TodayCurrentStudyCount < Config->WatchCount);
     if (!techtimes) return;
     SetShown(techtimes, HasDailyLimit());
     if (TechonologyItemData* entry = Entry(); entry && HasDailyLimit())

@@ -11,6 +11,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -61,6 +62,9 @@ void ZhanbuView::BindValue() {
         if (!audit && _player) Left->text = std::to_string(_player->Gold);
     }
     if (Desc) Desc->text = rewards::Text("zanbu_desc");
+    // Without the price of a fortune (cash in review, gold otherwise), a tap only says why.
+    if (_player)
+        ButtonState::SetUsable(ZhanbuBtn, audit ? _player->Money >= FortuneCost() : _player->Gold > 0);
 }
 
 void ZhanbuView::ClickZhanbuBtn() {

@@ -90,6 +90,7 @@ void PackageGrid::RefreshBuyItemInfo() {
     _currentBuyLevel =
         row ? std::max(1, Utils::RandomRange(row->BuyLevelMin, row->BuyLevelMax)) : 1;
     if (BuyItemLabel) BuyItemLabel->text = rewards::TextFormat("buy_nextLevel", {_currentBuyLevel});
+    if (BuyCostLabel) BuyCostLabel->text = rewards::TextFormat("buy_energyCost", {BuyEnergyCost});
     grid::SetHeroSprite(ItemIcon, _currentBuyLevel);
 }
 
@@ -186,8 +187,8 @@ void PackageGrid::OnClickBuyBtn() {
     }
     if (auto row = grid::PlayerHeroRow()) PlayFullScreenAdWithChance(row->BuyFSAdRate);
     if (auto* audio = AudioManager::Instance()) audio->Buy();
-    if (_player->Energy > 0) {
-        _player->UseEnergy(1, EResourceSource::HeroBought);
+    if (_player->Energy >= BuyEnergyCost) {
+        _player->UseEnergy(BuyEnergyCost, EResourceSource::HeroBought);
         _player->TaskData.AddTaskCount(ETaskType::Tower, 1);
         _itemContainer->AddItem(_currentBuyLevel, 0);
         _itemContainer->RefreshPackageDic();

@@ -23,6 +23,7 @@ class PackageGrid : public SingletonBehaviour<PackageGrid>,
                     public engine::IEndDragHandler {
 public:
     static constexpr int MaxHeroLevel = 72;
+    static constexpr int BuyEnergyCost = 1;  // energy one buy takes
     // A new drag may start at most this often.
     static constexpr float DragInterval = 0.6f;
     // Speed of the merge hint's hand, world units per second.
@@ -33,6 +34,7 @@ public:
     engine::GameObject* DragItem = nullptr;  // its first child image shows the dragged hero
     engine::Button* BuyBtn = nullptr;
     engine::Text* BuyItemLabel = nullptr;
+    engine::Text* BuyCostLabel = nullptr;  // what a buy costs, under the level bought
     engine::Image* ItemIcon = nullptr;
     engine::GameObject* SellObj = nullptr;
     engine::GameObject* BuyGuide = nullptr;

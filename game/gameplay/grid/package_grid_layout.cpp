@@ -83,8 +83,12 @@ PackageGrid* BuildPackageGrid(engine::GameObject* parent) {
 
     auto* buy = layout::Button("BuyBtn", obj, kBuyButtonPosition, {260, 100}, "ui_btn_buy");
     auto* icon = Picture("ItemIcon", buy->gameObject(), {-85, 0}, {76, 76});
-    auto* label = layout::Label("BuyItemLabel", buy->gameObject(), {35, 0}, {170, 80}, "", 30,
+    auto* label = layout::Label("BuyItemLabel", buy->gameObject(), {40, 16}, {170, 44}, "", 30,
                                 engine::colors::white);
+    // The price of a buy, in energy: its icon and "消耗1体力".
+    Picture("CostIcon", buy->gameObject(), {-24, -24}, {30, 30}, "ui_icon_zhd_1");
+    auto* cost = layout::Label("BuyCostLabel", buy->gameObject(), {58, -24}, {130, 32}, "", 22,
+                               engine::colors::white);
 
     auto* sell = layout::Image("SellObj", obj, {270, -520}, {140, 100}, "ui_icon_sell");
     sell->gameObject()->tag = "sell";
@@ -105,6 +109,7 @@ PackageGrid* BuildPackageGrid(engine::GameObject* parent) {
     grid->DragItem = drag;
     grid->BuyBtn = buy;
     grid->BuyItemLabel = label;
+    grid->BuyCostLabel = cost;
     grid->ItemIcon = icon;
     grid->SellObj = sell->gameObject();
     grid->BuyGuide = buyGuide->gameObject();

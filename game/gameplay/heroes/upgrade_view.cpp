@@ -6,6 +6,7 @@
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 #include "game/foundation/audio_manager.h"
 
@@ -59,6 +60,11 @@ void UpgradeView::BindValue() {
     for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
         if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(*_config, i, lv));
     if (Diamond) Diamond->text = CashText(_config->cost);
+    ShowUpgradeUsable();
+}
+
+void UpgradeView::ShowUpgradeUsable() {
+    if (_config && _player) ButtonState::SetUsable(UpgradeBtn, _player->Money >= _config->cost);
 }
 
 void UpgradeView::BindSpine() {

@@ -38,8 +38,12 @@ public:
 
     void Init() override;
     void OnEnter(const UIArgs& args) override;
+    // The balance can change under the open panel (the battle goes on).
+    void Update() override { ShowUpgradeUsable(); }
     void BindValue();
     void BindSpine();
+    // Short of the price, the upgrade cannot be bought now (a tap says why).
+    void ShowUpgradeUsable();
     void ClickTurn(int step);
     void ClickSkillUpBtn();
     void ClickClose();

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/io/resources.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "game/foundation/atlas_manager.h"
+#include "game/ui/button_state.h"
 #include "game/ui/layout.h"
 #include "tests/support/test_world.h"
 
@@ -91,6 +94,23 @@ TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
          "Screen/Tree: sprite shape_only drawn as a shape"},
         {"unknown sprite", [](engine::GameObject* r) { layout::Picture("Bg", r, {0, 0}, {80, 80}, "panel_item_bg"); },
          "Screen/Bg: sprite panel_item_bg is in no catalogue"},
+        {"covered button", [](engine::GameObject* r) {
+             layout::Button("Buy", r, {0, 0}, {200, 70}, "drawn");
+             layout::Image("Ribbon", r, {0, 0}, {240, 40}, "drawn");  // catches the tap
+         },
+         "Screen/Buy: button has no pressed look: a tap at its centre lands on Screen/Ribbon"},
+        {"greyed yet usable", [](engine::GameObject* r) {
+             game::AtlasManager::SetGameObjectInChildGray(layout::Button("Get", r, {0, 0}, {200, 70}, "drawn")->gameObject(), true);
+         },
+         "Screen/Get: button looks disabled (greyed) but can be used"},
+        {"unusable and not greyed", [](engine::GameObject* r) {
+             layout::Button("Upgrade", r, {0, 0}, {200, 70}, "drawn")->unusable = true;
+         },
+         "Screen/Upgrade: button cannot be used now (unusable) but shows no disabled look"},
+        {"disabled and not greyed", [](engine::GameObject* r) {
+             layout::Button("Start", r, {0, 0}, {200, 70}, "drawn")->interactable = false;
+         },
+         "Screen/Start: button cannot be used now (not interactable) but shows no disabled look"},
     };
     for (const auto& c : cases) {
         for (const auto& child : std::vector(root->children())) engine::GameObject::DestroyImmediate(child.get());
@@ -98,6 +118,37 @@ TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
         std::string faults = Joined(Faults());
         EXPECT_NE(faults.find(c.fault), std::string::npos) << c.name << ":\n" << faults;
     }
+}
+
+// The ui layer's two states wear the disabled look; a button's own label and
+// picture inside it do not keep the tap from it.
+TEST_F(UiCheckTest, ButtonsInEitherStateWithTheirLookAreNotFaults) {
+    auto* unusable = layout::Button("Upgrade", root, {0, 200}, {200, 70}, "drawn", "强化");
+    layout::Image("Icon", unusable->gameObject(), {-60, 0}, {40, 40}, "drawn");
+    game::ButtonState::SetUsable(unusable, false);
+    game::AtlasManager::SetButtonEnable(layout::Button("Go", root, {0, 0}, {200, 70}, "drawn", "开始"), false);
+    auto* back = layout::Button("Back", root, {0, -200}, {200, 70}, "drawn", "返回");
+    game::ButtonState::SetUsable(back, false);
+    game::ButtonState::SetUsable(back, true);
+    EXPECT_EQ(Joined(Faults()), "");
+    EXPECT_FALSE(game::ButtonState::Usable(unusable));
+    EXPECT_TRUE(game::ButtonState::Usable(back));
+    EXPECT_FALSE(back->gameObject()->GetComponent<engine::Image>()->gray);
+}
+
+// A tap on a button that cannot be used now still reaches it (to say why),
+// but it does not sink as a usable one does.
+TEST_F(UiCheckTest, AnUnusableButtonTakesTheTapWithoutSinking) {
+    auto* upgrade = layout::Button("Upgrade", root, {0, 0}, {200, 70}, "drawn", "强化");
+    int taps = 0;
+    upgrade->onClick.AddListener([&] { ++taps; });
+    game::ButtonState::SetUsable(upgrade, false);
+    world.Step();
+    engine::EventSystem::PointerDown({0, 0});
+    world.Step();
+    EXPECT_EQ(upgrade->transform().localScale, glm::vec3(1.f));
+    engine::EventSystem::PointerUp({0, 0});
+    EXPECT_EQ(taps, 1);
 }
 
 // What a scrolled list hides under its mask is not cut; a hidden object is not looked at.
