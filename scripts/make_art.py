@@ -3,9 +3,11 @@
 
 One palette and one style for everything: round cartoon shapes with a dark
 ink outline, light from the top left (linear gradients), soft glows as radial
-gradients. The 72 hero levels are twelve characters in six tiers each: the
-tier brings a new outfit colour, then armour, then gold, a cape and a glow,
-and the figure grows a little with every level.
+gradients. The 72 hero levels are the hero table's ten heroes, each in up to
+eight star grades (level L: hero (L - 1) mod 10 with (L - 1) div 10 + 1
+stars): a grade brings a new outfit colour, then armour, then a cape, gold
+and a glow, and its stars along the bottom; the figure grows a little with
+every level.
 
 The files are plain SVG 1.1 that SDL2_image (nanosvg) reads: gradient
 coordinates in percentages, no filters, masks, text or <use>. Pictures meant to
@@ -120,158 +122,188 @@ def shine(s, x, y, w, h, rx):
 
 # ---------------------------------------------------------------- heroes
 
-HAIR = ["#7A4A2A", "#3B2A20", "#C25A2A", "#4A3A8A", "#2A2A34", "#8A5A2A",
-        "#2A1E36", "#F2F2F2", "#201A26", "#E8C060", "#8A2A2A", "#F0D070"]
+# Outfit colours of the eight star grades of a hero: light, dark.
+GRADES = [
+    ("#8BE06C", "#2E8F3A"),  # green
+    ("#6EC1FF", "#2A63C9"),  # blue
+    ("#C39BFF", "#6A3FC4"),  # purple
+    ("#FF8A7A", "#C0303A"),  # red
+    ("#FFB75E", "#D9621A"),  # orange
+    ("#7FF0DA", "#12998A"),  # teal
+    ("#FF9BD2", "#C2307E"),  # rose
+    ("#FFF08A", "#E8A317"),  # radiant gold
+]
+
+# The ten heroes of the hero table in its order: level L is hero (L - 1) mod 10
+# with (L - 1) div 10 + 1 stars. Each: headgear, weapon, hair (None: covered),
+# and the colours of its gem or flame whatever the grade (None: the grade's).
+HEROES = [
+    ("helmet", "sword", None, None),                                # 新兵 the recruit
+    ("halo", "sceptre", "#E8C060", ("#FFFFFF", "#FFC107")),         # 光明祭司 the priest of light
+    ("hood", "bow", "#C25A2A", None),                               # 弓箭手 the archer
+    ("wizard", "staff", "#F2F2F2", ("#E0F7FF", "#29B6F6")),         # 冰霜法师 the frost mage
+    ("mask", "crossbow", "#2A2A34", None),                          # 连弩手 the crossbowman
+    ("knight", "sword_shield", None, None),                         # 盾牌骑士 the shield knight
+    ("goggles", "bomb", "#8A5A2A", None),                           # 爆破工兵 the sapper
+    ("tall_hat", "fire_staff", "#F2F2F2", ("#FFF176", "#F4511E")),  # 火焰术士 the fire sorcerer
+    ("winged", "spear", None, None),                                # 长枪卫士 the spear guard
+    ("sprout", "slingshot", "#3B2A20", None),                       # 投石手 the slinger
+]
 
 
-def hero_weapon(s, c, tier):
-    metal = s.lin(*(GOLD if tier >= 4 else SILVER))
+def hero_weapon(s, kind, grade, gem):
+    metal = s.lin(*(GOLD if grade >= 4 else SILVER))
     wood = s.lin(*WOOD)
-    gem = TIERS[tier]
-    if c == 0:  # slingshot
+    if kind == "slingshot":
         path(s, "M88 96 L88 74 M88 74 L80 60 M88 74 L96 60", "none", st(5, WOOD[1]))
         path(s, "M80 60 Q88 70 96 60", "none", st(2, "#5A3A2A"))
-    elif c in (1, 5):  # sword
+        circle(s, 88, 64, 3.5, "#9E9E9E", st(1.5))  # the stone
+    elif kind in ("sword", "sword_shield"):
         poly(s, [(86, 80), (92, 80), (92, 40), (89, 32), (86, 40)], metal, st(2.5))
         rect(s, 80, 78, 18, 5, 2, s.lin(*GOLD), st(2))
         rect(s, 86.5, 83, 5, 10, 2, wood, st(2))
-        if c == 5:  # shield on the other arm
-            path(s, "M22 70 L42 66 L42 84 Q42 96 32 102 Q22 96 22 84 Z", s.lin(*gem), st(3))
-            path(s, "M32 72 L32 96 M25 80 L39 80", "none", st(3, GOLD[0] if tier >= 3 else SILVER[0]))
-    elif c == 2:  # bow
+        if kind == "sword_shield":  # a big shield on the other arm
+            path(s, "M18 64 L44 60 L44 84 Q44 98 31 106 Q18 98 18 84 Z", s.lin(*gem), st(3))
+            path(s, "M31 68 L31 100 M22 80 L40 80", "none", st(3.5, GOLD[0] if grade >= 3 else SILVER[0]))
+    elif kind == "bow":
         path(s, "M86 36 Q104 64 86 96", "none", st(4.5, WOOD[1]))
         path(s, "M86 36 L86 96", "none", st(1.5, "#F4F0E0"))
         path(s, "M70 66 L100 66", "none", st(2.5, INK))
         poly(s, [(100, 62), (106, 66), (100, 70)], metal, st(1.5))
-    elif c in (3, 7, 11):  # staff or sceptre with a gem
-        path(s, "M88 100 L88 42", "none", st(5, WOOD[1] if c != 11 else GOLD[1]))
+    elif kind in ("staff", "fire_staff", "sceptre"):
+        path(s, "M88 100 L88 42", "none", st(5, GOLD[1] if kind == "sceptre" else WOOD[1]))
         orb = s.rad([(0, WHITE, 1), (0.45, gem[0], 1), (1, gem[1], 1)], 38, 35, 65)
-        circle(s, 88, 36, 9 if c == 7 else 7, orb, st(2.5))
-        if c == 11:
-            poly(s, star_points(88, 36, 12, 5), "none", st(2, GOLD[0]))
-    elif c == 4:  # shuriken
-        poly(s, star_points(90, 80, 12, 4, 4, -45), metal, st(2.5))
-        circle(s, 90, 80, 2.5, INK)
-    elif c == 6:  # bo staff across
-        path(s, "M70 104 L100 40", "none", st(6, WOOD[1]))
-        path(s, "M97 46 L100 40 M71 101 L74 95", "none", st(6, GOLD[1]))
-    elif c == 8:  # katana
-        path(s, "M84 92 Q92 60 104 36", "none", st(5, SILVER[1]))
-        path(s, "M84 92 Q92 60 104 36", "none", st(2.5, SILVER[0]))
-        rect(s, 80, 86, 12, 4, 1.5, s.lin(*GOLD), st(1.5))
-    elif c == 9:  # war hammer
-        path(s, "M88 100 L88 50", "none", st(5, WOOD[1]))
-        rect(s, 76, 36, 24, 16, 4, metal, st(3))
-        rect(s, 84, 40, 8, 8, 2, s.lin(*gem), st(1.5))
-    elif c == 10:  # spear with a tassel
+        if kind == "fire_staff":  # a flame over the head of the staff
+            path(s, "M88 18 Q98 30 94 40 Q90 46 88 46 Q80 44 82 34 Q84 28 88 18 Z", orb, st(2.5))
+            circle(s, 88, 40, 5, s.lin("#FFF59D", "#FF9800"), st(1.5))
+        elif kind == "staff":  # an ice crystal
+            poly(s, [(88, 22), (96, 36), (88, 50), (80, 36)], orb, st(2.5))
+            path(s, "M80 36 L96 36 M88 22 L88 50", "none", st(1.2, WHITE))
+        else:
+            circle(s, 88, 36, 7, orb, st(2.5))
+            poly(s, star_points(88, 36, 13, 5), "none", st(2, GOLD[0]))
+    elif kind == "crossbow":
+        rect(s, 66, 76, 40, 7, 3, wood, st(2.5))                           # the stock
+        path(s, "M100 62 Q110 79 100 96", "none", st(4.5, SILVER[1] if grade < 4 else GOLD[1]))
+        path(s, "M100 62 L92 79 L100 96", "none", st(1.5, "#F4F0E0"))     # the string
+        poly(s, [(104, 77), (112, 79.5), (104, 82)], metal, st(1.5))       # the bolt's head
+    elif kind == "bomb":
+        bomb = s.rad([(0, "#7A7A8A", 1), (0.5, "#3A3A48", 1), (1, "#15151C", 1)], 35, 35, 70)
+        circle(s, 92, 84, 12, bomb, st(2.5))
+        rect(s, 88, 70, 8, 5, 1.5, s.lin(*SILVER), st(1.5))
+        path(s, "M92 70 Q94 62 100 60", "none", st(2.5, "#8A5A2A"))
+        poly(s, star_points(101, 58, 6, 2.5, 6), s.lin("#FFF59D", "#FF7043"), st(1))
+    elif kind == "spear":
         path(s, "M90 104 L90 40", "none", st(4.5, WOOD[1]))
         poly(s, [(90, 22), (97, 40), (90, 46), (83, 40)], metal, st(2.5))
         path(s, "M90 46 L84 56 M90 46 L96 56", "none", st(3, "#E53935"))
 
 
-def hero_headgear(s, c, tier, outfit):
-    metal = s.lin(*(GOLD if tier >= 3 else SILVER))
-    if c == 0:  # a sprout
+def hero_headgear(s, kind, grade, outfit):
+    metal = s.lin(*(GOLD if grade >= 3 else SILVER))
+    if kind == "sprout":
         path(s, "M60 22 Q60 14 60 10", "none", st(3, "#2E8F3A"))
         path(s, "M60 12 Q48 4 44 12 Q52 18 60 12 Z", s.lin("#9BE07C", "#3E9F4A"), st(2))
         path(s, "M60 12 Q72 2 78 10 Q70 18 60 12 Z", s.lin("#9BE07C", "#3E9F4A"), st(2))
-    elif c == 1:  # bowl helmet
+    elif kind == "helmet":  # a plain bowl helmet
         path(s, "M35 42 Q35 16 60 16 Q85 16 85 42 Z", metal, st(3))
         rect(s, 33, 38, 54, 7, 3, metal, st(2.5))
-    elif c == 2:  # hood
+    elif kind == "hood":
         path(s, "M33 50 Q30 16 60 14 Q90 16 87 50 Q84 34 60 30 Q36 34 33 50 Z", outfit, st(3))
         path(s, "M60 14 L74 6 L70 20", outfit, st(2.5))
-    elif c == 3:  # pointed hat with a star
+    elif kind == "wizard":  # a pointed hat with a snowflake star
         path(s, "M30 36 Q60 28 90 36 Q92 42 60 40 Q28 42 30 36 Z", outfit, st(3))
         path(s, "M38 36 Q54 -4 78 6 Q66 14 72 36 Z", outfit, st(3))
-        poly(s, star_points(60, 24, 6, 2.6), s.lin(*GOLD), st(1.5))
-    elif c == 4:  # headband and mask
+        poly(s, star_points(60, 24, 6, 2.6, 6), s.lin("#E0F7FF", "#4FC3F7"), st(1.5))
+    elif kind == "mask":  # a headband and a mask over the mouth
         rect(s, 35, 30, 50, 8, 3, "#2A2A34", st(2.5))
         path(s, "M84 32 Q96 30 100 22 M84 36 Q96 40 102 34", "none", st(3.5, "#2A2A34"))
         rect(s, 55, 31, 10, 6, 1.5, metal, st(1.5))
         path(s, "M37 50 Q60 58 83 50 L82 62 Q60 72 38 62 Z", "#2A2A34", st(2.5))
-    elif c == 5:  # knight helmet with a plume
+    elif kind == "knight":  # a closed helmet with a plume
         path(s, "M34 48 Q34 16 60 16 Q86 16 86 48 L86 52 L34 52 Z", metal, st(3))
         rect(s, 40, 40, 40, 7, 2, INK)
         path(s, "M60 16 Q66 0 82 4 Q70 8 64 18", s.lin("#FF6B6B", "#C0303A"), st(2.5))
-    elif c == 6:  # top knot and headband
-        circle(s, 60, 16, 7, HAIR[6], st(2.5))
-        rect(s, 36, 30, 48, 6, 3, s.lin(*GOLD), st(2))
-    elif c == 7:  # tall wizard hat and beard
+    elif kind == "goggles":  # a leather cap with goggles pushed up
+        path(s, "M35 38 Q35 16 60 16 Q85 16 85 38 Z", s.lin("#C98E5A", "#7A4A2A"), st(3))
+        rect(s, 36, 30, 48, 6, 3, "#3A2A20", st(2))
+        for x in (50, 70):
+            circle(s, x, 32, 7, s.rad([(0, WHITE, 1), (0.5, "#9BE7FF", 1), (1, "#2A8AC9", 1)], 35, 35, 65), st(2.5))
+    elif kind == "tall_hat":  # a tall wizard hat and a beard
         path(s, "M44 58 Q60 92 76 58 Q70 64 60 64 Q50 64 44 58 Z", "#F4F4F4", st(2.5))
         path(s, "M26 34 Q60 26 94 34 Q96 40 60 40 Q24 40 26 34 Z", outfit, st(3))
         path(s, "M40 34 L58 -2 Q62 10 80 34 Z", outfit, st(3))
-        circle(s, 58, 2, 3.5, s.lin(*GOLD), st(1.5))
-    elif c == 8:  # horned kabuto
-        path(s, "M34 44 Q34 18 60 18 Q86 18 86 44 Z", s.lin("#5A4A6A", "#2A1E36"), st(3))
-        path(s, "M52 24 Q36 4 30 8 Q42 16 48 28 M68 24 Q84 4 90 8 Q78 16 72 28", s.lin(*GOLD), st(2.5))
-        path(s, "M30 40 L22 50 L36 46 M90 40 L98 50 L84 46", s.lin("#5A4A6A", "#2A1E36"), st(2.5))
-    elif c == 9:  # winged helmet
+        path(s, "M56 24 Q60 14 64 24 Q62 30 60 30 Q58 30 56 24 Z", s.lin("#FFF176", "#F4511E"), st(1.5))
+    elif kind == "winged":  # a winged helmet
         path(s, "M36 44 Q36 18 60 18 Q84 18 84 44 Z", metal, st(3))
         path(s, "M36 34 Q20 22 14 26 Q22 30 20 36 Q28 36 36 40 Z", WHITE, st(2.5))
         path(s, "M84 34 Q100 22 106 26 Q98 30 100 36 Q92 36 84 40 Z", WHITE, st(2.5))
-        rect(s, 56, 22, 8, 18, 3, s.lin(*TIERS[tier]), st(1.5))
-    elif c == 10:  # dragon horns
-        path(s, "M42 26 Q30 8 22 6 Q30 18 36 32 Z", s.lin("#FFF4D6", "#C9A070"), st(2.5))
-        path(s, "M78 26 Q90 8 98 6 Q90 18 84 32 Z", s.lin("#FFF4D6", "#C9A070"), st(2.5))
-        path(s, "M36 36 Q60 22 84 36 L80 30 Q60 16 40 30 Z", s.lin("#C0303A", "#7A1A22"), st(2.5))
-    elif c == 11:  # crown and halo
-        ellipse(s, 60, 10, 22, 5, "none", st(3, GOLD[0]))
-        poly(s, [(40, 30), (42, 14), (50, 24), (60, 10), (70, 24), (78, 14), (80, 30)], s.lin(*GOLD), st(2.5))
-        circle(s, 60, 22, 3, s.lin("#FF6B6B", "#C0303A"), st(1))
+        rect(s, 56, 22, 8, 18, 3, s.lin(*GRADES[grade]), st(1.5))
+    elif kind == "halo":  # a halo and a circlet with a sun stone
+        ellipse(s, 60, 10, 22, 5, "none", st(3.5, GOLD[0]))
+        rect(s, 36, 30, 48, 6, 3, s.lin(*GOLD), st(2))
+        circle(s, 60, 33, 4, s.lin("#FFFFFF", "#FFC107"), st(1.5))
 
 
-def hero(c, tier, level):
+def hero(character, grade, level):
+    """Hero character (0-9, the table's order) at star grade 0-7 (one star more each)."""
+    headgear, weapon, hair, gem = HEROES[character]
+    gem = gem or GRADES[grade]
     s = Svg(120, 120)
-    outfit_colours = TIERS[tier]
+    outfit_colours = GRADES[grade]
     outfit = s.lin(*outfit_colours)
     glow = outfit_colours[0]
-    if tier >= 4:  # the aura of the two highest tiers
-        strength = 0.55 if tier == 4 else 0.9
+    if grade >= 5:  # the aura of the three highest grades
+        strength = (0.45, 0.65, 0.9)[grade - 5]
         circle(s, 60, 60, 58, s.rad([(0, glow, strength), (0.6, glow, strength * 0.45), (1, glow, 0)]))
-    ellipse(s, 60, 108, 30, 7, INK, 'fill-opacity="0.28"')
+    ellipse(s, 60, 106, 30, 7, INK, 'fill-opacity="0.28"')
     k = 0.82 + 0.18 * (level - 1) / 71.0  # grows with every level
-    s.add('<g transform="translate(60 108) scale(%.4f) translate(-60 -108)">' % k)
-    if tier >= 4:  # cape
-        path(s, "M42 66 L78 66 L88 104 Q60 110 32 104 Z", s.lin("#E53950", "#8A1A3A") if tier == 4 else
+    s.add('<g transform="translate(60 106) scale(%.4f) translate(-60 -106)">' % k)
+    if grade >= 4:  # cape
+        path(s, "M42 66 L78 66 L88 104 Q60 110 32 104 Z", s.lin("#E53950", "#8A1A3A") if grade < 6 else
              s.lin("#9B6BFF", "#4A2A9A"), st(3))
     # legs, body, belt
     rect(s, 47, 90, 10, 16, 4, "#4A3A5A", st(2.5))
     rect(s, 63, 90, 10, 16, 4, "#4A3A5A", st(2.5))
     rect(s, 40, 62, 40, 36, 13, outfit, st(3))
-    if tier >= 2:  # chest plate: silver, gold from tier 4
-        plate = s.lin(*(GOLD if tier >= 4 else SILVER))
+    if grade >= 2:  # chest plate: silver, gold from grade 5
+        plate = s.lin(*(GOLD if grade >= 5 else SILVER))
         path(s, "M46 66 L74 66 L72 84 Q60 92 48 84 Z", plate, st(2.5))
-        if tier >= 4:
-            poly(s, [(60, 70), (65, 76), (60, 82), (55, 76)], s.lin(*TIERS[(tier + 1) % 6]), st(1.5))
-    if tier >= 1:
+        if grade >= 5:
+            poly(s, [(60, 70), (65, 76), (60, 82), (55, 76)], s.lin(*GRADES[(grade + 1) % 8]), st(1.5))
+    if grade >= 1:
         rect(s, 40, 86, 40, 6, 2, "#5A3A2A", st(2))
         rect(s, 56, 85, 8, 8, 2, s.lin(*GOLD), st(1.5))
-    if tier >= 3:  # shoulder pads
-        metal = s.lin(*(GOLD if tier >= 4 else SILVER))
+    if grade >= 3:  # shoulder pads
+        metal = s.lin(*(GOLD if grade >= 5 else SILVER))
         ellipse(s, 40, 68, 9, 7, metal, st(2.5))
         ellipse(s, 80, 68, 9, 7, metal, st(2.5))
     # hands
     circle(s, 38, 82, 6, s.lin(*SKIN), st(2.5))
     # head
     circle(s, 60, 44, 24, s.lin(*SKIN), st(3))
-    if c not in (1, 5, 6, 8, 9):  # helmets cover the hair; the monk has none
-        path(s, "M36 42 Q36 18 60 18 Q84 18 84 42 Q76 30 60 30 Q44 30 36 42 Z", HAIR[c], st(2.5))
+    if hair:
+        path(s, "M36 42 Q36 18 60 18 Q84 18 84 42 Q76 30 60 30 Q44 30 36 42 Z", hair, st(2.5))
     ellipse(s, 51, 47, 3.2, 4.4, INK)
     ellipse(s, 69, 47, 3.2, 4.4, INK)
     circle(s, 52.2, 45.4, 1.3, WHITE)
     circle(s, 70.2, 45.4, 1.3, WHITE)
     ellipse(s, 45, 55, 4.5, 2.6, "#FF7A7A", 'fill-opacity="0.55"')
     ellipse(s, 75, 55, 4.5, 2.6, "#FF7A7A", 'fill-opacity="0.55"')
-    if c != 4:
+    if headgear != "mask":
         path(s, "M55 56 Q60 61 65 56", "none", st(2.2))
-    hero_headgear(s, c, tier, outfit)
-    hero_weapon(s, c, tier)
+    hero_headgear(s, headgear, grade, outfit)
+    hero_weapon(s, weapon, grade, gem)
     circle(s, 86, 82, 6, s.lin(*SKIN), st(2.5))
     s.add("</g>")
-    if tier >= 4:
-        for (x, y, r) in [(18, 28, 6), (102, 22, 5), (104, 76, 4), (14, 80, 4)][: 2 if tier == 4 else 4]:
+    if grade >= 6:
+        for (x, y, r) in [(18, 28, 6), (102, 22, 5), (104, 70, 4), (14, 74, 4)][: 2 if grade == 6 else 4]:
             sparkle(s, x, y, r)
+    # its stars, one per grade, in a row along the bottom
+    n = grade + 1
+    for i in range(n):
+        x = 60 + (i - (n - 1) / 2.0) * 9.5
+        poly(s, star_points(x, 114, 4.6, 2.0), s.lin(*GOLD), st(1.2))
     return s
 
 
@@ -1155,10 +1187,10 @@ def video_badge():
 def pictures():
     out = {}
     role, ui, audit = "Role/", "UI/", "Audit/"
+    # Every level its own picture; a panel's big picture of a level (hero_N_3)
+    # is catalogued with the same file.
     for level in range(1, 73):
-        out[role + "hero_%d" % level] = hero((level - 1) // 6, (level - 1) % 6, level)
-    for n in range(1, 5):  # the big pictures of the upgrade panel
-        out[role + "hero_%d_3" % n] = hero(n - 1, 2, 30)
+        out[role + "hero_%d" % level] = hero((level - 1) % 10, (level - 1) // 10, level)
     for k in range(1, 6):
         out[role + "enemy_%d" % k] = enemy(k)
     out[role + "enemy_boss"] = boss(1)

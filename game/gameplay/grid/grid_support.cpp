@@ -3,6 +3,7 @@
 #include "game/foundation/atlas_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/hero_look.h"
 #include "game/ui/ui_manager.h"
 
 namespace game::grid {
@@ -18,9 +19,7 @@ std::shared_ptr<const HeroConfig> PlayerHeroRow() {
 
 void SetHeroSprite(engine::Image* image, int level) {
     if (!image) return;
-    auto row = HeroRow(level);
-    auto* atlas = AtlasManager::Instance();
-    SetSprite(image, row && atlas ? atlas->GetRoleSprite(row->ImageName) : nullptr);
+    SetSprite(image, HeroLook::OfLevel(level).sprite);
 }
 
 bool PanelShowing() {

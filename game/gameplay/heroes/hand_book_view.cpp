@@ -13,6 +13,7 @@
 #include "game/foundation/utils.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/hero_look.h"
 
 namespace game {
 
@@ -20,11 +21,8 @@ using listpanel::SetShown;
 
 void HandBookItem::BindValue(const HeroConfig& hero, const PlayerData& player) {
     if (Head) {
-        auto* atlas = AtlasManager::Instance();
-        // The portrait; a level without one of its own shows its hero sprite.
-        const Sprite* portrait = atlas ? atlas->GetRoleSprite(hero.ImageName + "_3") : nullptr;
-        if (!portrait && atlas) portrait = atlas->GetRoleSprite(hero.ImageName);
-        SetSprite(Head, portrait, false);
+        // The portrait: the level's own picture, as the grid shows it.
+        SetSprite(Head, HeroLook::Portrait(hero.ImageName), false);
         if (player.IsUnLockHero(hero))
             AtlasManager::SetImageNormal(Head);
         else

@@ -7,6 +7,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/rewards/reward_support.h"
 #include "game/ui/button_state.h"
+#include "game/ui/hero_look.h"
 #include "game/ui/tips_view.h"
 #include "game/foundation/audio_manager.h"
 
@@ -54,7 +55,12 @@ void UpgradeView::BindValue() {
     _roleIndex = std::clamp(_roleIndex, 0, static_cast<int>(rows) - 1);
     _config = &_tbl->list[static_cast<size_t>(_roleIndex)];
     int lv = _player->RoleUpgradeList[static_cast<size_t>(_roleIndex)];
-    if (Name) Name->text = _config->roleName;
+    // A role is shown as the hero its picture is, by that hero's name (its own
+    // name only where the hero table has no such picture).
+    if (Name) {
+        HeroLook hero = HeroLook::OfImage(_config->roleSpine);
+        Name->text = hero.level > 0 ? hero.name : _config->roleName;
+    }
     if (LevelText) LevelText->text = rewards::TextFormat("Lv_prefix", {lv});
     const std::vector<Attr>& attrs = _config->Attrs();
     for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
@@ -69,8 +75,7 @@ void UpgradeView::ShowUpgradeUsable() {
 
 void UpgradeView::BindSpine() {
     if (!_config || !RoleImage) return;
-    auto* atlas = AtlasManager::Instance();
-    SetSprite(RoleImage, atlas ? atlas->GetRoleSprite(_config->roleSpine + "_3") : nullptr, false);
+    SetSprite(RoleImage, HeroLook::Portrait(_config->roleSpine), false);
     RoleImage->gameObject()->SetActive(true);
 }
 

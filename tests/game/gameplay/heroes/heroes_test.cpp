@@ -3,11 +3,19 @@
 // layout), opened from the hub.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "engine/io/prefs.h"
+#include "game/activities/level_up_reward/level_up_reward_view.h"
+#include "game/app_entry.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/hero_upgrade_tbl.h"
 #include "game/gameplay/heroes/hand_book_view.h"
 #include "game/gameplay/heroes/upgrade_view.h"
+#include "game/gameplay/grid/grid_support.h"
+#include "game/ui/hero_look.h"
 #include "game/ui/tips_view.h"
 #include "tests/game/hub/hub_fixture.h"
 
@@ -44,6 +52,7 @@ protected:
         ui()->ShowUI("ui_heroupgrade");
         return Current<UpgradeView>();
     }
+    static std::string HeroName(int level) { return TableManager::GetConfig<HeroTbl>(level)->Name; }
     HandBookView* OpenHandBook() {
         ui()->ShowUI(HandBookView::PanelName);
         return Current<HandBookView>();
@@ -51,21 +60,95 @@ protected:
 };
 
 TEST_F(HeroesTest, PagingWrapsBothWays) {
+    // A role is named as the hero its picture is; one the hero table has no picture for, by its own name.
     Roles() = {Role(1, "甲", 100), Role(2, "乙", 200), Role(3, "丙", 300)};
+    Roles()[1].roleSpine = "role_without_hero";
     UpgradeView* view = OpenUpgrade();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Name->text, "甲");
+    EXPECT_EQ(view->Name->text, HeroName(1));
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
     EXPECT_EQ(view->RoleIndex(), 2);
-    EXPECT_EQ(view->Name->text, "丙");
+    EXPECT_EQ(view->Name->text, HeroName(3));
     EXPECT_EQ(view->Diamond->text, "0.03元") << "the price in yuan";
     EXPECT_EQ(view->RoleImage->sprite, "hero_3_3");
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
+    EXPECT_EQ(view->Name->text, "乙");
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Right"));
-    EXPECT_EQ(view->Name->text, "甲");
+    ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Right"));
+    EXPECT_EQ(view->Name->text, HeroName(1));
     view->ClickTurn(1);
     view->ClickTurn(1);
     view->ClickTurn(1);
-    EXPECT_EQ(view->Name->text, "甲") << "three steps right round three roles";
+    EXPECT_EQ(view->Name->text, HeroName(1)) << "three steps right round three roles";
+}
+
+// Every panel that shows a hero level shows the hero table's name for it and
+// the grid's picture of it, and no two levels share a picture.
+TEST_F(HeroesTest, EachHeroLevelHasOneNameAndOnePictureInEveryPanel) {
+    const auto& heroes = TableManager::GetTable<HeroTbl>()->list;
+    ASSERT_EQ(heroes.size(), 72u);
+    auto art = [](const std::string& sprite) {
+        auto look = game::LookUpSprite(sprite);
+        return look ? look->art : "no sprite " + sprite;
+    };
+    // The grid (cells, the dragged hero, the buy button's icon).
+    std::map<int, std::string> grid;
+    engine::GameObject* probe = engine::GameObject::Create("Probe");
+    auto* image = probe->AddComponent<engine::Image>();
+    for (const HeroConfig& hero : heroes) {
+        grid::SetHeroSprite(image, hero.Level);
+        grid[hero.Level] = art(image->sprite);
+        EXPECT_FALSE(grid[hero.Level].empty()) << "level " << hero.Level << " has a picture";
+    }
+
+    struct Shown {
+        std::string panel;
+        int level;
+        std::string name;  // "" where the panel shows no name
+        std::string picture;
+    };
+    std::vector<Shown> shown;
+    HandBookView* book = OpenHandBook();
+    ASSERT_NE(book, nullptr);
+    for (const HeroConfig& hero : heroes) {
+        engine::GameObject* row = book->Grid->transform().Find(std::to_string(hero.Level) + "_" + hero.Name);
+        ASSERT_NE(row, nullptr) << hero.Level;
+        auto* item = row->GetComponent<HandBookItem>();
+        shown.push_back({"handbook", hero.Level, item->Name->text, art(item->Head->sprite)});
+    }
+    ui()->CloseUI();
+    UpgradeView* upgrade = OpenUpgrade();
+    ASSERT_NE(upgrade, nullptr);
+    for (const HeroUpgradeConfig& role : Roles()) {
+        int level = game::HeroLook::OfImage(role.roleSpine).level;
+        ASSERT_GT(level, 0) << role.roleSpine << " is a hero's picture";
+        shown.push_back({"upgrade", level, upgrade->Name->text, art(upgrade->RoleImage->sprite)});
+        upgrade->ClickTurn(1);
+    }
+    ui()->CloseUI();
+    ui()->ShowUI("ui_hcjl");
+    auto* merges = Current<YxjlView>();
+    ASSERT_NE(merges, nullptr);
+    ASSERT_FALSE(merges->Items.empty());
+    for (YxjlItem* item : merges->Items)
+        if (item && item->config().Level > 0)
+            shown.push_back({"merge rewards", item->config().Level, "", art(item->HeroIcon->sprite)});
+
+    for (const Shown& s : shown) {
+        const HeroConfig& hero = heroes.at(static_cast<size_t>(s.level - 1));
+        if (!s.name.empty()) EXPECT_EQ(s.name, hero.Name) << s.panel << ", level " << s.level;
+        EXPECT_EQ(s.picture, grid[s.level]) << s.panel << ", level " << s.level;
+    }
+
+    // Distinct pictures: no two levels name the same file or files drawn alike.
+    std::map<std::string, int> byDrawing;
+    for (const auto& [level, file] : grid) {
+        std::ifstream in(file, std::ios::binary);
+        std::string drawing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(drawing.empty()) << file;
+        auto [it, added] = byDrawing.emplace(drawing, level);
+        EXPECT_TRUE(added) << "levels " << it->second << " and " << level << " share a picture";
+    }
 }
 
 TEST_F(HeroesTest, AttributesShowTheirBonusAsAPercentageAtTheUpgradeLevel) {
