@@ -12,6 +12,7 @@
 #include "game/foundation/table_manager.h"
 #include "game/platform/sdk_hooks.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 
 namespace game {
 
@@ -127,6 +128,8 @@ void GuoyuanItem::Update() {
     if (tx == 0 || tx == 1) hasTx = tx == 1;
 
     bool ripe = currentprogress >= needcount;
+    // Short of the drops for one watering, a tap only says how to get some.
+    ButtonState::SetUsable(jsBtn, BonusView::_wateramount >= energy);
     Show(jsBtn, true);
     Show(txBtn, false);
     Show(wancheng, false);

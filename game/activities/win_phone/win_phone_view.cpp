@@ -7,6 +7,7 @@
 #include "game/foundation/tables/win_phone_misc_tbl.h"
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 
 namespace game {
@@ -167,6 +168,8 @@ void WinPhoneView::DrawTurnCount() {
         if (auto* image = TurnBtn->gameObject()->GetComponent<engine::Image>())
             image->sprite = video ? kVideoLook : kFreeLook;
     if (TurnAdObj) TurnAdObj->SetActive(video);
+    // Closed, or with no draw left today, a tap only says why.
+    ButtonState::SetUsable(TurnBtn, IsOpen() && left >= 1);
 }
 
 void WinPhoneView::DrawExchangeList() {

@@ -23,6 +23,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/rewards/reward_hooks.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
 #include "game/ui/ui_manager.h"
@@ -190,6 +191,8 @@ void MainPage::Update() {
 
     bool bossWaiting = !_player->BossRedPocketList.empty();
     SetShown(BossRedPocketBg, bossWaiting);
+    // No boss packet waiting: a tap only says so.
+    ButtonState::SetUsable(BossRedPocketBtn, bossWaiting);
     SetText(BossNum,
             bossWaiting ? std::to_string(_player->BossRedPocketList.size()) : std::string());
     Roll(yuanbaoNumText, _player->Yuanbao);
