@@ -31,15 +31,6 @@ SILVER = ("#F4F7FB", "#98A6BA")
 WOOD = ("#C98E5A", "#7A4A2A")
 CREAM = ("#FFF8E8", "#F6DDB0")
 
-# Outfit colours of the six hero tiers: light, dark.
-TIERS = [
-    ("#8BE06C", "#2E8F3A"),  # green
-    ("#6EC1FF", "#2A63C9"),  # blue
-    ("#C39BFF", "#6A3FC4"),  # purple
-    ("#FF8A7A", "#C0303A"),  # red
-    ("#FFB75E", "#D9621A"),  # orange
-    ("#FFF08A", "#E8A317"),  # radiant gold
-]
 
 
 class Svg:
@@ -133,6 +124,10 @@ GRADES = [
     ("#FF9BD2", "#C2307E"),  # rose
     ("#FFF08A", "#E8A317"),  # radiant gold
 ]
+
+# Six colours for the pictures other than heroes (avatars, icons): the grades'
+# first five and the radiant gold.
+TIERS = GRADES[:5] + [GRADES[7]]
 
 # The ten heroes of the hero table in its order: level L is hero (L - 1) mod 10
 # with (L - 1) div 10 + 1 stars. Each: headgear, weapon, hair (None: covered),

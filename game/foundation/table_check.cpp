@@ -171,6 +171,7 @@ public:
         CheckEnemies();
         CheckLevels();
         CheckSprites();
+        CheckHeroPictures();
         CheckTasks();
         CheckWeights();
         CheckWithdrawals();
@@ -308,6 +309,33 @@ private:
         Each<TechnologyTbl>([&](const TechnologyConfig& r, size_t row) { Sprite<TechnologyTbl>(row, "IconName", r.IconName); });
         Each<TheStudySkillTbl>([&](const TheStudySkillConfig& r, size_t row) {
             Sprite<TheStudySkillTbl>(row, "IconName", r.IconName);
+        });
+    }
+
+    // Every panel shows a hero level by the hero table's name and picture: a
+    // level has a picture of its own, a role of the upgrade panel is a hero's
+    // picture, and a merge reward's icon is the picture of its level.
+    void CheckHeroPictures() {
+        if (!_set.Rows<HeroTbl>()) return;
+        std::map<std::string, int> levelOf;
+        std::map<int, std::string> pictureOf;
+        Each<HeroTbl>([&](const HeroConfig& h, size_t row) {
+            pictureOf.emplace(h.Level, h.ImageName);
+            auto [at, added] = levelOf.emplace(h.ImageName, h.Level);
+            if (!added)
+                Problem<HeroTbl>(row, "ImageName \"" + h.ImageName + "\" is also the picture of hero level " +
+                                          std::to_string(at->second));
+        });
+        Each<HeroUpgradeTbl>([&](const HeroUpgradeConfig& r, size_t row) {
+            if (!levelOf.count(r.roleSpine))
+                Problem<HeroUpgradeTbl>(row, "roleSpine \"" + r.roleSpine +
+                                                 "\" is no hero's ImageName: the role would show a name and picture of its own");
+        });
+        Each<LevelUpRewardTbl>([&](const LevelUpRewardConfig& r, size_t row) {
+            auto it = pictureOf.find(r.Level);
+            if (it != pictureOf.end() && r.Icon != it->second)
+                Problem<LevelUpRewardTbl>(row, "Icon \"" + r.Icon + "\" is not the picture of hero level " +
+                                                   std::to_string(r.Level) + " (\"" + it->second + "\")");
         });
     }
 
