@@ -20,6 +20,7 @@
 #include "game/gameplay/battle/hero.h"
 #include "game/gameplay/battle/hurt_num.h"
 #include "game/gameplay/battle/road_lane.h"
+#include "game/gameplay/hub/fx_main_view.h"
 #include "game/ui/layout.h"
 #include "game/ui/tips_view.h"
 
@@ -30,10 +31,22 @@ namespace {
 constexpr engine::Color kBeltLine{0.92f, 0.86f, 0.72f, 1.f};
 constexpr engine::Color kLifeBack{0.15f, 0.15f, 0.15f, 0.8f};
 constexpr engine::Color kLife{0.86f, 0.18f, 0.18f, 1.f};
-constexpr float kRoadWidth = 64.f;
+constexpr float kRoadWidth = BattleFieldShape::RoadWidth;
 // The base sits just past the road's last point, clear of the hero slots above it.
 constexpr glm::vec2 kBaseOffset{-30.f, -8.f};
 constexpr glm::vec2 kBaseSize{88.f, 88.f};
+// The hero slots: four columns between the road's side legs, three rows
+// between its top and its last leg.
+constexpr float kHeroSide = 68.f;
+constexpr glm::vec2 kFirstHero{-132.f, 382.f};
+constexpr glm::vec2 kHeroStep{88.f, -72.f};
+// The big hero stands on the grass below the last leg, left of the open stretch.
+constexpr glm::vec2 kBigHero{-30.f, 86.f};
+constexpr float kBigHeroSide = 86.f;
+// The cloud drifts across the middle of the field.
+constexpr float kCloudY = 300.f;
+constexpr float kCloudStartX = 450.f;  // out of sight at both ends
+constexpr engine::Color kCloud{1.f, 1.f, 1.f, 0.8f};
 
 // Field-local position of a world point.
 glm::vec2 Local(glm::vec2 world) {
@@ -214,6 +227,21 @@ void BuildBelt(engine::GameObject* field, const std::vector<engine::GameObject*>
                                          {kRoadWidth - 14.f, 6}, "", kBeltLine));
 }
 
+// The cloud drifts over the grass beneath the road, the heroes and the
+// enemies, so that it never hides what walks or shoots (hidden in audit mode).
+void BuildCloud(engine::GameObject* field) {
+    auto* obj = layout::Node("FxMainView", field, {0, 0}, {0, 0});
+    auto* view = obj->AddComponent<FxMainView>();
+    glm::vec2 left = Local({-kCloudStartX, kCloudY}), right = Local({kCloudStartX, kCloudY});
+    view->Left = &layout::Node("Left", obj, left)->transform();
+    view->Right = &layout::Node("Right", obj, right)->transform();
+    auto* cloud = Picture("FX_Cloud", obj, left, {160, 60}, "ui_cloud", kCloud);
+    // Two puffs on the body give it a cloud's outline.
+    Picture("Puff0", cloud->gameObject(), {-28, 14}, {70, 56}, "ui_cloud_puff", kCloud);
+    Picture("Puff1", cloud->gameObject(), {22, 16}, {84, 60}, "ui_cloud_puff", kCloud);
+    view->FX_Cloud = &cloud->transform();
+}
+
 constexpr engine::Color kBannerPlate{0.14f, 0.1f, 0.22f, 0.88f};
 
 // A banner: its words on a plate, sparks behind them.
@@ -232,7 +260,11 @@ engine::GameObject* BuildEffect(const std::string& name, engine::GameObject* fie
 }  // namespace
 
 std::vector<glm::vec2> BattleRoad() {
-    return {{-235, 50}, {-235, 470}, {235, 470}, {235, 170}, {-130, 170}};
+    return {{-BattleFieldShape::SideLegX, 50},
+            {-BattleFieldShape::SideLegX, 450},
+            {BattleFieldShape::SideLegX, 450},
+            {BattleFieldShape::SideLegX, 170},
+            {-94, 170}};
 }
 
 engine::GameObject* BuildBattleField(engine::GameObject* parent) {
@@ -243,6 +275,7 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     // The road's first leg starts at the field's bottom edge: what lies past
     // the edge (the road's end, a spawning enemy) is cut off there.
     field->AddComponent<engine::RectMask>();
+    BuildCloud(field);
     std::vector<glm::vec2> road = BattleRoad();
     BuildRoadPicture(field, road);
     std::vector<engine::GameObject*> points = BuildWaypoints(field, road);
@@ -253,11 +286,10 @@ engine::GameObject* BuildBattleField(engine::GameObject* parent) {
     auto* heroes = layout::Node("HeroList", field, {0, 0}, {0, 0});
     std::vector<Hero*> slots;
     for (int i = 0; i < BattleFieldShape::HeroSlots; ++i) {
-        glm::vec2 world{-150.f + 100.f * static_cast<float>(i % 4),
-                        400.f - 80.f * static_cast<float>(i / 4)};
-        slots.push_back(BuildHeroSlot("Hero" + std::to_string(i), heroes, world, 72.f, fires));
+        glm::vec2 world = kFirstHero + kHeroStep * glm::vec2(i % 4, i / 4);
+        slots.push_back(BuildHeroSlot("Hero" + std::to_string(i), heroes, world, kHeroSide, fires));
     }
-    Hero* big = BuildHeroSlot("BigHero", field, {110, 90}, 86.f, fires);
+    Hero* big = BuildHeroSlot("BigHero", field, kBigHero, kBigHeroSide, fires);
 
     // The base the road leads to, under the enemies that walk into it.
     auto* baseObj = layout::Node("BattleBase", field, Local(road.back() + kBaseOffset), kBaseSize);

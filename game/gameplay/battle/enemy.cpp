@@ -1,7 +1,9 @@
 #include "game/gameplay/battle/enemy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/time.h"
@@ -158,15 +160,47 @@ void Enemy::CreateHurtNum(int64_t damage, glm::vec3 position, bool critical) {
     HurtNum* num = queue.front();
     queue.pop_front();
     queue.push_back(num);
-    // Numbers still rising are not written over: each new one takes the next
-    // of three rows above the hit, alternately left and right of it.
-    int live = 0;
-    for (const auto* list : {&_hurtNums, &_criHurtNums})
-        for (const HurtNum* other : *list)
-            if (other != num && other->gameObject()->activeSelf() && !other->CanUse()) ++live;
-    if (live > 0) position += glm::vec3(live % 2 ? kHurtNumStagger.x : -kHurtNumStagger.x,
-                                        kHurtNumStagger.y * static_cast<float>(live % 3), 0.f);
-    num->Init(damage, position);
+    num->SetHurtText(damage);
+    // Numbers still rising anywhere on the field are not written over: the
+    // new one takes the first place beside or above the hit where its way up
+    // crosses none of theirs, and shows not at all when there is none.
+    std::vector<engine::Transform::Rect> taken;
+    auto note = [&taken, num](const Enemy* enemy) {
+        for (const auto* list : {&enemy->_hurtNums, &enemy->_criHurtNums})
+            for (const HurtNum* other : *list)
+                if (other != num && other->Live()) taken.push_back(other->Span());
+    };
+    note(this);
+    if (BattleManager* battle = BattleManager::Instance())
+        for (const auto* enemies : {&battle->Enemies(), &battle->BossList()})
+            for (const Enemy* enemy : *enemies)
+                if (enemy != this) note(enemy);
+    engine::GameObject* parent = num->gameObject()->parent();
+    glm::vec2 ink = num->HurtText ? HurtNum::InkSize(num->HurtText->text, num->HurtText->fontSize)
+                                  : glm::vec2(0.f);
+    glm::vec2 box = num->HurtText ? num->HurtText->transform().size : glm::vec2(0.f);
+    float aside = ink.x + kHurtNumGap;
+    auto covers = [&](glm::vec3 local) {
+        glm::vec3 start = local + glm::vec3(0.f, HurtNum::RiseOffset, 0.f);
+        glm::vec2 at = parent ? glm::vec2(parent->transform().TransformPoint(start)) : glm::vec2(start);
+        // Where it is seen: moved as the number will move its box there.
+        at += num->ShiftInside({at - box * 0.5f, at + box * 0.5f});
+        // Its letters' way up, against the ways of the others.
+        glm::vec2 lo = at - ink * 0.5f, hi = at + ink * 0.5f + glm::vec2(0.f, HurtNum::RiseDistance);
+        for (const engine::Transform::Rect& r : taken)
+            if (lo.x < r.max.x && hi.x > r.min.x && lo.y < r.max.y && hi.y > r.min.y) return true;
+        return false;
+    };
+    // Nearest first: over the hit and beside it, a row up, then further aside.
+    for (auto sides : {std::array{0.f, 1.f, -1.f}, std::array{2.f, -2.f, 3.f}})
+        for (int row = 0; row < 3; ++row)
+            for (float side : sides) {
+                glm::vec3 place = position + glm::vec3(side * aside, kHurtNumRow * static_cast<float>(row), 0.f);
+                if (covers(place)) continue;
+                num->Init(damage, place);
+                return;
+            }
+    num->gameObject()->SetActive(false);
 }
 
 void Enemy::HideAllHurtNum() {

@@ -19,8 +19,10 @@ class TopBar;
 
 enum class EnemyState { Born = 0, Move = 1, Dead = 2, Arrive = 3, Reset = 4 };
 
-// How far a damage number moves aside from one still showing (left or right, and up a row).
-inline constexpr glm::vec2 kHurtNumStagger{26.f, 30.f};
+// A damage number that would cover one still showing on the field moves
+// aside: beside it (its own width and this gap) or up by rows of this height.
+inline constexpr float kHurtNumGap = 10.f;
+inline constexpr float kHurtNumRow = 34.f;
 
 class Enemy : public engine::Component {
 public:

@@ -5,13 +5,30 @@
 #include "engine/anim/tween.h"
 #include "engine/sys/random.h"
 #include "engine/ui/widgets.h"
+#include "game/gameplay/battle/battle_field_layout.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/utils.h"
 
 namespace game {
 
+glm::vec2 HurtNum::InkSize(const std::string& text, int fontSize) {
+    float width = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue;  // inside a letter of several bytes
+        width += static_cast<float>(fontSize) * (c < 0x80 ? 0.6f : 1.f);
+    }
+    return {width + 4.f, static_cast<float>(fontSize) + 4.f};
+}
+
+engine::Transform::Rect HurtNum::Span() const {
+    if (!HurtText) return {glm::vec2(transform().position()), glm::vec2(transform().position())};
+    glm::vec2 half = InkSize(HurtText->text, HurtText->fontSize) * 0.5f;
+    glm::vec2 at = HurtText->transform().position();
+    return {at - half, at + glm::vec2(half.x, half.y + std::max(0.f, RiseDistance - _rise))};
+}
+
 void HurtNum::Init(int64_t damage, glm::vec3 position) {
-    transform().localPosition = position + glm::vec3(0.f, 50.f, 0.f);
+    transform().localPosition = position + glm::vec3(0.f, RiseOffset, 0.f);
     SetHurtText(damage);
     gameObject()->SetActive(true);
     PlayAnimation();
@@ -39,21 +56,30 @@ void HurtNum::StartMotion() {
         engine::Ease::OutQuad);
 }
 
-void HurtNum::LateUpdate() {
-    if (!HurtText) return;
-    engine::Transform& t = HurtText->transform();
-    t.localPosition = glm::vec3(0.f, _rise, 0.f);
+glm::vec2 HurtNum::ShiftInside(const engine::Transform::Rect& r) const {
     // The nearest masked ancestor is the field the number is seen in.
     const engine::GameObject* field = gameObject()->parent();
     while (field && !field->GetComponent<engine::RectMask>()) field = field->parent();
-    if (!field) return;
-    engine::Transform::Rect inside = field->transform().WorldRect(), r = t.WorldRect();
+    if (!field) return glm::vec2(0.f);
+    engine::Transform::Rect inside = field->transform().WorldRect();
+    // Not under the hub's button columns either, where they cover the field.
+    float middle = inside.center().x;
+    inside.min.x = std::max(inside.min.x, middle - BattleFieldShape::ClearHalfWidth);
+    inside.max.x = std::min(inside.max.x, middle + BattleFieldShape::ClearHalfWidth);
     glm::vec2 shift{0.f};
     for (int axis = 0; axis < 2; ++axis) {
         if (r.max[axis] - r.min[axis] > inside.max[axis] - inside.min[axis]) continue;
         if (r.min[axis] < inside.min[axis]) shift[axis] = inside.min[axis] - r.min[axis];
         if (r.max[axis] > inside.max[axis]) shift[axis] = inside.max[axis] - r.max[axis];
     }
+    return shift;
+}
+
+void HurtNum::LateUpdate() {
+    if (!HurtText) return;
+    engine::Transform& t = HurtText->transform();
+    t.localPosition = glm::vec3(0.f, _rise, 0.f);
+    glm::vec2 shift = ShiftInside(t.WorldRect());
     glm::vec3 scale = transform().lossyScale();  // localPosition is in the number's space
     if (scale.x != 0.f && scale.y != 0.f) t.localPosition += glm::vec3(shift.x / scale.x, shift.y / scale.y, 0.f);
 }

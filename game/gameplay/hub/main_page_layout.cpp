@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "game/cash/audit_markers.h"
+#include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/fx_main_view.h"
 #include "game/gameplay/hub/jump_money.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kTopRow = 605.f;
 constexpr float kSideX = 318.f;
 constexpr glm::vec2 kSideButton{68.f, 68.f};
+static_assert(kSideX - kSideButton.x / 2 >= BattleFieldShape::ClearHalfWidth,
+              "the side buttons must not cover what the battle shows");
 constexpr float kBottomRow = -610.f;
 constexpr glm::vec2 kBottomButton{110.f, 60.f};
 constexpr glm::vec2 kCounter{150.f, 44.f};
@@ -56,18 +59,6 @@ engine::Button* SideButton(const std::string& name, engine::GameObject* parent, 
 engine::Button* BottomButton(const std::string& name, engine::GameObject* parent, int slot,
                              const std::string& sprite) {
     return layout::Button(name, parent, {-295.f + slot * 118.f, kBottomRow}, kBottomButton, sprite);
-}
-
-void BuildCloud(engine::GameObject* hub) {
-    auto* obj = layout::Node("FxMainView", hub, {0, 0}, {0, 0});
-    auto* view = obj->AddComponent<FxMainView>();
-    view->Left = &layout::Node("Left", obj, {-430, 470})->transform();
-    view->Right = &layout::Node("Right", obj, {430, 470})->transform();
-    auto* cloud = Picture("FX_Cloud", obj, {-430, 470}, {160, 60}, "ui_cloud");
-    // Two puffs on the body give it a cloud's outline.
-    Picture("Puff0", cloud->gameObject(), {-28, 14}, {70, 56}, "ui_cloud_puff");
-    Picture("Puff1", cloud->gameObject(), {22, 16}, {84, 60}, "ui_cloud_puff");
-    view->FX_Cloud = &cloud->transform();
 }
 
 // The top row, left to right: head, money, gold with its add button, ingots
@@ -194,12 +185,12 @@ void BuildBottomButtons(MainPage* page, engine::GameObject* hub) {
     page->ReserachBtn = BottomButton("ReserachBtn", hub, 5, "ui_btn_lab");
 }
 
-// The wandering red packet loops over the battle field: from the first point
-// round the rectangle and back over the first corner again.
+// The wandering red packet flies to and fro along the battle field's open
+// stretch of grass, off the road and clear of the side buttons.
 void BuildFlyReward(MainPage* page, engine::GameObject* hub) {
     auto* points = layout::Node("FlyPoints", hub);
-    // Inside the field, clear of the top bar and the side buttons.
-    const glm::vec2 corners[] = {{-230, 470}, {230, 470}, {230, 130}, {-230, 130}, {-230, 470}};
+    const glm::vec2 corners[] = {BattleFieldShape::OpenStripFrom, BattleFieldShape::OpenStripTo,
+                                 BattleFieldShape::OpenStripFrom};
     std::vector<engine::GameObject*> path;
     for (size_t i = 0; i < std::size(corners); ++i)
         path.push_back(layout::Node("Point" + std::to_string(i), points, corners[i]));
@@ -231,7 +222,6 @@ void BuildFlyRedLayer(MainPage* page, engine::GameObject* hub) {
 MainPage* BuildMainPage(engine::GameObject* parent) {
     auto* hub = layout::Node("MainPage", parent, {0, 0}, layout::kScreen);
     auto* page = hub->AddComponent<MainPage>();
-    BuildCloud(hub);
     Picture("TopBar", hub, {0, 580}, {720, 120}, "ui_hub_topbar");
     Picture("MoneyBg", hub, {kMoneyX, kTopRow}, kCounter, "ui_counter_bg");
     // What only one of the two modes shows; Init picks the group.

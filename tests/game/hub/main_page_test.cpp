@@ -12,6 +12,7 @@
 #include "game/foundation/config.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/tables/task_tbl.h"
+#include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/hub/fly_red.h"
 #include "game/gameplay/hub/fx_main_view.h"
 #include "game/ui/tips_view.h"
@@ -59,8 +60,9 @@ TEST_F(AuditMainPageTest, InAuditModeTheHubSwitchesTextsAndGroupsAndOffersNoBonu
     EXPECT_FALSE(Shown(hub->noauditGOB));
     EXPECT_TRUE(Shown(hub->auditGOB));
     EXPECT_EQ(LocalizationManager::Instance()->GetString("message_des_money"), "钻石");
-    EXPECT_FALSE(Shown(world.Find("MainPage")->transform().Find("FxMainView")))
-        << "no cloud in audit mode";
+    engine::GameObject* cloud = BattleManager::Instance()->transform().Find("FxMainView");
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->activeSelf()) << "no cloud in audit mode";
 
     // The cash-only buttons do nothing even when reached.
     hub->ClickWithDraw();
@@ -246,15 +248,26 @@ TEST_F(MainPageTest, WanderingRedPacketStartsAfterItsPauseUntilTheDailyLimit) {
 TEST_F(MainPageTest, WanderingRedPacketLoopsOverItsPoints) {
     flyReward* fly = hub->FlyReward;
     fly->ShowFly();
-    // Round the whole loop and a bit: it never leaves the rectangle of its points.
+    // To and fro and a bit: it never covers the road nor a side button, and it goes its whole way.
+    std::vector<engine::Transform::Rect> keepOff;
+    std::vector<glm::vec2> road = BattleRoad();
+    glm::vec2 half(BattleFieldShape::RoadWidth / 2);
+    for (size_t i = 0; i + 1 < road.size(); ++i)
+        keepOff.push_back({glm::min(road[i], road[i + 1]) - half, glm::max(road[i], road[i + 1]) + half});
+    for (const char* button : {"TreeBtn", "LevelUpRewardBtn", "ZhanBuBtn", "WinPhoneBtn"})
+        keepOff.push_back(world.Find(button)->transform().WorldRect());
+    float left = 1e9f, right = -1e9f;
     for (int i = 0; i < 60 * 20; ++i) {
         world.Step();
-        glm::vec3 p = fly->transform().position();
-        ASSERT_GE(p.x, -245.f);
-        ASSERT_LE(p.x, 245.f);
-        ASSERT_GE(p.y, 115.f);
-        ASSERT_LE(p.y, 485.f);
+        engine::Transform::Rect r = hub->FlyButton->transform().WorldRect();
+        left = std::min(left, r.center().x);
+        right = std::max(right, r.center().x);
+        for (const engine::Transform::Rect& k : keepOff)
+            ASSERT_FALSE(r.min.x < k.max.x && r.max.x > k.min.x && r.min.y < k.max.y && r.max.y > k.min.y)
+                << "at " << r.center().x << ", " << r.center().y;
     }
+    EXPECT_NEAR(left, BattleFieldShape::OpenStripFrom.x, 3.f);
+    EXPECT_NEAR(right, BattleFieldShape::OpenStripTo.x, 3.f);
     EXPECT_EQ(fly->CurrentType(), flyReward::state::start);
     fly->Hide();
     EXPECT_EQ(fly->CurrentType(), flyReward::state::end);
@@ -311,15 +324,3 @@ TEST_F(MainPageTest, TheSignInPanelIsOfferedOnceToAReturningPlayer) {
     EXPECT_EQ(CurrentPanel(), "");
 }
 
-TEST_F(MainPageTest, TheCloudDriftsRightThenWaitsAtTheLeft) {
-    auto* view = world.Find("FxMainView")->GetComponent<FxMainView>();
-    ASSERT_NE(view, nullptr);
-    float x0 = view->FX_Cloud->position().x;
-    world.RunSeconds(1.f);
-    EXPECT_NEAR(view->FX_Cloud->position().x - x0, 100.f, 3.f);
-    ASSERT_TRUE(world.RunUntil([view] { return view->Waiting(); }, 10.f));
-    EXPECT_FLOAT_EQ(view->FX_Cloud->position().x, view->Left->position().x);
-    world.RunSeconds(1.9f);
-    EXPECT_FLOAT_EQ(view->FX_Cloud->position().x, view->Left->position().x) << "waits at least 2 s";
-    ASSERT_TRUE(world.RunUntil([view] { return !view->Waiting(); }, 2.3f)) << "and at most 4 s";
-}

@@ -1,6 +1,7 @@
 // Projectiles and damage numbers: flight, arrival, the hit effect, the pool's
 // reuse and clean-up, and the queues of numbers on each enemy.
 #include "engine/anim/legacy_animation.h"
+#include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/battle/hurt_num.h"
 #include "tests/game/gameplay/battle/battle_fixture.h"
 
@@ -186,7 +187,8 @@ TEST_F(BattleBulletTest, DamageNumbersStayInsideTheFieldAndRise) {
     StartField();
     engine::GameObject* field = engine::GameObject::Find("BattleField");
     engine::Transform::Rect inside = field->transform().WorldRect();
-    const glm::vec2 edges[] = {{0.f, inside.max.y - 10.f}, {inside.min.x + 5.f, 300.f}, {inside.max.x - 5.f, 300.f}};
+    const glm::vec2 edges[] = {
+        {0.f, inside.max.y - 10.f}, {inside.min.x + 5.f, 300.f}, {inside.max.x - 5.f, 300.f}};
     for (glm::vec2 at : edges) {
         game::Enemy* enemy = Walking(at);
         enemy->CreateHurtNum(123, enemy->HitTrans->transform().localPosition, false);
@@ -218,12 +220,49 @@ TEST_F(BattleBulletTest, NumbersOfQuickHitsDoNotCoverEachOther) {
     ASSERT_EQ(ShownNumbers(), 3);
     std::vector<engine::Transform::Rect> rects;
     for (game::HurtNum* num : target->HurtNums())
-        if (num->gameObject()->activeSelf()) rects.push_back(num->HurtText->transform().WorldRect());
+        if (num->gameObject()->activeSelf())
+            rects.push_back(num->HurtText->transform().WorldRect());
     ASSERT_EQ(rects.size(), 3u);
     // Each number's ink (about two digits of 24 units) against the others' boxes' centres.
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
             glm::vec2 apart = glm::abs(rects[i].center() - rects[j].center());
-            EXPECT_TRUE(apart.x >= 24.f || apart.y >= 24.f) << i << " and " << j << " are " << apart.x << ", " << apart.y << " apart";
+            EXPECT_TRUE(apart.x >= 24.f || apart.y >= 24.f)
+                << i << " and " << j << " are " << apart.x << ", " << apart.y << " apart";
         }
+}
+
+// Two enemies side by side hit in quick succession: every number shown keeps
+// clear of every other one, whichever enemy it belongs to, and a number with
+// no free place left is not shown at all.
+TEST_F(BattleBulletTest, NumbersOfNeighbouringEnemiesNeverCoverEachOther) {
+    StartField();
+    // In the middle of the field, and on the left leg, where numbers put to
+    // the left are moved back out from under the button column.
+    for (float x : {-20.f, game::BattleRoad()[0].x - 13.f}) {
+        game::Enemy* a = Walking({x, 300});
+        game::Enemy* b = Walking({x + 12.f, 300});
+        for (int i = 0; i < 14; ++i) {
+            game::Enemy* hit = i % 2 ? b : a;
+            hit->CreateHurtNum(100 + i, hit->HitTrans->transform().localPosition, i % 5 == 4);
+            world.Step();
+        }
+        std::vector<engine::Transform::Rect> shown;
+        for (game::Enemy* enemy : {a, b})
+            for (auto* queue : {&enemy->HurtNums(), &enemy->CriHurtNums()})
+                for (game::HurtNum* num : *queue)
+                    if (num->Live()) shown.push_back(num->Span());
+        EXPECT_GE(shown.size(), 6u);
+        EXPECT_LT(shown.size(), 14u) << "the field around the hits has no room for all";
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const auto &p = shown[i], &q = shown[j];
+                EXPECT_FALSE(p.min.x < q.max.x && p.max.x > q.min.x && p.min.y < q.max.y &&
+                             p.max.y > q.min.y)
+                    << i << " covers " << j << " at " << x;
+            }
+        a->RecoverState();
+        b->RecoverState();
+        world.RunSeconds(1.f);
+    }
 }

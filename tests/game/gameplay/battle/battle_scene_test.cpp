@@ -10,6 +10,8 @@
 #include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/battle/hero.h"
+#include "game/gameplay/battle/road_lane.h"
+#include "game/gameplay/hub/fx_main_view.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
 #include "hosts/desktop/desktop_host.h"
@@ -74,6 +76,50 @@ TEST_F(BattleSceneTest, TheFieldSitsAboveTheGridWithASlotPerCell) {
             EXPECT_FALSE(overlaps) << hero->gameObject()->name() << " on leg " << i;
         }
     }
+}
+
+// Enemies walk, and show their life bars, clear of the hub's button columns;
+// the cloud drifts beneath the road and everything on it.
+TEST_F(BattleSceneTest, TheRoadRunsClearOfTheSideButtonsAndTheCloudBeneathIt) {
+    StartMainScene();
+    // A boss in the outer lane of a side leg, its life bar included.
+    game::Enemy* boss = engine::World::Instantiate(battle->BossObj, battle->EnemyContent)->GetComponent<game::Enemy>();
+    float reach = game::RoadLane::LaneWidth + boss->Live->transform().size.x / 2;
+    engine::GameObject::Destroy(boss->gameObject());
+    float leftLeg = battle->RoadPosition(0).x, rightLeg = battle->RoadPosition(2).x;
+    for (const char* name : {"SignBtn", "SevenGoalBtn", "TaskBtn", "RouletteBtn", "WinPhoneBtn", "ZhanBuBtn",
+                             "WithdrawBtn", "WithdrawvideoBtn", "OnlineRewardBtn", "BossRedPocketBtn",
+                             "LevelUpRewardBtn", "TreeBtn"}) {
+        engine::GameObject* button = world.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        engine::Transform::Rect r = button->transform().WorldRect();
+        bool left = r.center().x < 0;
+        if (left)
+            EXPECT_LT(r.max.x, leftLeg - reach) << name;
+        else
+            EXPECT_GT(r.min.x, rightLeg + reach) << name;
+    }
+    engine::GameObject* field = world.Find("MainCanvas/BattleField");
+    engine::GameObject* cloud = world.Find("FX_Cloud");
+    ASSERT_NE(cloud, nullptr);
+    int cloudAt = cloud->parent()->transform().GetSiblingIndex();
+    EXPECT_EQ(cloud->parent()->parent(), field);
+    for (const char* drawnOver : {"RoadPicture", "HeroList", "EnemyContent", "BigHero"})
+        EXPECT_LT(cloudAt, field->transform().Find(drawnOver)->transform().GetSiblingIndex()) << drawnOver;
+}
+
+TEST_F(BattleSceneTest, TheCloudDriftsRightThenWaitsAtTheLeft) {
+    StartMainScene();
+    auto* view = world.Find("FxMainView")->GetComponent<game::FxMainView>();
+    ASSERT_NE(view, nullptr);
+    float x0 = view->FX_Cloud->position().x;
+    world.RunSeconds(1.f);
+    EXPECT_NEAR(view->FX_Cloud->position().x - x0, 100.f, 3.f);
+    ASSERT_TRUE(world.RunUntil([view] { return view->Waiting(); }, 10.f));
+    EXPECT_FLOAT_EQ(view->FX_Cloud->position().x, view->Left->position().x);
+    world.RunSeconds(1.9f);
+    EXPECT_FLOAT_EQ(view->FX_Cloud->position().x, view->Left->position().x) << "waits at least 2 s";
+    ASSERT_TRUE(world.RunUntil([view] { return !view->Waiting(); }, 2.3f)) << "and at most 4 s";
 }
 
 TEST_F(BattleSceneTest, HeroesOnTheFieldWinLevelsAndEarnFromKills) {
