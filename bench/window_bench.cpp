@@ -63,11 +63,12 @@ Frames ReadFrames(const fs::path& file) {
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         double us = 0;
-        std::string mark;
         if (!(words >> us)) continue;
-        words >> mark;
         f.us.push_back(us);
-        f.whole += mark == "whole";
+        // The frame's parts follow its time; "whole" ends a frame drawn whole.
+        std::string word, last;
+        while (words >> word) last = word;
+        f.whole += last == "whole";
     }
     return f;
 }

@@ -378,24 +378,39 @@ void GameApp::Frame(float dt) {
     auto began = std::chrono::steady_clock::now();
     if (recording_) dt = recording_->BeginFrame(dt);
     if (windowed_) renderer_.PumpEvents();
+    auto pumped = std::chrono::steady_clock::now();
     if (script_) script_->Update(dt);
     if (autoplayer_) autoplayer_->Update();
     if (clock_) clock_->Advance(dt);
     if (recording_) recording_->BeforeStep(dt);
     engine::World::Step(dt);
     if (recording_) recording_->EndFrame();
+    auto stepped = std::chrono::steady_clock::now();
     if (windowed_) renderer_.Draw();
-    if (!options_.frameTimesFile.empty())
-        frameTimes_.push_back({std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - began).count(),
-                               windowed_ && renderer_.LastFrame().drawnWhole});
+    if (!options_.frameTimesFile.empty()) {
+        FrameTime f;
+        f.us = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - began).count();
+        f.stepUs = std::chrono::duration<float, std::micro>(stepped - pumped).count();
+        if (windowed_) {
+            f.drawn = renderer_.LastFrame();
+            f.drawn.shapeLabels.clear();
+        }
+        frameTimes_.push_back(std::move(f));
+    }
     ++frames_;
     seconds_ += dt;
     if (sampler_) sampler_->Update(seconds_);
 }
 
 void GameApp::WriteFrameTimes() const {
+    // Per line: the frame's time, then its step, recording, playing and
+    // present times (microseconds), tiles drawn again, textures made in it,
+    // and "whole" when every tile was drawn.
     std::ofstream out(options_.frameTimesFile);
-    for (const FrameTime& f : frameTimes_) out << f.us << (f.drawnWhole ? " whole\n" : "\n");
+    for (const FrameTime& f : frameTimes_)
+        out << f.us << ' ' << f.stepUs << ' ' << f.drawn.recordUs << ' ' << f.drawn.playUs << ' '
+            << f.drawn.presentUs << ' ' << f.drawn.tilesDrawn << ' ' << f.drawn.made
+            << (f.drawn.drawnWhole ? " whole\n" : "\n");
     if (!out) engine::Log::Error("game: cannot write the frame times to " + options_.frameTimesFile);
 }
 

@@ -84,7 +84,8 @@ private:
     std::optional<double> boundSeconds_;
     struct FrameTime {
         float us = 0;
-        bool drawnWhole = false;
+        float stepUs = 0;  // the world's step (and the script or autoplay player before it)
+        engine::FrameStats drawn;  // without its shape labels
     };
     std::vector<FrameTime> frameTimes_;  // with --frame-times
     long frames_ = 0;

@@ -129,6 +129,7 @@ std::optional<RgbaImage> RasteriseSvgFile(const std::string& path, int width, in
 }
 
 ArtCache::~ArtCache() {
+    worker_.reset();
     for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
     for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
 }
@@ -137,6 +138,26 @@ const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirr
     degrees = ((degrees % 360) + 360) % 360;
     auto key = std::make_tuple(art.texture, degrees, mirrored);
     if (auto it = turned_.find(key); it != turned_.end()) return &it->second;
+    if (worker_) {
+        const Entry* e = EntryOf(art.texture);
+        const std::string* svg = e ? Source(e->art.substr(2)) : nullptr;
+        if (!svg) return nullptr;
+        Coming what{e->art, e->art.substr(2), art.width, art.height, e->art[0] == 'g', art.texture, art.serial,
+                    degrees, mirrored};
+        Post("t" + std::to_string(degrees) + (mirrored ? "m|" : "|") + e->id, what, *svg);
+        // Meanwhile the nearest turn made of the same picture.
+        const ArtTexture* near = nullptr;
+        int gap = kTurnNear + 1;
+        for (auto it = turned_.lower_bound(std::make_tuple(art.texture, 0, false));
+             it != turned_.end() && std::get<0>(it->first) == art.texture; ++it) {
+            if (std::get<2>(it->first) != mirrored) continue;
+            int d = std::abs(std::get<1>(it->first) - degrees);
+            d = std::min(d, 360 - d);
+            if (d < gap) gap = d, near = &it->second;
+        }
+        if (!near && !mirrored && std::min(degrees, 360 - degrees) <= kTurnNear) return &art;
+        return near;
+    }
     double a = degrees * 3.14159265358979323846 / 180.0;
     double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
     int w = static_cast<int>(std::ceil(art.width * c + art.height * s)) + 2;
@@ -172,6 +193,7 @@ const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirr
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    ++made_;
     return &turned_.emplace(key, ArtTexture{target, w, h, false, NewTextureSerial(), {}}).first->second;
 }
 
@@ -253,7 +275,8 @@ const std::string* ArtCache::Source(const std::string& path) {
     return it->second ? &*it->second : nullptr;
 }
 
-const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, bool gray) {
+const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, bool gray, bool* coming) {
+    if (coming) *coming = false;
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
     std::string art = (gray ? "g|" : "c|") + path;
@@ -264,7 +287,8 @@ const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, 
     }
     // A size new this frame is drawn from the nearest picture made; one asked
     // for on the frame before is here to stay and is made.
-    if (const ArtTexture* near = Nearest(art, width, height)) {
+    const ArtTexture* near = Nearest(art, width, height);
+    if (near) {
         auto [at, fresh] = asked_.try_emplace(id, frame_);
         bool steady = !fresh && at->second == frame_ - 1;
         if (!steady) {
@@ -273,7 +297,120 @@ const ArtTexture* ArtCache::Get(const std::string& path, int width, int height, 
             return near;
         }
     }
-    return Make(id, art, path, width, height, gray);
+    if (!worker_) return Make(id, art, path, width, height, gray);
+    const std::string* svg = Source(path);
+    if (!svg) return nullptr;
+    Post(id, Coming{art, path, width, height, gray}, *svg);
+    if (!near && coming) *coming = true;
+    return near;
+}
+
+void ArtCache::SetWorker(bool on) {
+    if (on && !worker_) worker_ = std::make_unique<RasterWorker>();
+    if (!on && worker_) {
+        Settle();
+        worker_.reset();
+    }
+}
+
+void ArtCache::BeginFrame() {
+    ++frame_;
+    if (!worker_) return;
+    for (Raster& done : worker_->TakeDone()) TakeIn(done);
+}
+
+void ArtCache::Settle() {
+    if (!worker_) return;
+    worker_->WaitIdle();
+    for (Raster& done : worker_->TakeDone()) TakeIn(done);
+}
+
+void ArtCache::Post(const std::string& id, const Coming& what, const std::string& svg) {
+    if (coming_.count(id)) return;
+    coming_.emplace(id, what);
+    int w = what.width, h = what.height, degrees = what.degrees;
+    bool gray = what.gray, turn = what.of != nullptr, mirrored = what.mirrored;
+    worker_->Post(id, [svg, w, h, gray, turn, degrees, mirrored] {
+        Raster r;
+        r.surface = Rasterise(svg, w, h);
+        if (!r.surface) return r;
+        if (gray) MakeGrey(r.surface);
+        if (turn) {
+            SDL_Surface* turned = Turn(r.surface, degrees, mirrored);
+            SDL_FreeSurface(r.surface);
+            r.surface = turned;
+            return r;
+        }
+        r.opaque = IsOpaque(r.surface);
+        r.solid = SolidRect(r.surface);
+        return r;
+    });
+}
+
+void ArtCache::TakeIn(Raster& done) {
+    auto it = coming_.find(done.id);
+    if (it == coming_.end()) {
+        if (done.surface) SDL_FreeSurface(done.surface);
+        return;
+    }
+    Coming what = it->second;
+    coming_.erase(it);
+    if (!done.surface) {
+        if (what.of) return;  // drawn turned each frame instead
+        Log::ErrorFormat("render: the picture {0} is not SVG", what.path);
+        sources_[what.path].reset();  // drawn as its shape from now on, logged once
+        return;
+    }
+    if (what.of) {
+        // The picture may have left the cache while its turn was made.
+        if (EntryOf(what.of, what.serial)) {
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, done.surface);
+            if (texture) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                turned_.emplace(std::make_tuple(what.of, what.degrees, what.mirrored),
+                                ArtTexture{texture, done.surface->w, done.surface->h, false, NewTextureSerial(), {}});
+                ++made_;
+            }
+        }
+        SDL_FreeSurface(done.surface);
+        return;
+    }
+    std::string id = IdOf(what.art, what.width, what.height);
+    if (!index_.count(id)) Keep(id, what.art, done.surface, done.opaque, done.solid);
+    SDL_FreeSurface(done.surface);
+}
+
+const ArtCache::Entry* ArtCache::EntryOf(const SDL_Texture* texture, uint64_t serial) const {
+    for (const Entry& e : entries_)
+        if (e.value.texture == texture && (serial == 0 || e.value.serial == serial)) return &e;
+    return nullptr;
+}
+
+SDL_Surface* ArtCache::Turn(SDL_Surface* picture, int degrees, bool mirrored) {
+    double a = degrees * 3.14159265358979323846 / 180.0;
+    double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    int w = static_cast<int>(std::ceil(picture->w * c + picture->h * s)) + 2;
+    int h = static_cast<int>(std::ceil(picture->w * s + picture->h * c)) + 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    // A software renderer of its own onto the surface: the same turn the window's renderer would draw.
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, picture) : nullptr;
+    bool ok = t != nullptr;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{(w - picture->w) / 2, (h - picture->h) / 2, picture->w, picture->h};
+        ok = SDL_RenderCopyEx(r, t, nullptr, &dst, degrees, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+    }
+    if (r) SDL_DestroyRenderer(r);
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
 }
 
 const ArtTexture* ArtCache::GetExact(const std::string& path, int width, int height, bool gray) {
@@ -299,17 +436,23 @@ const ArtTexture* ArtCache::Make(const std::string& id, const std::string& art, 
         return nullptr;
     }
     if (gray) MakeGrey(surface);
-    bool opaque = IsOpaque(surface);
-    SDL_Rect solid = SolidRect(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const ArtTexture* kept = Keep(id, art, surface, IsOpaque(surface), SolidRect(surface));
     SDL_FreeSurface(surface);
+    return kept;
+}
+
+const ArtTexture* ArtCache::Keep(const std::string& id, const std::string& art, SDL_Surface* surface, bool opaque,
+                                 const SDL_Rect& solid) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    int width = surface->w, height = surface->h;
     entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque, NewTextureSerial(), solid}});
     index_[id] = entries_.begin();
     bytes_ += static_cast<size_t>(width) * height * 4;
     asked_.erase(id);
+    ++made_;
     Evict();
     return &entries_.front().value;
 }

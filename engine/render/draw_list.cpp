@@ -307,6 +307,58 @@ void DrawList::End() {
     prevTiles_.swap(tiles_);
 }
 
+bool DrawList::BlendFill(const Command& c, const SDL_Rect& clip) {
+    const SDL_PixelFormat* f = direct_->format;
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss) return false;
+    SDL_Rect area = Intersect(Intersect(c.rect, clip), SDL_Rect{0, 0, direct_->w, direct_->h});
+    if (Empty(area)) return true;
+    // What the renderer has queued lands first.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
+    // Per channel, as the software renderer blends: d * (255 - a) / 255 + c * a / 255
+    // (alpha too, where the surface has it: d * (255 - a) / 255 + a).
+    unsigned a = c.color.a, inva = 255 - a;
+    auto premultiplied = [a](unsigned v) { return v * a / 255u; };
+    auto rowAt = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(direct_->pixels) + static_cast<size_t>(y) * direct_->pitch);
+    };
+    bool alpha = f->Amask != 0 && f->Aloss == 0;
+    if (f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && (!alpha || f->Ashift == 24)) {
+        // The usual layout (RGB888, ARGB8888): red and blue blended side by side in one word,
+        // x / 255 as (x + 1 + (x >> 8)) >> 8, exact for every product of two bytes.
+        uint32_t inkRB = premultiplied(c.color.r) << 16 | premultiplied(c.color.b);
+        uint32_t inkGA = premultiplied(c.color.g) | (alpha ? a << 16 : 0u);
+        uint32_t maskGA = alpha ? 0xff00ffu : 0xffu;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint32_t* row = rowAt(y);
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                uint32_t p = row[x];
+                uint32_t rb = (p & 0xff00ffu) * inva, ga = ((p >> 8) & maskGA) * inva;
+                rb = ((rb + 0x10001u + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+                ga = ((ga + 0x10001u + ((ga >> 8) & 0xff00ffu)) >> 8) & maskGA;
+                row[x] = (rb + inkRB) | (ga + inkGA) << 8;
+            }
+        }
+    } else {
+        int channels = alpha ? 4 : 3;
+        uint32_t table[4][256];
+        const unsigned ink[4] = {premultiplied(c.color.r), premultiplied(c.color.g), premultiplied(c.color.b), a};
+        const Uint8 shift[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+        for (int ch = 0; ch < channels; ++ch)
+            for (unsigned d = 0; d < 256; ++d) table[ch][d] = (inva * d / 255 + ink[ch]) << shift[ch];
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint32_t* row = rowAt(y);
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                uint32_t p = row[x], out = 0;
+                for (int ch = 0; ch < channels; ++ch) out |= table[ch][(p >> shift[ch]) & 0xff];
+                row[x] = out;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    return true;
+}
+
 void DrawList::Play(const Command& c, const SDL_Rect& area) {
     SDL_Rect clip = Intersect(c.clip, area);
     if (Empty(clip)) return;
@@ -316,6 +368,7 @@ void DrawList::Play(const Command& c, const SDL_Rect& area) {
     }
     switch (c.kind) {
         case Kind::Fill:
+            if (c.blend == SDL_BLENDMODE_BLEND && c.color.a < 255 && direct_ && BlendFill(c, clip)) break;
             SDL_SetRenderDrawBlendMode(r_, c.blend);
             SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRect(r_, &c.rect);

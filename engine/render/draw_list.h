@@ -41,6 +41,10 @@ public:
     // Clip of the commands that follow (the target's bounds by default).
     void SetClip(const SDL_Rect& clip);
     const SDL_Rect& clip() const { return clip_; }
+    // The surface the renderer draws into, when it draws in software (or
+    // nullptr): translucent fills are blended straight into its pixels, several
+    // times faster than the renderer's own loop, with the same arithmetic.
+    void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
     // How filled shapes meet what lies under them: blended (the default), or
     // replacing it (a shape drawn alone into its own texture).
     void SetShapeBlend(SDL_BlendMode mode) { shapeBlend_ = mode; }
@@ -89,10 +93,13 @@ private:
     static Command Start(Kind kind, SDL_Texture* texture, SDL_Color color, SDL_BlendMode mode);
     void Add(Command c);
     void Play(const Command& c, const SDL_Rect& clip);
+    // A translucent fill blended into direct_ within clip; false when its pixels are not 32-bit RGB.
+    bool BlendFill(const Command& c, const SDL_Rect& clip);
     void MarkTiles();
     std::vector<SDL_Rect> DirtyRects(std::vector<uint8_t>& dirty);
 
     SDL_Renderer* r_;
+    SDL_Surface* direct_ = nullptr;
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     bool keep_ = false;
     SDL_Rect clip_{};

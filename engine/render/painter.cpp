@@ -1,6 +1,7 @@
 #include "engine/render/painter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <glm/gtc/constants.hpp>
@@ -39,10 +40,13 @@ void KeepFirst(const T*& slot, const Component& c) {
 }  // namespace
 
 void Painter::PaintFrame(int width, int height, bool keep) {
+    auto began = std::chrono::steady_clock::now();
+    size_t madeBefore = art_.made() + text_.made() + shapesMade_;
     scale_ = std::min(static_cast<float>(width) / Screen::referenceWidth,
                       static_cast<float>(height) / Screen::referenceHeight);
     centre_ = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     art_.BeginFrame();
+    text_.BeginFrame();
     stats_ = FrameStats{};
     frame_.Begin(width, height, keep);
     out_ = &frame_;
@@ -57,7 +61,11 @@ void Painter::PaintFrame(int width, int height, bool keep) {
     clips_.clear();
     PushClip(stage);
     for (const auto& root : World::Roots()) PaintObject(*root, Inherited{});
+    auto recorded = std::chrono::steady_clock::now();
     frame_.End();
+    stats_.recordUs = std::chrono::duration<float, std::micro>(recorded - began).count();
+    stats_.playUs = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - recorded).count();
+    stats_.made = art_.made() + text_.made() + shapesMade_ - madeBefore;
     stats_.tiles = frame_.stats().tiles;
     stats_.tilesDrawn = frame_.stats().dirtyTiles;
     stats_.drawnWhole = frame_.stats().whole;
@@ -192,7 +200,9 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
     drawn.min = min;
     drawn.max = max;
     // A picture is tinted by the image's colour alone: the catalogue's colour is its shape's.
-    const ArtTexture* art = ArtOf(drawn, look, image.gray);
+    bool coming = false;
+    const ArtTexture* art = ArtOf(drawn, look, image.gray, &coming);
+    if (coming) return;  // shown when the worker has made it
     glm::vec4 color = Shade(art ? image.color : image.color * look.color, in, image.gray);
     if (color.a <= 0.f) return;
 
@@ -224,12 +234,13 @@ void Painter::PaintImage(const Box& box, const Image& image, const Inherited& in
     if (!cut) PaintCaption(drawn, look, color.a);
 }
 
-const ArtTexture* Painter::ArtOf(const Box& box, const SpriteLook& look, bool gray) {
+const ArtTexture* Painter::ArtOf(const Box& box, const SpriteLook& look, bool gray, bool* coming) {
+    if (coming) *coming = false;
     if (look.art.empty()) return nullptr;
     glm::vec2 px = box.extent() * glm::vec2(box.map.scaleX(), box.map.scaleY());
     int w = static_cast<int>(std::lround(px.x)), h = static_cast<int>(std::lround(px.y));
     if (w < 1 || h < 1) return nullptr;
-    return art_.Get(look.art, w, h, gray);
+    return art_.Get(look.art, w, h, gray, coming);
 }
 
 void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, const Polygon* area) {
@@ -279,11 +290,13 @@ void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, c
 }
 
 void Painter::PaintLook(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area, bool whole) {
-    if (const ArtTexture* art = ArtOf(box, look, false)) {
+    bool coming = false;
+    if (const ArtTexture* art = ArtOf(box, look, false, &coming)) {
         PaintArt(box, *art, color, nullptr);
         PaintCaption(box, look, color.a);
         return;
     }
+    if (coming) return;
     ++stats_.shapes;
     if (!look.label.empty()) stats_.shapeLabels.push_back(look.label);
     glm::vec2 size = box.extent();
@@ -373,6 +386,7 @@ bool Painter::PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4
         shapes_.push_front(CachedShape{id, texture, w, h, serial});
         shapeIndex_[id] = shapes_.begin();
         shapeBytes_ += static_cast<size_t>(w) * h * 4;
+        ++shapesMade_;
         while (shapes_.size() > 1 && shapeBytes_ > kMaxShapeBytes) {
             CachedShape& last = shapes_.back();
             shapeBytes_ -= static_cast<size_t>(last.width) * last.height * 4;
@@ -457,12 +471,14 @@ float Painter::PaintString(const Box& box, const std::string& s, float size, glm
                 static_cast<uint32_t>(col.r) << 16 | static_cast<uint32_t>(col.g) << 8 | col.b};
     const TextTexture* t = text_.Get(key);
     if (!t) return 0.f;
+    // Another size of the text stands in (scaled) while this one is made.
+    float k = t->pixelSize == px || t->pixelSize <= 0 ? 1.f : static_cast<float>(px) / static_cast<float>(t->pixelSize);
 
     // Local +x in pixels; a mirrored object keeps its text readable.
     glm::vec2 along = m.ax / sx;
     bool mirrored = m.ax.x * m.ay.y - m.ax.y * m.ay.x > 0.f;
     if (mirrored) along = -along;
-    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float w = static_cast<float>(t->width) * k, h = static_cast<float>(t->height) * k;
     float off = 0.f;
     if (boxW > 0.f) {
         bool overflow = !wrap && w > boxW;  // a single line wider than the box shows its end

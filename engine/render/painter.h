@@ -43,6 +43,8 @@ public:
     // Sprite looks are asked of the resolver once per name; a new resolver
     // forgets them.
     void ForgetLooks() { looks_.clear(); }
+    // The pixels of the target when it is a software surface (see DrawList::SetDirectTarget).
+    void SetDirectTarget(SDL_Surface* surface) { frame_.SetDirectTarget(surface); }
     // The target was drawn over or replaced: the next frame is drawn whole.
     void DrawWholeNext() { frame_.Invalidate(); }
     const FrameStats& stats() const { return stats_; }
@@ -100,8 +102,9 @@ private:
     void DrawLabel(const Box& box, const SpriteLook& look, glm::vec4 color);
     // The look from its texture, made on first use; false when the box is turned or mirrored.
     bool PaintCachedShape(const Box& box, const SpriteLook& look, glm::vec4 color, const Polygon& area);
-    // The sprite's SVG picture at the box's pixel size, or nullptr (then the shape is drawn).
-    const ArtTexture* ArtOf(const Box& box, const SpriteLook& look, bool gray);
+    // The sprite's SVG picture at the box's pixel size, or nullptr (then the
+    // shape is drawn, unless *coming: the picture is being made).
+    const ArtTexture* ArtOf(const Box& box, const SpriteLook& look, bool gray, bool* coming = nullptr);
     // The picture over the box, cut to area (a polygon of the box, fanned from its first point).
     void PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, const Polygon* area);
     // A picture's caption: along the bottom of a square one, right of the icon on a wide one.
@@ -139,6 +142,7 @@ private:
     std::list<CachedShape> shapes_;  // most recently used first
     std::unordered_map<std::string, std::list<CachedShape>::iterator> shapeIndex_;
     size_t shapeBytes_ = 0;
+    size_t shapesMade_ = 0;
     static constexpr size_t kMaxShapeBytes = 32u << 20;
 };
 

@@ -14,6 +14,10 @@ struct FrameStats {
     size_t tiles = 0;                      // tiles of the target (see DrawList)
     size_t tilesDrawn = 0;                 // of those, drawn again because what reached them changed
     bool drawnWhole = false;               // every tile drawn (the first frame, a new size, a split stretched copy)
+    size_t made = 0;                       // pictures, texts and shape textures made in this frame (first use)
+    float recordUs = 0;                    // walking the scene into the frame's commands
+    float playUs = 0;                      // playing them onto the target
+    float presentUs = 0;                   // showing the frame (a window only)
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/render/font_finder.h"
@@ -60,6 +61,8 @@ struct Renderer::Canvas {
             SDL_RenderCopy(renderer, frame, nullptr, nullptr);
             return;
         }
+        // A software renderer draws into the off-screen surface or the window's own.
+        painter->SetDirectTarget(!keepsPixels ? nullptr : window ? SDL_GetWindowSurface(window) : surface);
         painter->PaintFrame(w, h, partial && keepsPixels);
     }
 
@@ -171,6 +174,9 @@ bool Renderer::OpenWindow(const std::string& title) {
     Log::InfoFormat("render: {0} renderer, {1}", std::string(info.name ? info.name : "unknown"),
                     c->keepsPixels || c->drawsIntoFrame ? "only what changed drawn again" : "every frame drawn whole");
     c->Attach(sprites_);
+    // The window's pictures and texts are made on worker threads, never inside a frame.
+    c->art->SetWorker(true);
+    c->text->SetWorker(true);
     main_ = std::move(c);
     SDL_StartTextInput();
     SDL_GetWindowSize(main_->window, &Screen::width, &Screen::height);
@@ -204,7 +210,11 @@ void Renderer::Draw() {
     main_->painter->SetLookCache(lookCache_);
     main_->Paint(partial_);
     last_ = main_->painter->stats();
-    if (main_->window) SDL_RenderPresent(main_->renderer);
+    if (main_->window) {
+        auto before = std::chrono::steady_clock::now();
+        SDL_RenderPresent(main_->renderer);
+        last_.presentUs = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - before).count();
+    }
 }
 
 RgbaImage Renderer::Capture() {

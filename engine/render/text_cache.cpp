@@ -3,20 +3,37 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/sys/log.h"
 
 namespace engine {
 namespace {
 
+// Everything but the size; the wrap width as a share of the size, so that a
+// text wrapped in a box that scales with it finds its other sizes.
+std::string BaseOf(const TextKey& k) {
+    long wrapPerSize = k.wrapWidth > 0 ? std::lround(k.wrapWidth * 16.0 / std::max(k.pixelSize, 1)) : 0;
+    return std::string(k.bold ? "b" : "r") + '|' + std::to_string(wrapPerSize) + '|' + std::to_string(k.align) + '|' +
+           std::to_string(k.rgb) + '|' + k.text;
+}
+
 std::string IdOf(const TextKey& k) {
     return std::to_string(k.pixelSize) + '|' + (k.bold ? 'b' : 'r') + '|' + std::to_string(k.wrapWidth) + '|' +
            std::to_string(k.align) + '|' + std::to_string(k.rgb) + '|' + k.text;
 }
 
+SDL_Surface* Draw(TTF_Font* font, const TextKey& key) {
+    TTF_SetFontSize(font, std::clamp(key.pixelSize, 4, 400));
+    TTF_SetFontStyle(font, key.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(font, key.align);
+    SDL_Color ink{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255};
+    return TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), ink, static_cast<Uint32>(std::max(0, key.wrapWidth)));
+}
+
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath) : renderer_(renderer), fontPath_(fontPath) {
     if (TTF_Init() != 0) {
         Log::ErrorFormat("render: SDL_ttf does not start: {0}", std::string(TTF_GetError()));
         return;
@@ -35,32 +52,107 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath) : rend
 }
 
 TextCache::~TextCache() {
+    worker_.reset();  // before the worker's font closes
     for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
+    if (workerFont_) TTF_CloseFont(workerFont_);
     if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
-const TextTexture* TextCache::Get(const TextKey& key) {
+void TextCache::SetWorker(bool on) {
+    if (on && !worker_ && font_) {
+        workerFont_ = TTF_OpenFontIndex(fontPath_.c_str(), 28, 0);
+        if (!workerFont_) return;
+        TTF_SetFontHinting(workerFont_, TTF_HINTING_LIGHT);
+        worker_ = std::make_unique<RasterWorker>();
+    }
+    if (!on && worker_) {
+        Settle();
+        worker_.reset();
+        TTF_CloseFont(workerFont_);
+        workerFont_ = nullptr;
+    }
+}
+
+void TextCache::BeginFrame() {
+    ++frame_;
+    if (!worker_) return;
+    for (Raster& done : worker_->TakeDone()) TakeIn(done);
+}
+
+void TextCache::Settle() {
+    if (!worker_) return;
+    worker_->WaitIdle();
+    for (Raster& done : worker_->TakeDone()) TakeIn(done);
+}
+
+void TextCache::TakeIn(Raster& done) {
+    auto it = coming_.find(done.id);
+    if (it != coming_.end() && done.surface && !index_.count(done.id))
+        Keep(done.id, it->second.first, it->second.second, done.surface);
+    if (it != coming_.end()) coming_.erase(it);
+    if (done.surface) SDL_FreeSurface(done.surface);
+}
+
+const TextTexture* TextCache::Get(const TextKey& key, bool* coming) {
+    if (coming) *coming = false;
     if (!font_ || key.text.empty()) return nullptr;
     std::string id = IdOf(key);
     if (auto it = index_.find(id); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         return &it->second->value;
     }
-    TTF_SetFontSize(font_, std::clamp(key.pixelSize, 4, 400));
-    TTF_SetFontStyle(font_, key.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontWrappedAlign(font_, key.align);
-    SDL_Color ink{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, key.text.c_str(), ink,
-                                                          static_cast<Uint32>(std::max(0, key.wrapWidth)));
-    if (!surface) return nullptr;
+    std::string base = BaseOf(key);
+    if (!worker_) {
+        SDL_Surface* surface = Draw(font_, key);
+        if (!surface) return nullptr;
+        const TextTexture* kept = Keep(id, base, key.pixelSize, surface);
+        SDL_FreeSurface(surface);
+        return kept;
+    }
+    // The nearest size stands in; the asked one is drawn when the nearest is
+    // far from it or the size was asked for on the frame before too.
+    const TextTexture* near = Nearest(base, key.pixelSize);
+    bool close = near && near->pixelSize * 5 >= key.pixelSize * 4 && near->pixelSize * 4 <= key.pixelSize * 5;
+    auto [at, fresh] = asked_.try_emplace(id, frame_);
+    bool steady = !fresh && at->second == frame_ - 1;
+    at->second = frame_;
+    if (asked_.size() > 8192) std::erase_if(asked_, [&](const auto& a) { return a.second < frame_ - 1; });
+    if (!close || steady) {
+        if (coming_.emplace(id, std::make_pair(base, key.pixelSize)).second) {
+            TTF_Font* font = workerFont_;
+            worker_->Post(id, [font, key] {
+                Raster r;
+                r.surface = Draw(font, key);
+                return r;
+            });
+        }
+    }
+    if (!near && coming) *coming = true;
+    return near;
+}
+
+const TextTexture* TextCache::Nearest(const std::string& base, int pixelSize) {
+    const TextTexture* best = nullptr;
+    auto [from, to] = sizes_.equal_range(base);
+    for (auto it = from; it != to; ++it) {
+        const TextTexture& t = it->second->value;
+        if (!best || std::abs(t.pixelSize - pixelSize) < std::abs(best->pixelSize - pixelSize)) best = &t;
+    }
+    return best;
+}
+
+const TextTexture* TextCache::Keep(const std::string& id, const std::string& base, int pixelSize,
+                                   SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture value{texture, surface->w, surface->h, NewTextureSerial()};
-    SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entries_.push_front(Entry{id, value});
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    TextTexture value{texture, surface->w, surface->h, NewTextureSerial(), pixelSize};
+    entries_.push_front(Entry{id, base, value});
     index_[id] = entries_.begin();
+    sizes_.emplace(base, entries_.begin());
+    ++made_;
     bytes_ += static_cast<size_t>(value.width) * value.height * 4;
     Evict();
     return &entries_.front().value;
@@ -72,6 +164,12 @@ void TextCache::Evict() {
         Entry& last = entries_.back();
         bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4;
         SDL_DestroyTexture(last.value.texture);
+        auto [from, to] = sizes_.equal_range(last.base);
+        for (auto it = from; it != to; ++it)
+            if (&*it->second == &last) {
+                sizes_.erase(it);
+                break;
+            }
         index_.erase(last.id);
         entries_.pop_back();
     }

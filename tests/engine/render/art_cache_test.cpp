@@ -163,6 +163,63 @@ TEST(ArtCache, SizesThatChangeEveryFrameReuseTheNearestPicture) {
     SDL_FreeSurface(target);
 }
 
+// With a worker no picture is rasterised inside a frame: the first ask is
+// told the picture is coming, and it is there once the worker has it; a turn
+// of it is stood in for by the picture itself (or the nearest turn made).
+TEST(ArtCache, AWorkerMakesThePicturesAndTheirTurns) {
+    testsupport::TestWorld world;
+    testsupport::TempDir dir;
+    std::string path = dir.path() + "/a.svg";
+    std::ofstream(path) << kStretchy;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    {
+        engine::ArtCache plain(r), cache(r);
+        cache.SetWorker(true);
+        bool coming = false;
+        cache.BeginFrame();
+        EXPECT_EQ(cache.Get(path, 100, 80, false, &coming), nullptr);
+        EXPECT_TRUE(coming);
+        EXPECT_EQ(cache.size(), 0u);
+        cache.Settle();
+        const engine::ArtTexture* made = cache.Get(path, 100, 80, false, &coming);
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(coming);
+        EXPECT_EQ(made->width, 100);
+        EXPECT_EQ(made->height, 80);
+        const engine::ArtTexture* same = plain.Get(path, 100, 80, false);
+        EXPECT_EQ(made->opaque, same->opaque);
+        EXPECT_TRUE(SDL_RectEquals(&made->solid, &same->solid));
+
+        // Turned a little: the picture stands in; turned far and mirrored: nothing yet.
+        EXPECT_EQ(cache.Turned(*made, 10, false), made);
+        EXPECT_EQ(cache.Turned(*made, 90, true), nullptr);
+        cache.Settle();
+        const engine::ArtTexture* turned = cache.Turned(*made, 10, false);
+        const engine::ArtTexture* plainTurned = plain.Turned(*same, 10, false);
+        ASSERT_NE(turned, nullptr);
+        ASSERT_NE(plainTurned, nullptr);
+        EXPECT_NE(turned, made);
+        EXPECT_EQ(turned->width, plainTurned->width);
+        EXPECT_EQ(turned->height, plainTurned->height);
+        // The nearest turn made stands in for one close to it.
+        EXPECT_EQ(cache.Turned(*made, 25, false), turned);
+        ASSERT_NE(cache.Turned(*made, 90, true), nullptr);
+
+        // A file that is not SVG is logged once and drawn as its shape.
+        std::string bad = dir.path() + "/b.svg";
+        std::ofstream(bad) << "plain words, no picture </svg>";
+        cache.Get(bad, 10, 10, false, &coming);
+        cache.Settle();
+        EXPECT_EQ(cache.Get(bad, 10, 10, false, &coming), nullptr);
+        EXPECT_FALSE(coming);
+        EXPECT_TRUE(world.log().Contains("b.svg is not SVG"));
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 TEST(ArtCache, TheRootGetsTheAskedSize) {
     std::string sized = engine::ArtCache::Sized(kStretchy, 300, 150);
     EXPECT_NE(sized.find(R"(<svg width="300" height="150" xmlns=)"), std::string::npos) << sized;

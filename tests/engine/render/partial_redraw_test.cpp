@@ -253,3 +253,40 @@ TEST(DrawListTest, AStretchedCopyIsRedrawnWholeWhenPartOfItChanges) {
         SDL_FreeSurface(targets[i]);
     }
 }
+
+// Translucent fills blended straight into a software surface's pixels give
+// the pixels the renderer's own fill gives, in each 32-bit layout, clipped
+// as it clips.
+TEST(DrawListTest, FillsBlendedIntoTheSurfaceAreTheRenderersFills) {
+    constexpr int kW = 97, kH = 61;
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        SDL_Surface* targets[2] = {SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format),
+                                   SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format)};
+        ASSERT_TRUE(targets[0] && targets[1]);
+        // Every byte value under the fills, alpha included.
+        for (SDL_Surface* t : targets)
+            for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(t->pixels)[i] = static_cast<Uint32>(i) * 2654435761u;
+        SDL_Renderer* renderers[2] = {SDL_CreateSoftwareRenderer(targets[0]), SDL_CreateSoftwareRenderer(targets[1])};
+        ASSERT_TRUE(renderers[0] && renderers[1]);
+        engine::DrawList direct(renderers[0]), plain(renderers[1]);
+        direct.SetDirectTarget(targets[0]);
+        for (engine::DrawList* list : {&direct, &plain}) {
+            list->Begin(kW, kH, false);
+            list->Fill({-5, -5, 60, 40}, {200, 30, 90, 153}, SDL_BLENDMODE_BLEND);
+            list->Fill({0, 0, kW, kH}, {0, 0, 0, 3}, SDL_BLENDMODE_BLEND);
+            list->Fill({10, 12, 80, 70}, {255, 255, 255, 254}, SDL_BLENDMODE_BLEND);
+            list->SetClip({20, 15, 33, 21});
+            list->Fill({0, 0, kW, kH}, {17, 250, 128, 77}, SDL_BLENDMODE_BLEND);
+            list->End();
+        }
+        const auto* a = static_cast<const uint8_t*>(targets[0]->pixels);
+        const auto* b = static_cast<const uint8_t*>(targets[1]->pixels);
+        size_t bytes = static_cast<size_t>(targets[0]->pitch) * kH, differing = 0;
+        for (size_t i = 0; i < bytes; ++i) differing += a[i] != b[i];
+        EXPECT_EQ(differing, 0u) << SDL_GetPixelFormatName(format);
+        for (int i = 0; i < 2; ++i) {
+            SDL_DestroyRenderer(renderers[i]);
+            SDL_FreeSurface(targets[i]);
+        }
+    }
+}

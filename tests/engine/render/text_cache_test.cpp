@@ -52,3 +52,48 @@ TEST_F(TextCacheTest, SameTextSameTextureAndTheCacheStaysBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a worker, no text is drawn inside the frame that asks: it comes a
+// frame later; meanwhile a close size stands in, a far one is drawn too, and
+// a size that holds for two frames gets its own.
+TEST_F(TextCacheTest, AWorkerDrawsTheTextsAndOtherSizesStandInMeanwhile) {
+    engine::TextCache plain(renderer, engine::FindTextFont());
+    engine::TextCache cache(renderer, engine::FindTextFont());
+    cache.SetWorker(true);
+    bool coming = false;
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Get({"领取奖励", 20}, &coming), nullptr);
+    EXPECT_TRUE(coming);
+    EXPECT_EQ(cache.size(), 0u);
+    cache.Settle();
+    const engine::TextTexture* made = cache.Get({"领取奖励", 20}, &coming);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(coming);
+    const engine::TextTexture* same = plain.Get({"领取奖励", 20});
+    EXPECT_EQ(made->width, same->width);
+    EXPECT_EQ(made->height, same->height);
+    EXPECT_EQ(made->pixelSize, 20);
+
+    // A close size, new this frame: the made one stands in, nothing is drawn.
+    EXPECT_EQ(cache.Get({"领取奖励", 22}, &coming), made);
+    EXPECT_FALSE(coming);
+    cache.Settle();
+    EXPECT_EQ(cache.size(), 1u);
+    // The same size on the next frame holds: it is drawn.
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Get({"领取奖励", 22}), made);
+    cache.Settle();
+    EXPECT_EQ(cache.Get({"领取奖励", 22})->pixelSize, 22);
+    // A far size is drawn at once (the nearest stands in until then).
+    EXPECT_EQ(cache.Get({"领取奖励", 40})->pixelSize, 22);
+    cache.Settle();
+    EXPECT_EQ(cache.Get({"领取奖励", 40})->pixelSize, 40);
+    EXPECT_EQ(cache.size(), 3u);
+    // Another ink is another text.
+    EXPECT_EQ(cache.Get({"领取奖励", 20, false, 0, 0, 0x00FF00}, &coming), nullptr);
+    EXPECT_TRUE(coming);
+}
+
+}  // namespace
