@@ -5,10 +5,12 @@
 // included). The floor is measured in the same run: one full-frame copy of a
 // 720 x 1280 texture and its present, paced at 60 frames a second, through
 // the same renderer. Printed: median and 99th percentile as shares of the
-// 16.67 ms budget, and the frames over it.
+// 16.67 ms budget, and the frames over it. The software renderer's pair of
+// runs is made twice, the second after the first, so that the figures can be
+// seen to hold.
 //
 // Arguments (after the benchmark library's own): --minutes M (default 2),
-// --only software|accelerated.
+// --only software|accelerated, --runs N (software pairs, default 2).
 #include <SDL.h>
 #include <sys/wait.h>
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +39,7 @@ constexpr double kWholeGoal = 0.2;  // share of frames drawn whole
 
 double gMinutes = 2;
 std::string gOnly;
+int gRuns = 2;
 
 // The renderer a run asks SDL for: its software one, or whatever accelerated one it has.
 struct Mode {
@@ -117,6 +121,9 @@ std::vector<double> FloorFrames(const Mode& mode, int frames) {
 
 struct Result {
     std::string label;
+    std::string mode;
+    bool late = false;
+    int run = 1;
     Frames frames;
     double floorMedianUs = 0;
     bool ran = false;
@@ -124,18 +131,29 @@ struct Result {
 };
 std::vector<Result> gResults;
 
-// A late save: an hour of headless autoplay on the folder.
-bool MakeLateSave(const fs::path& data) {
-    return RunGame("--headless --seed 11 --autoplay 60 --data-dir " + data.string(), kModes[0]);
+// A late save: an hour of headless autoplay on the folder, made once; each run gets a copy.
+const fs::path* LateSave() {
+    static bench::TempFolder folder("window_bench_save");
+    static bool made = !folder.path.empty() &&
+                       RunGame("--headless --seed 11 --autoplay 60 --data-dir " + (folder.path / "data").string(), kModes[0]);
+    static fs::path data = folder.path / "data";
+    return made ? &data : nullptr;
 }
 
-void RunWindow(const Mode& mode, bool late) {
+void RunWindow(const Mode& mode, bool late, int run) {
     Result r;
-    r.label = std::string(mode.name) + (late ? ", late save" : ", new player");
+    r.label = std::string(mode.name) + (late ? ", late save" : ", new player") +
+              (run > 1 ? ", run " + std::to_string(run) : std::string());
+    r.mode = mode.name;
+    r.late = late;
+    r.run = run;
     r.software = mode.software;
     bench::TempFolder f("window_bench");
     fs::path data = f.path / "data";
-    if (!f.path.empty() && (!late || MakeLateSave(data))) {
+    const fs::path* save = late ? LateSave() : nullptr;
+    std::error_code copied;
+    if (save) fs::copy(*save, data, fs::copy_options::recursive, copied);
+    if (!f.path.empty() && (!late || (save && !copied))) {
         fs::path times = f.path / "frames.txt";
         r.ran = RunGame("--seed 5 --autoplay " + std::to_string(gMinutes) + " --data-dir " + data.string() +
                             " --frame-times " + times.string(),
@@ -151,19 +169,22 @@ void BM_Window(benchmark::State& state) {
     for (auto _ : state) {
         for (const Mode& mode : kModes) {
             if (!gOnly.empty() && gOnly != mode.name) continue;
-            RunWindow(mode, false);
-            RunWindow(mode, true);
+            for (int run = 1; run <= (mode.software ? gRuns : 1); ++run) {
+                RunWindow(mode, false, run);
+                RunWindow(mode, true, run);
+            }
         }
         state.SetIterationTime(1);
     }
 }
 BENCHMARK(BM_Window)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-void Report(const Result& r) {
+// Prints a run's figures; true when its frame-time goals are met.
+bool Report(const Result& r) {
     std::printf("%s:\n", r.label.c_str());
     if (!r.ran) {
         std::printf("  the game did not run in a window: NOT met\n");
-        return;
+        return false;
     }
     const std::vector<double>& us = r.frames.us;
     double median = bench::Percentile(us, 0.5), p99 = bench::Percentile(us, 0.99);
@@ -187,6 +208,9 @@ void Report(const Result& r) {
     std::printf("  frames drawn whole: %zu of %zu, %.1f %% (goal <= %.0f %%: only what changed drawn again): %s\n",
                 r.frames.whole, us.size(), wholeShare * 100, kWholeGoal * 100,
                 wholeShare <= kWholeGoal ? "met" : "NOT met");
+    bool met = over == 0 && wholeShare <= kWholeGoal;
+    if (r.software) met = met && median / kBudgetUs <= kMedianGoal && p99 / kBudgetUs <= kP99Goal;
+    return met;
 }
 
 }  // namespace
@@ -197,6 +221,7 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--minutes" && i + 1 < argc) gMinutes = std::max(0.05, std::atof(argv[++i]));
         else if (a == "--only" && i + 1 < argc) gOnly = argv[++i];
+        else if (a == "--runs" && i + 1 < argc) gRuns = std::max(1, std::atoi(argv[++i]));
         else rest.push_back(argv[i]);
     }
     int count = static_cast<int>(rest.size());
@@ -208,6 +233,17 @@ int main(int argc, char** argv) {
         std::printf("a %g-minute autoplay run in a window per line; each frame timed from its input to its "
                     "picture shown\n",
                     gMinutes);
-        for (const Result& r : gResults) Report(r);
+        // Each software case: every run met its goals.
+        std::map<std::string, std::pair<int, int>> held;  // label of the case -> runs met, runs
+        for (const Result& r : gResults) {
+            bool met = Report(r);
+            if (!r.software) continue;
+            auto& [runsMet, runs] = held[r.mode + (r.late ? ", late save" : ", new player")];
+            runsMet += met;
+            ++runs;
+        }
+        for (const auto& [label, counts] : held)
+            std::printf("%s: the goals met in %d of %d runs (goal: every run): %s\n", label.c_str(), counts.first,
+                        counts.second, counts.first == counts.second && counts.second >= 2 ? "met" : "NOT met");
     });
 }
