@@ -1,11 +1,18 @@
 // Loading every table of the normal set and the string table, as the boot
-// does, against the JSON library's event parser going over the same bytes with
-// a handler that does nothing (the tables are read from those events), and the
-// string table, a line format, split into its dictionary with nothing else.
+// does, against its floor: the same files read (the folder listed once, then
+// one open, one size look, one read and one close each), the JSON library's event
+// parser going over the tables with a handler that does nothing (the tables are
+// read from those events; the same parser code the load runs), and the string
+// table, a line format, split into its dictionary with nothing else.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +20,7 @@
 
 #include "bench/support/bench_game.h"
 #include "bench/support/figures.h"
+#include "engine/io/json_rows.h"
 #include "engine/io/resources.h"
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/res_manager.h"
@@ -20,24 +28,66 @@
 
 namespace {
 
+// The files the load reads: the tables' folder and its files, the string table's file.
+struct Files {
+    std::string folder;
+    std::vector<std::string> tables;  // file names in the folder
+    std::string texts;                // path of the string table
+};
+
+Files ListFiles() {
+    namespace fs = std::filesystem;
+    Files files;
+    files.folder = (fs::path(engine::Resources::Root()) / game::ResManager::DefaultJsonPath).string();
+    for (const auto& entry : fs::directory_iterator(files.folder)) {
+        std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem == game::LocalizationManager::TextName ||
+            stem == game::LocalizationManager::TextAuditName)
+            continue;
+        files.tables.push_back(entry.path().filename().string());
+    }
+    files.texts = (fs::path(engine::Resources::Root()) / "Text" /
+                   (std::string(game::LocalizationManager::TextName) + ".txt"))
+                      .string();
+    return files;
+}
+
+// The whole file in the fewest system calls: open, a look at its size, read, close.
+std::string ReadAt(int dirFd, const std::string& name) {
+    std::string bytes;
+    int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        ssize_t got = ::read(fd, bytes.data(), bytes.size());
+        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 struct Bytes {
     std::vector<std::string> tables;
     std::string texts;
     size_t size = 0;
 };
 
-Bytes ReadBytes() {
+// The tables are every file of their folder: it is listed (names only), then
+// the files read relative to it.
+Bytes ReadBytes(const Files& files) {
     Bytes b;
-    for (const engine::TextAsset& asset : game::ResManager::LoadAllJson()) {
-        if (asset.name == game::LocalizationManager::TextName ||
-            asset.name == game::LocalizationManager::TextAuditName)
-            continue;
-        b.tables.push_back(asset.text);
-        b.size += asset.text.size();
+    DIR* listing = ::opendir(files.folder.c_str());
+    size_t listed = 0;
+    while (listing && ::readdir(listing)) ++listed;
+    benchmark::DoNotOptimize(listed);
+    int dirFd = listing ? ::dirfd(listing) : -1;
+    for (const std::string& name : files.tables) {
+        b.tables.push_back(ReadAt(dirFd, name));
+        b.size += b.tables.back().size();
     }
-    b.texts =
-        engine::Resources::LoadText(std::string("Text/") + game::LocalizationManager::TextName)
-            .value_or("");
+    if (listing) ::closedir(listing);
+    b.texts = ReadAt(AT_FDCWD, files.texts);
     b.size += b.texts.size();
     return b;
 }
@@ -56,24 +106,6 @@ std::unordered_map<std::string, std::string> SplitLines(std::string_view text) {
     return dic;
 }
 
-// Takes every event of the parser and keeps nothing.
-struct NullHandler {
-    using json = nlohmann::json;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(json::number_integer_t) { return true; }
-    bool number_unsigned(json::number_unsigned_t) { return true; }
-    bool number_float(json::number_float_t, const std::string&) { return true; }
-    bool string(std::string&) { return true; }
-    bool binary(json::binary_t&) { return true; }
-    bool start_object(size_t) { return true; }
-    bool end_object() { return true; }
-    bool start_array(size_t) { return true; }
-    bool end_array() { return true; }
-    bool key(std::string&) { return true; }
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-};
-
 double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -82,7 +114,8 @@ double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
 // whatever else the machine does falls on both alike; the medians of each.
 void BM_LoadAgainstFloor(benchmark::State& state) {
     auto* texts = game::LocalizationManager::Instance();
-    const Bytes bytes = ReadBytes();
+    const Files files = ListFiles();
+    size_t size = 0;
     std::vector<double> loads, floors, reads;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -90,27 +123,23 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
         texts->Text = {};  // read from its file again, as at a launch
         texts->Init();
         auto t1 = std::chrono::steady_clock::now();
-        for (const std::string& table : bytes.tables) {
-            NullHandler handler;
-            benchmark::DoNotOptimize(nlohmann::json::sax_parse(table, &handler));
-        }
-        benchmark::DoNotOptimize(SplitLines(bytes.texts));
+        const Bytes bytes = ReadBytes(files);
         auto t2 = std::chrono::steady_clock::now();
-        // The files alone, for the share of the load that is reading them.
-        benchmark::DoNotOptimize(game::ResManager::LoadAllJson());
-        benchmark::DoNotOptimize(
-            engine::Resources::LoadText(std::string("Text/") + game::LocalizationManager::TextName));
+        for (const std::string& table : bytes.tables)
+            benchmark::DoNotOptimize(engine::json::rows::ParseOnly(table));
+        benchmark::DoNotOptimize(SplitLines(bytes.texts));
         auto t3 = std::chrono::steady_clock::now();
         loads.push_back(Seconds(t0, t1));
-        floors.push_back(Seconds(t1, t2));
-        reads.push_back(Seconds(t2, t3));
-        state.SetIterationTime(Seconds(t0, t2));
+        floors.push_back(Seconds(t1, t3));
+        reads.push_back(Seconds(t1, t2));
+        size = bytes.size;
+        state.SetIterationTime(Seconds(t0, t3));
     }
     state.counters["load_us"] = bench::Median(loads) * 1e6;
     state.counters["floor_us"] = bench::Median(floors) * 1e6;
     state.counters["read_us"] = bench::Median(reads) * 1e6;
-    state.counters["bytes"] = static_cast<double>(bytes.size);
-    state.counters["tables"] = static_cast<double>(bytes.tables.size());
+    state.counters["bytes"] = static_cast<double>(size);
+    state.counters["tables"] = static_cast<double>(files.tables.size());
 }
 
 BENCHMARK(BM_LoadAgainstFloor)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
@@ -126,8 +155,8 @@ int main(int argc, char** argv) {
         std::printf("%.0f tables and the string table, %.0f bytes; load and floor timed in turn\n",
                     f.Counter(name, "tables"), f.Counter(name, "bytes"));
         bench::PrintFigure("boot load (TableManager::Init and the string table), median", load, "us");
-        bench::PrintFigure("floor (the JSON library's event parser over the same bytes, a handler that does nothing), median", floor, "us");
-        bench::PrintFigure("  of the load, reading the files alone, median", f.Counter(name, "read_us"), "us");
+        bench::PrintFigure("floor (the folder listed, the same files read, the JSON library's event parser over them with a handler that does nothing, the text lines split), median", floor, "us");
+        bench::PrintFigure("  of the floor, listing and reading the files, median", f.Counter(name, "read_us"), "us");
         bench::PrintRatio("load / floor", floor > 0 ? load / floor : 0, 1.3);
         if (game.Errors() > 0)
             std::printf("errors logged: %zu, first: %s\n", game.Errors(),

@@ -13,6 +13,7 @@
 // - a member that cannot be read fails the whole list.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -172,22 +173,27 @@ public:
     RecordFrame() {
         static const Layout layout = MakeLayout();
         layout_ = &layout;
-        failed_.resize(layout.fields.size());
+        marks_.resize(layout.fields.size());
         children_.resize(layout.fields.size());
     }
     void Begin(T& target) {
         record_ = &target;
         current_ = kNone;
         failures_ = 0;
-        std::fill(failed_.begin(), failed_.end(), false);
+        std::fill(marks_.begin(), marks_.end(), uint8_t{0});
     }
     void Key(std::string_view name) override {
         current_ = Find(name);
         if (current_ == kNone) return;
-        // Only the last of a member given twice counts: the field starts again.
-        const Field& f = layout_->fields[current_];
-        f.reset(At(record_, f.offset), At(&layout_->defaults, f.offset));
-        Pass(current_);
+        // Only the last of a member given twice counts: the field starts again
+        // (a new record's fields hold their defaults already).
+        uint8_t& mark = marks_[current_];
+        if (mark & kSeen) {
+            const Field& f = layout_->fields[current_];
+            f.reset(At(record_, f.offset), At(&layout_->defaults, f.offset));
+        }
+        if (mark & kFailed) --failures_;
+        mark = kSeen;
     }
     void Value(const Scalar& v) override {
         if (current_ == kNone) return;
@@ -263,20 +269,19 @@ private:
     size_t Find(std::string_view name) {
         const auto& fields = layout_->fields;
         for (size_t n = 0, i = next_; n < fields.size(); ++n, i = i + 1 == fields.size() ? 0 : i + 1) {
-            if (fields[i].name == name) {
+            if (Same(fields[i].name, name)) {
                 next_ = i + 1 == fields.size() ? 0 : i + 1;
                 return i;
             }
         }
         return kNone;
     }
-    void Fail(size_t i) {
-        if (!failed_[i]) ++failures_;
-        failed_[i] = true;
+    static bool Same(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
     }
-    void Pass(size_t i) {
-        if (failed_[i]) --failures_;
-        failed_[i] = false;
+    void Fail(size_t i) {
+        if (!(marks_[i] & kFailed)) ++failures_;
+        marks_[i] |= kFailed;
     }
 
     const Layout* layout_ = nullptr;
@@ -284,7 +289,9 @@ private:
     size_t current_ = kNone;
     size_t next_ = 0;
     size_t failures_ = 0;
-    std::vector<bool> failed_;
+    // Per field of the record being read: its member seen, its value refused.
+    static constexpr uint8_t kSeen = 1, kFailed = 2;
+    std::vector<uint8_t> marks_;
     std::vector<std::unique_ptr<Frame>> children_;  // reused for every record
 };
 
@@ -307,106 +314,15 @@ std::unique_ptr<Frame> MakeFrame(F& target) {
     }
 }
 
-// The parser's event handler: the top level is the list itself (null for none).
-template <class T>
-class Reader {
-public:
-    explicit Reader(std::vector<T>& rows) : rows_(rows) {}
+// Runs the parser over text with top reading the list at its top level (null
+// for none): true when the text is one list that top holds and nothing follows.
+// One handler type for every record type, so the parser is built once.
+bool Parse(std::string_view text, Frame& top);
 
-    bool ok() const { return ok_ && done_; }
-
-    bool null() { return Scalar({}); }
-    bool boolean(bool b) {
-        rows::Scalar v;
-        v.kind = rows::Scalar::Kind::Bool;
-        v.b = b;
-        return Scalar(v);
-    }
-    bool number_integer(nlohmann::json::number_integer_t i) {
-        rows::Scalar v;
-        v.kind = rows::Scalar::Kind::Int;
-        v.i = i;
-        return Scalar(v);
-    }
-    bool number_unsigned(nlohmann::json::number_unsigned_t u) {
-        rows::Scalar v;
-        v.kind = rows::Scalar::Kind::Uint;
-        v.u = u;
-        return Scalar(v);
-    }
-    bool number_float(nlohmann::json::number_float_t d, const std::string&) {
-        rows::Scalar v;
-        v.kind = rows::Scalar::Kind::Float;
-        v.d = d;
-        return Scalar(v);
-    }
-    bool string(std::string& s) {
-        rows::Scalar v;
-        v.kind = rows::Scalar::Kind::String;
-        v.s = &s;
-        return Scalar(v);
-    }
-    bool binary(nlohmann::json::binary_t&) { return ok_ = false; }
-    bool start_object(size_t) { return Open(true); }
-    bool start_array(size_t) { return Open(false); }
-    bool key(std::string& k) {
-        if (skip_ == 0) stack_.back()->Key(k);
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return ok_ = false; }
-
-private:
-    bool Scalar(const rows::Scalar& v) {
-        if (skip_ > 0) return true;
-        if (stack_.empty()) {
-            // Only null stands for a list at the top; it holds no rows.
-            done_ = true;
-            return ok_ = v.kind == rows::Scalar::Kind::Null;
-        }
-        stack_.back()->Value(v);
-        return true;
-    }
-    bool Open(bool object) {
-        if (skip_ > 0) {
-            ++skip_;
-            return true;
-        }
-        if (stack_.empty()) {
-            if (object) return ok_ = false;
-            top_.Begin(rows_);
-            stack_.push_back(&top_);
-            return true;
-        }
-        Frame* child = stack_.back()->Open(object);
-        if (child) stack_.push_back(child);
-        else skip_ = 1;
-        return true;
-    }
-    bool Close() {
-        if (skip_ > 0) {
-            --skip_;
-            return true;
-        }
-        Frame* frame = stack_.back();
-        stack_.pop_back();
-        bool held = frame->End();
-        if (stack_.empty()) {
-            done_ = true;
-            return ok_ = held;
-        }
-        stack_.back()->Closed(held);
-        return true;
-    }
-
-    std::vector<T>& rows_;
-    ListFrame<T> top_;
-    std::vector<Frame*> stack_;
-    int skip_ = 0;  // depth inside an array or object being passed over
-    bool ok_ = true;
-    bool done_ = false;
-};
+// The same parser over text with a handler that keeps nothing: what Parse costs
+// without the rows (the floor the table load is measured against); true when
+// the text is JSON.
+bool ParseOnly(std::string_view text);
 
 }  // namespace rows
 
@@ -414,10 +330,9 @@ private:
 // rules above; false when it does not hold one (rows are then unspecified).
 template <Record T>
 bool ReadRows(std::string_view text, std::vector<T>& rows) {
-    rows.clear();
-    rows::Reader<T> reader(rows);
-    bool parsed = nlohmann::json::sax_parse(text, &reader);
-    return parsed && reader.ok();
+    rows::ListFrame<T> top;
+    top.Begin(rows);
+    return rows::Parse(text, top);
 }
 
 }  // namespace engine::json

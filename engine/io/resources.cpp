@@ -1,5 +1,6 @@
 #include "engine/io/resources.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,20 +34,38 @@ ResourceState& S() {
 constexpr std::array<std::string_view, 11> kTextExtensions = {
     ".txt", ".json", ".bytes", ".csv", ".xml", ".yaml", ".yml", ".md", ".html", ".htm", ".fnt"};
 
-size_t ExtensionRank(const fs::path& file) {
-    std::string ext = file.extension().string();
+size_t ExtensionRank(std::string_view ext) {
     auto it = std::find(kTextExtensions.begin(), kTextExtensions.end(), ext);
     return static_cast<size_t>(std::distance(kTextExtensions.begin(), it));
 }
 
-bool IsTextFile(const fs::path& file) { return ExtensionRank(file) < kTextExtensions.size(); }
+// A file name's stem and extension as std::filesystem splits them: at the last
+// dot, unless that dot starts the name (".hidden" has no extension).
+std::pair<std::string_view, std::string_view> SplitName(std::string_view file) {
+    size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {file, {}};
+    return {file.substr(0, dot), file.substr(dot)};
+}
+
+// Whether the listed entry is a regular file (a link: what it points at).
+bool IsRegularFile(int dirFd, const dirent& entry) {
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+    struct stat st {};
+    return ::fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// A file of a folder that holds a resource, with the rank of its extension.
+struct Pick {
+    std::string file;
+    size_t rank = 0;
+};
 
 // True when the file should win over the current pick for the same name:
 // known text extensions first in their order, then by file name.
-bool Preferred(const fs::path& candidate, const fs::path& current) {
-    size_t a = ExtensionRank(candidate), b = ExtensionRank(current);
-    if (a != b) return a < b;
-    return candidate.filename() < current.filename();
+bool Better(size_t rank, std::string_view file, const Pick& current) {
+    if (rank != current.rank) return rank < current.rank;
+    return file < current.file;
 }
 
 // The folder below the root for a resource path, or nothing (with an error
@@ -70,23 +89,27 @@ std::optional<fs::path> Find(std::string_view path) {
     fs::path dir = fs::path(Resources::Root()) / rel->parent_path();
     std::string stem = rel->filename().string();
 
-    std::error_code ec;
-    std::optional<fs::path> best;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const fs::path& file = it->path();
-        if (file.stem() != stem) continue;
-        if (!best || Preferred(file, *best)) best = file;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return std::nullopt;
+    std::optional<Pick> best;
+    while (const dirent* entry = ::readdir(listing)) {
+        auto [fileStem, ext] = SplitName(entry->d_name);
+        if (fileStem != stem || !IsRegularFile(::dirfd(listing), *entry)) continue;
+        size_t rank = ExtensionRank(ext);
+        if (!best || Better(rank, entry->d_name, *best)) best = Pick{entry->d_name, rank};
     }
-    return best;
+    ::closedir(listing);
+    if (!best) return std::nullopt;
+    return dir / best->file;
 }
 
 // The whole file: one open, one look at its size, reads until that many bytes
 // are in (or the end comes first: it shrank), one close; few system calls, as
 // the tables' files are read at every launch. A file of unknown size is read
 // until the end.
-std::optional<std::string> ReadFile(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// The file is named relative to the open folder dirFd (AT_FDCWD: the working folder).
+std::optional<std::string> ReadFileAt(int dirFd, const char* file) {
+    int fd = ::openat(dirFd, file, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::string bytes;
@@ -110,6 +133,8 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     bytes.resize(have);
     return bytes;
 }
+
+std::optional<std::string> ReadFile(const fs::path& file) { return ReadFileAt(AT_FDCWD, file.c_str()); }
 
 std::string WithoutBom(std::string text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -147,24 +172,39 @@ std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) {
     auto rel = SafeRelative(folder);
     if (!rel) return assets;
 
-    std::map<std::string, fs::path> picks;  // sorted by name
-    std::error_code ec;
-    fs::path dir = fs::path(Root()) / *rel;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || !IsTextFile(it->path())) continue;
-        std::string name = it->path().stem().string();
-        auto found = picks.find(name);
-        if (found == picks.end() || Preferred(it->path(), found->second))
-            picks[name] = it->path();
+    // The folder is opened once; its files are listed and opened relative to
+    // it rather than each found again from the root (the tables' folder is read
+    // at every launch).
+    const std::string dir = (fs::path(Root()) / *rel).string();
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return assets;
+    DIR* listing = ::fdopendir(dirFd);  // owns dirFd from here on
+    if (!listing) {
+        ::close(dirFd);
+        return assets;
     }
-    for (auto& [name, file] : picks) {
-        auto bytes = ReadFile(file);
+    std::map<std::string, Pick, std::less<>> picks;  // sorted by name
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view file = entry->d_name;
+        auto [stem, ext] = SplitName(file);
+        size_t rank = ExtensionRank(ext);
+        if (rank >= kTextExtensions.size() || !IsRegularFile(dirFd, *entry)) continue;
+        // Known text extensions first in their order, then by file name.
+        auto found = picks.find(stem);
+        if (found == picks.end())
+            picks.emplace(std::string(stem), Pick{std::string(file), rank});
+        else if (Better(rank, file, found->second))
+            found->second = Pick{std::string(file), rank};
+    }
+    for (auto& [name, pick] : picks) {
+        auto bytes = ReadFileAt(dirFd, pick.file.c_str());
         if (!bytes) {
-            Log::Error("Resources: cannot read " + file.string());
+            Log::Error("Resources: cannot read " + (fs::path(dir) / pick.file).string());
             continue;
         }
         assets.push_back({name, WithoutBom(std::move(*bytes))});
     }
+    ::closedir(listing);
     return assets;
 }
 

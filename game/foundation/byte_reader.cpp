@@ -1,5 +1,7 @@
 #include "game/foundation/byte_reader.h"
 
+#include <algorithm>
+
 #include "engine/sys/log.h"
 
 namespace game {
@@ -10,7 +12,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 // Trims ASCII white space, the no-break space and the ideographic space.
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     auto leading = [](std::string_view t) -> size_t {
         if (t.empty()) return 0;
         unsigned char c = static_cast<unsigned char>(t[0]);
@@ -29,10 +31,12 @@ std::string Trim(std::string_view s) {
     };
     while (size_t n = leading(s)) s.remove_prefix(n);
     while (size_t n = trailing(s)) s.remove_suffix(n);
-    return std::string(s);
+    return s;
 }
 
 std::string UnescapeNewlines(std::string_view s) {
+    // Most values have no escape: one copy.
+    if (s.find("\\n") == std::string_view::npos) return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -58,8 +62,9 @@ std::optional<std::string_view> ByteReader::NextLine(bool skipEmptyLines) {
             ++mOffset;
     }
     if (mOffset >= mBuffer.size()) return std::nullopt;
-    size_t end = mBuffer.find_first_of("\n\r", mOffset);
-    if (end == std::string::npos) end = mBuffer.size();
+    // A plain scan: find_first_of looks each byte up in its set with a call.
+    size_t end = mOffset;
+    while (end < mBuffer.size() && mBuffer[end] != '\n' && mBuffer[end] != '\r') ++end;
     std::string_view line = std::string_view(mBuffer).substr(mOffset, end - mOffset);
     mOffset = end + 1;
     return line;
@@ -73,6 +78,8 @@ std::optional<std::string> ByteReader::ReadLine(bool skipEmptyLines) {
 
 std::unordered_map<std::string, std::string> ByteReader::ReadDictionary() {
     std::unordered_map<std::string, std::string> dic;
+    // About one entry a line: the buckets are made once, not grown as it fills.
+    dic.reserve(static_cast<size_t>(std::count(mBuffer.begin() + static_cast<std::ptrdiff_t>(mOffset), mBuffer.end(), '\n')) + 1);
     while (canRead()) {
         size_t at = mOffset;
         std::optional<std::string_view> line = NextLine(true);
@@ -87,9 +94,8 @@ std::unordered_map<std::string, std::string> ByteReader::ReadDictionary() {
         if (eq == std::string::npos || eq == 0) continue;
         size_t valueStart = line->find_first_not_of('=', eq);
         if (valueStart == std::string::npos) continue;
-        std::string key = Trim(line->substr(0, eq));
-        std::string value = UnescapeNewlines(Trim(line->substr(valueStart)));
-        dic[key] = std::move(value);
+        dic.insert_or_assign(std::string(Trim(line->substr(0, eq))),
+                             UnescapeNewlines(Trim(line->substr(valueStart))));
     }
     return dic;
 }
