@@ -58,6 +58,19 @@ struct Shown {
     Rect box, ink;
 };
 
+// Something of the object or of its shown children is drawn.
+bool DrawsSomething(const engine::GameObject& obj) {
+    if (!obj.activeSelf()) return false;
+    for (const engine::Image* image : obj.GetComponents<engine::Image>())
+        if (image->enabled() && image->color.a > 0.01f) return true;
+    if (const auto* text = obj.GetComponent<engine::Text>();
+        text && text->enabled() && text->color.a > 0.01f && !text->text.empty())
+        return true;
+    for (const auto& child : obj.children())
+        if (DrawsSomething(*child)) return true;
+    return false;
+}
+
 // A button's pressed and disabled looks. A usable button sinks under the
 // finger, which needs the tap at its centre to reach it and not something
 // drawn over it; the disabled look (greyed, Atlas and Button state of the ui
@@ -183,9 +196,14 @@ std::vector<std::string> UiCheck::CheckScreen() {
             const auto* g = obj.GetComponent<engine::Image>();
             float area = (box.max.x - box.min.x) * (box.max.y - box.min.y);
             // A button that is drawn and smaller than half the screen (not a tap-anywhere backdrop).
-            if (g && g->enabled() && g->color.a > 0.01f && area < 720.f * 1280.f / 2.f) {
+            bool drawn = g && g->enabled() && g->color.a > 0.01f;
+            if (drawn && area < 720.f * 1280.f / 2.f) {
                 buttons.push_back({&obj, obj.path(), "", box, Intersect(box, clip)});
                 if (!locked) CheckButtonLook(obj, *b, *g, box, clip, fault);
+            } else if (!drawn && !locked && area < 720.f * 1280.f / 2.f && !b->LooksDisabled() &&
+                       Inside(Rect{box.center(), box.center()}, clip) && !DrawsSomething(obj)) {
+                // A tap area over a picture that is not its own: the picture does not sink.
+                fault(obj.path(), "button has no pressed look: nothing of it is drawn");
             }
         }
         for (const auto& child : obj.children()) self(self, *child, clip, alpha, scrolled, locked);

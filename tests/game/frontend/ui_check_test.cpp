@@ -99,6 +99,11 @@ TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
              layout::Image("Ribbon", r, {0, 0}, {240, 40}, "drawn");  // catches the tap
          },
          "Screen/Buy: button has no pressed look: a tap at its centre lands on Screen/Ribbon"},
+        {"invisible tap area", [](engine::GameObject* r) {
+             layout::Picture("Chest", r, {0, 0}, {120, 120}, "drawn");
+             layout::Button("Hit", r, {0, 0}, {120, 120}, "drawn")->gameObject()->GetComponent<engine::Image>()->color.a = 0.f;
+         },
+         "Screen/Hit: button has no pressed look: nothing of it is drawn"},
         {"greyed yet usable", [](engine::GameObject* r) {
              game::AtlasManager::SetGameObjectInChildGray(layout::Button("Get", r, {0, 0}, {200, 70}, "drawn")->gameObject(), true);
          },
