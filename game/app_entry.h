@@ -34,6 +34,10 @@ const char* FirstScene();
 
 // The player record as JSON, for a script's `dump` ("{}" while there is none).
 std::string DumpPlayerRecord();
+// Sets one member of the player record to a JSON value, for a script's
+// `player` (a late-game record to look at); false with a reason when there is
+// no record, no such member or the value does not fit it.
+bool SetPlayerMember(const std::string& member, const std::string& value, std::string& reason);
 
 // How a sprite of the atlas catalogues looks; nothing for an unknown name.
 std::optional<engine::SpriteLook> LookUpSprite(const std::string& name);

@@ -102,19 +102,20 @@ UIBase* BuildWithDrawView(engine::GameObject* parent, const std::string& name) {
     // Cash tiers: two rows of five, then what the selected tier asks.
     Caption("RedTitle", window, {0, 238}, {600, 34}, "现金提现", 28);
     view->RedContent = layout::Node("RedContent", window, {0, 188}, {600, 78});
-    view->RedLimitAdTxt = Caption("RedLimitAdTxt", window, {0, 40}, {640, 28}, "", 20, kGrey);
-    view->RedGateTxt = Caption("RedGateTxt", window, {0, 78}, {640, 28}, "", 20, kBrown);
-    view->RedSlider = Bar("RedSlider", window, {-40, 10}, {480, 18});
-    view->RedLimitNum = layout::Label("RedLimitNum", window, {260, 10}, {120, 28}, "", 22, kBrown);
+    // What the tier asks may take two lines once the player's numbers are long.
+    view->RedLimitAdTxt = Caption("RedLimitAdTxt", window, {0, 38}, {620, 50}, "", 19, kGrey);
+    view->RedGateTxt = Caption("RedGateTxt", window, {0, 80}, {640, 28}, "", 20, kBrown);
+    view->RedSlider = Bar("RedSlider", window, {-60, 0}, {440, 18});
+    view->RedLimitNum = layout::Label("RedLimitNum", window, {240, 0}, {160, 28}, "", 22, kBrown);
 
     // Ingot tiers and their requirement.
     Caption("YuanbaoTitle", window, {0, -38}, {600, 34}, "元宝提现", 28);
     view->AdCoinContent = layout::Node("AdCoinContent", window, {0, -88}, {600, 78});
     view->YuanbaoLimitAdTxt =
         Caption("YuanbaoLimitAdTxt", window, {0, -240}, {600, 28}, "", 22, kGrey);
-    view->YuanbaoSlider = Bar("YuanbaoSlider", window, {-40, -270}, {480, 18});
+    view->YuanbaoSlider = Bar("YuanbaoSlider", window, {-60, -270}, {440, 18});
     view->YuanbaoLimitNUm =
-        layout::Label("YuanbaoLimitNUm", window, {260, -270}, {120, 28}, "", 22, kBrown);
+        layout::Label("YuanbaoLimitNUm", window, {240, -270}, {160, 28}, "", 22, kBrown);
 
     view->GetMoneyBtn =
         layout::Button("GetMoneyBtn", window, {0, -362}, {320, 88}, "btn_yellow", "立即提现");

@@ -54,11 +54,10 @@ void UserCenterView::OnEnter(const UIArgs& args) {
         if (Id) Id->text = _player->Id;
     }
     BindToggle();
-    if (SDKManager* sdk = SDKManager::Instance()) {
-        sdk->PlayFeedAd(nullptr, nullptr);
-        engine::GameObject* close = CloseBtn ? CloseBtn->gameObject() : nullptr;
-        sdk->PlayFeedAd([close] { SetShown(close, false); }, [close] { SetShown(close, true); });
-    }
+    // A settings page, not a reward: its close button is there at once, the
+    // feed ad shows under it all the same.
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->PlayFeedAd(nullptr, nullptr);
+    SetShown(CloseBtn ? CloseBtn->gameObject() : nullptr, true);
     Update();
 }
 

@@ -67,10 +67,11 @@ GuideManager* BuildGuide(engine::GameObject* root, PackageGrid* grid) {
     guide->DrawAni = hand->gameObject();
     guide->DrawAni->SetActive(false);
 
-    guide->Dialog = layout::Node("Dialog", guide->Guide, {0, 0}, {380, 130});
-    guide->DialogBg = layout::Image("DialogBg", guide->Dialog, {0, 0}, {380, 130}, "tips_bg");
+    // The words keep clear of the bubble's round ends.
+    guide->Dialog = layout::Node("Dialog", guide->Guide, {0, 0}, {460, 130});
+    guide->DialogBg = layout::Image("DialogBg", guide->Dialog, {0, 0}, {460, 130}, "tips_bg");
     guide->DialogBg->raycastTarget = false;
-    guide->DialogText = layout::Label("DialogText", guide->Dialog, {0, 0}, {350, 110}, "", 26);
+    guide->DialogText = layout::Label("DialogText", guide->Dialog, {0, 0}, {385, 110}, "", 26);
     guide->Dialog->SetActive(false);
 
     // Drawn last: the hero in the finger.

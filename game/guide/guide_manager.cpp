@@ -55,7 +55,6 @@ void GuideManager::Start() {
     _player = data ? &data->PlayerData() : nullptr;
     rewards::Bind(this, BuyButton, &GuideManager::OnClickBuy);
     rewards::Bind(this, DrawButton, &GuideManager::OnClickDrawGuide);
-    if (DialogText) _dialogTextHome = DialogText->transform().localPosition;
     _started = true;
     if (_player && _player->InGuide) StartGuide(_player->GuideStep);
 }
@@ -123,9 +122,9 @@ void GuideManager::ApplyStep() {
             Show(DrawButton, true);
             Show(DrawAni, true);
             text("guide_4");
-            place(Local(DrawButton), {-110, -130});  // below the button, clear of it
+            // Below the button and left of the button column, clear of both.
+            place(Local(DrawButton), {-260, -130});
             if (DialogBg) DialogBg->transform().localEulerAngles = {0.f, 0.f, 180.f};
-            if (DialogText) DialogText->transform().localPosition = _dialogTextHome + glm::vec3(0.f, -30.f, 0.f);
             break;
         default: break;
     }

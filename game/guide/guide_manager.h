@@ -77,8 +77,6 @@ private:
     bool _isDraging = false;
     bool _started = false;
     engine::RoutineId _show;
-    // Where the dialog's parts rest before a step moves them.
-    glm::vec3 _dialogTextHome{0.f};
 };
 
 }  // namespace game

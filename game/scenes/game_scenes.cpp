@@ -23,6 +23,29 @@ std::string DumpPlayerRecord() {
     return engine::json::WritePretty(data->PlayerData());
 }
 
+bool SetPlayerMember(const std::string& member, const std::string& value, std::string& reason) {
+    auto* data = DataManager::Instance();
+    if (!data || !data->Initialized()) {
+        reason = "no player record yet";
+        return false;
+    }
+    auto record = engine::json::Json::parse(engine::json::Write(data->PlayerData()), nullptr, false);
+    auto parsed = engine::json::Json::parse(value, nullptr, false);
+    if (parsed.is_discarded()) {
+        reason = "the value is not JSON";
+        return false;
+    }
+    if (record.is_discarded() || !record.contains(member)) {
+        reason = "the player record has no member " + member;
+        return false;
+    }
+    record[member] = parsed;
+    std::optional<PlayerData> changed = engine::json::Read<PlayerData>(record.dump(), &reason);
+    if (!changed) return false;
+    data->PlayerData() = std::move(*changed);
+    return true;
+}
+
 std::unique_ptr<Autoplayer> MakeAutoplayer(double minutes, AutoplayPace pace) {
     return std::make_unique<AutoplayPlayer>(minutes, pace);
 }

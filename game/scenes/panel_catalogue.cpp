@@ -19,6 +19,8 @@
 #include "game/cash/cash_popups_layout.h"
 #include "game/cash/roulette_audit_layout.h"
 #include "game/gameplay/heroes/heroes_layout.h"
+#include "game/rewards/reward_support.h"
+#include "game/rewards/reward_types.h"
 #include "game/rewards/rewards_layout.h"
 #include "game/ui/panel_frame.h"
 
@@ -82,6 +84,38 @@ PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit) {
         for (const PanelEntry& audit : AuditPanelSet())
             if (std::string_view(audit.name) == entry.name) return audit.build;
     return entry.build;
+}
+
+const std::vector<PanelSample>& PanelSamples() {
+    using rewards::Action;
+    static const std::vector<PanelSample> samples = {
+        {"ui_reward", "cash", [] { return UIArgs{ERewardType::Money, 3000}; }},
+        {"ui_reward", "cash-after-video", [] { return UIArgs{ERewardType::Money, 6000, true}; }},
+        {"ui_reward", "energy", [] { return UIArgs{ERewardType::Energy, 30}; }},
+        {"ui_reward", "gold", [] { return UIArgs{ERewardType::Gold, 12500}; }},
+        {"ui_adreward", "gold", [] { return UIArgs{ERewardType::Gold, 500}; }},
+        {"ui_adreward", "energy", [] { return UIArgs{ERewardType::Energy, 20}; }},
+        {"ui_getitem", "energy", [] { return UIArgs{EGetItemType::Energy, 30, false, Action{}}; }},
+        {"ui_getitem", "box-by-video", [] { return UIArgs{EGetItemType::Box, 2, true, Action{}}; }},
+        {"ui_getitem", "diamonds", [] { return UIArgs{EGetItemType::AuditMoney, 300, false, Action{}}; }},
+        {"ui_getBox", "boxes", [] { return UIArgs{true, 3}; }},
+        {"ui_getAuditMoney", "cash",
+         [] { return UIArgs{1500, EGetMoneyType::Sell, Action{}, Action{}}; }},
+        {"ui_getFreeEnergy", "by-video", [] { return UIArgs{false, 30, true, Action{}}; }},
+        // Under the video limit a doubling video is offered, above it a plain one.
+        {"ui_getmoney", "double", [] { return UIArgs{300, EGetMoneyType::Task}; }},
+        {"ui_getmoney", "by-video", [] { return UIArgs{3000, EGetMoneyType::Roulette}; }},
+        {"ui_getmoney", "board", [] { return UIArgs{1500, EGetMoneyType::Board}; }},
+        {"ui_getmoney", "sale", [] { return UIArgs{200, EGetMoneyType::Sell}; }},
+        {"ui_tipsView", "notice", [] { return UIArgs{rewards::Text("withdrawvideo_showtip")}; }},
+    };
+    return samples;
+}
+
+const PanelSample* FindPanelSample(const std::string& panel, const std::string& name) {
+    for (const PanelSample& sample : PanelSamples())
+        if (panel == sample.panel && name == sample.name) return &sample;
+    return nullptr;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Every panel of the main scene by name, with the function that builds it. The
 // list is assembled here, above every subsystem that has panels, so that the
 // panel layer below knows none of them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,17 @@ const std::vector<PanelEntry>& AuditPanelSet();
 // What builds the panel of that entry: the audit set's panel in an audit
 // build (nullptr: no such panel there), otherwise the entry's own builder.
 PanelBuilder PanelBuilderFor(const PanelEntry& entry, bool inAudit);
+
+// A popup opened as the game opens it, with the arguments of one real case (a
+// red packet of a real amount, a box of rewards): what a layout check or a
+// designer's script shows besides the panel opened bare.
+struct PanelSample {
+    const char* panel;
+    const char* name;
+    std::function<UIArgs()> args;
+};
+const std::vector<PanelSample>& PanelSamples();
+// That sample of that panel; nullptr for none.
+const PanelSample* FindPanelSample(const std::string& panel, const std::string& name);
 
 }  // namespace game

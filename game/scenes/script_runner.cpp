@@ -14,6 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "game/app_entry.h"
 #include "game/cash/cash_scan.h"
+#include "game/scenes/panel_catalogue.h"
 #include "game/scenes/scripted_ad.h"
 #include "game/ui/ui_manager.h"
 
@@ -42,13 +43,14 @@ constexpr Verb kVerbs[] = {
     {"ad", "ad complete|fail|cancel", 1, 1, false},
     {"screenshot", "screenshot FILE", 1, 1, true},
     {"dump", "dump FILE", 1, 1, true},
+    {"player", "player MEMBER VALUE", 2, 2, true},
     {"expect-scene", "expect-scene NAME", 1, 1, false},
     {"expect-no-cash", "expect-no-cash", 0, 0, false},
     {"wait-for", "wait-for NAME [SECONDS]", 1, 2, false},
     {"clock", "clock +SECONDS|yyyy-MM-dd HH:mm:ss", 1, 1, true},
     {"close-panels", "close-panels [SECONDS]", 0, 1, false},
-    {"open-panel", "open-panel NAME", 1, 1, false},
-    {"check-ui", "check-ui", 0, 0, false},
+    {"open-panel", "open-panel NAME [SAMPLE]", 1, 2, false},
+    {"check-ui", "check-ui [SECONDS]", 0, 1, false},
     {"return-home", "return-home", 0, 0, false},
     {"quit", "quit", 0, 0, false},
 };
@@ -97,6 +99,8 @@ std::string CheckValues(const ScriptCommand& c) {
         return "wait-for needs seconds > 0";
     if (verb == "close-panels" && c.args.size() == 1 && (!engine::ParseDouble(c.args[0], v) || v <= 0))
         return "close-panels needs seconds > 0";
+    if (verb == "check-ui" && c.args.size() == 1 && (!engine::ParseDouble(c.args[0], v) || v <= 0))
+        return "check-ui needs seconds > 0";
     if (verb == "ad" && !ScriptedAdOutcome::Parse(c.args[0])) return "ad takes complete, fail or cancel";
     if (verb == "clock" && !ParseClock(c.args[0]))
         return "clock takes +SECONDS or a local time yyyy-MM-dd HH:mm:ss";
@@ -203,6 +207,11 @@ bool ScriptRunner::StillWaiting(float dt) {
             if (waitSeconds_ > 1e-4) return true;
             Fail(*waitCommand_, "a panel stayed open: " + OpenPanelName());
             return true;
+        case Wait::Checking:
+            LogUiFaults(true);
+            waitSeconds_ -= dt;
+            if (waitSeconds_ > 1e-4) return true;
+            break;
         case Wait::None: break;
     }
     wait_ = Wait::None;
@@ -325,6 +334,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << json << '\n';
         if (!out.flush()) return Fail(c, "cannot write " + file);
+    } else if (v == "player") {
+        std::string reason;
+        if (!SetPlayerMember(a[0], a[1], reason)) return Fail(c, reason);
     } else if (v == "expect-scene") {
         const std::string& scene = engine::World::ActiveScene();
         if (scene != a[0]) return Fail(c, "the active scene is \"" + scene + "\"");
@@ -344,20 +356,39 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     } else if (v == "open-panel") {
         auto* ui = UIManager::Instance();
         if (!ui) return Fail(c, "no panel manager in this scene");
-        ui->ShowUI(a[0]);
+        if (a.size() < 2) {
+            ui->ShowUI(a[0]);
+        } else if (const PanelSample* sample = FindPanelSample(a[0], a[1])) {
+            ui->ShowUI(a[0], sample->args());
+        } else {
+            return Fail(c, "no sample \"" + a[1] + "\" of the panel " + a[0]);
+        }
     } else if (v == "return-home") {
         auto* ui = UIManager::Instance();
         if (!ui) return Fail(c, "no panel manager in this scene");
         ui->ReturnHome();
     } else if (v == "check-ui") {
         if (!hooks_.checkUi) return Fail(c, "no layout check in this run");
-        std::string screen = OpenPanelName();
-        for (const std::string& fault : hooks_.checkUi())
-            engine::Log::Info("ui check: " + (screen.empty() ? std::string("hub") : screen) + ": " + fault);
+        if (a.empty()) {
+            LogUiFaults(false);
+        } else {
+            uiFaultsLogged_.clear();
+            LogUiFaults(true);
+            waitSeconds_ = Number(a[0]);
+            wait_ = Wait::Checking;
+        }
     } else if (v == "quit") {
         quit_ = true;
     }
     return true;
+}
+
+void ScriptRunner::LogUiFaults(bool once) {
+    std::string screen = OpenPanelName();
+    for (const std::string& fault : hooks_.checkUi()) {
+        std::string line = "ui check: " + (screen.empty() ? std::string("hub") : screen) + ": " + fault;
+        if (!once || uiFaultsLogged_.insert(line).second) engine::Log::Info(line);
+    }
 }
 
 std::string ScriptRunner::OutputPath(const std::string& file) const {

@@ -18,6 +18,7 @@
 //   clock +SECONDS          move the wall clock on at once (+86400: the next day)
 //   clock yyyy-MM-dd HH:mm:ss  set the local wall-clock time; headless runs only
 //   screenshot FILE         PNG of the current frame
+//   player MEMBER VALUE     sets that member of the player record to a JSON value
 //   dump FILE               the player record as JSON
 //                           (both into the output folder, when one is set, under
 //                           FILE's own name)
@@ -26,16 +27,20 @@
 //   wait-for NAME [SECONDS] until an active object of that name exists (30 s)
 //   close-panels [SECONDS]  presses the close button of each open panel, top
 //                           first, once it can be pressed, until none is open (30 s)
-//   open-panel NAME         opens that panel of the main scene as its button would
+//   open-panel NAME [SAMPLE] opens that panel of the main scene as its button would,
+//                           or as the game opens it in that sample case (PanelSamples)
 //   return-home             closes every panel at once, as the game's way home does
-//   check-ui                logs every layout fault of what is shown ("ui check: ..."),
-//                           as the run's layout check finds them
+//   check-ui [SECONDS]      logs every layout fault of what is shown ("ui check: ..."),
+//                           as the run's layout check finds them; with SECONDS, of
+//                           every frame for that long (a popup's opening, a passing
+//                           tip), each fault once
 //   quit                    end the run
 //
 // The whole script is checked before it runs; a bad line, a missing object
 // or a failed expectation stops the run with a message naming the line.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +108,7 @@ public:
 
 private:
     enum class State { Idle, Running, Waiting, Finished, Failed };
-    enum class Wait { None, Seconds, Frames, Object, Panels };
+    enum class Wait { None, Seconds, Frames, Object, Panels, Checking };
 
     // Runs one command; false when it failed.
     bool Execute(const ScriptCommand& c);
@@ -111,6 +116,8 @@ private:
     bool StillWaiting(float dt);
     static bool CloseTopPanel();
     static std::string OpenPanelName();
+    // Logs the layout faults of what is shown now; with once, none logged before.
+    void LogUiFaults(bool once);
 
     std::string name_;
     std::vector<ScriptCommand> commands_;
@@ -125,6 +132,7 @@ private:
     std::string error_;
     Hooks hooks_;
     std::string outputFolder_;
+    std::set<std::string> uiFaultsLogged_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ui/reveal_countdown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,10 +60,12 @@ void RevealCountdown::Begin(float seconds) {
 
 void RevealCountdown::Draw() {
     if (Dial) Dial->fillAmount = _total > 0.f ? _left / _total : 0.f;
-    if (Count) Count->text = std::to_string(static_cast<int>(std::ceil(_left - 1e-4f)));
+    if (Count) Count->text = std::to_string(std::max(1, static_cast<int>(std::ceil(_left - 1e-4f))));
 }
 
-void RevealCountdown::Update() {
+// After the frame's routines: the frame a held-back button comes back in, the
+// dial is already gone from its place.
+void RevealCountdown::LateUpdate() {
     _left -= engine::Time::deltaTime;
     if (_left <= 0.f || Ready()) {
         _left = 0.f;

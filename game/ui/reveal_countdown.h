@@ -25,7 +25,7 @@ public:
     float Left() const { return _left; }
     bool Counting() const { return gameObject()->activeSelf(); }
 
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     bool Ready() const;

@@ -23,22 +23,35 @@ void SetActive(engine::Component* c, bool on) {
 
 // ---------------------------------------------------------------- TipsView
 
-glm::vec3 TipsView::ClearOfPanel() {
+TipsView::Spot TipsView::SpotClearOfPanel() {
     // Low enough that the rise ends below the hub's top bar.
     constexpr float kHighest = 400.f, kAboveWindow = 50.f, kLowest = -400.f;
+    // The top of the screen less the hub's top bar, and half a tip's height.
+    constexpr float kTop = 600.f, kHalfTip = 35.f;
     auto* ui = UIManager::Instance();
     UIBase* panel = ui ? ui->CurrentUI() : nullptr;
-    if (!panel) return {0.f, kHighest, 0.f};
+    if (!panel) return {{0.f, kHighest, 0.f}, kRise};
     engine::GameObject* window = panel->gameObject()->transform().Find("Window");
     const engine::Transform& t = window ? window->transform() : panel->transform();
     // The window at rest: a pop in progress does not move the tip.
     float top = t.localPosition.y + t.size.y * (1.f - t.pivot.y);
-    if (window) top += panel->transform().position().y;
-    return {0.f, std::clamp(top + kAboveWindow, kLowest, kHighest), 0.f};
+    float bottom = t.localPosition.y - t.size.y * t.pivot.y;
+    if (window) {
+        top += panel->transform().position().y;
+        bottom += panel->transform().position().y;
+    }
+    float above = top + kAboveWindow;
+    if (!window || above + kHalfTip <= kTop)
+        return {{0.f, std::clamp(above, kLowest, kHighest), 0.f},
+                std::clamp(kTop - kHalfTip - above, 0.f, kRise)};
+    // No room above a tall window: under it, staying where it shows.
+    return {{0.f, std::max(bottom - kAboveWindow, -640.f + kHalfTip), 0.f}, 0.f};
 }
 
 void TipsView::ShowClearOfPanel(const std::string& tips) {
-    Show(tips, ClearOfPanel(), TipsText ? TipsText->color : engine::colors::black);
+    Spot place = SpotClearOfPanel();
+    Show(tips, place.at, TipsText ? TipsText->color : engine::colors::black);
+    _distance = place.rise;
 }
 
 void TipsView::OnSingletonAwake() {
@@ -51,6 +64,11 @@ void TipsView::OnSingletonAwake() {
 void TipsView::OnSingletonDestroy() { StopRoutine(_sequence); }
 
 void TipsView::Show(const std::string& tips) {
+    auto* ui = UIManager::Instance();
+    if (ui && ui->CurrentUI()) {
+        ShowClearOfPanel(tips);
+        return;
+    }
     Show(tips, glm::vec3(0.f), TipsText ? TipsText->color : engine::colors::black);
 }
 
@@ -59,6 +77,7 @@ void TipsView::Show(const std::string& tips, glm::vec3 localPosition) {
 }
 
 void TipsView::Show(const std::string& tips, glm::vec3 localPosition, engine::Color color) {
+    _distance = kRise;
     // A tip is mostly a refusal (not enough money, not yet, a video that failed): it sounds as one.
     if (AudioManager* audio = AudioManager::Instance()) audio->Fail();
     if (_showing) {

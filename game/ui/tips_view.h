@@ -22,9 +22,16 @@ public:
     void Show(const std::string& tips, glm::vec3 localPosition, engine::Color color);
     void ShowByKey(const std::string& key, const std::vector<engine::FormatArg>& pars = {});
     // The tip above the window of the panel shown (high over the battle field
-    // when none is), so that it covers neither the popup's words nor its buttons.
+    // when none is), so that it covers neither the popup's words nor its buttons;
+    // below the window when there is no room above it. It rises only as far as
+    // it stays clear of the window.
     void ShowClearOfPanel(const std::string& tips);
-    static glm::vec3 ClearOfPanel();
+    struct Spot {
+        glm::vec3 at{0.f};
+        float rise = 0.f;
+    };
+    static Spot SpotClearOfPanel();
+    static glm::vec3 ClearOfPanel() { return SpotClearOfPanel().at; }
 
     bool showing() const { return _showing; }
     float distance() const { return _distance; }
@@ -37,7 +44,8 @@ private:
     engine::Routine TipSequence();
     glm::vec3 _localPosition{0.f};
     bool _showing = false;
-    float _distance = 120.f;
+    static constexpr float kRise = 120.f;
+    float _distance = kRise;
     engine::RoutineId _sequence;
 };
 

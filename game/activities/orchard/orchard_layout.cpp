@@ -76,12 +76,15 @@ UIBase* BuildBonusView(engine::GameObject* parent, const std::string& name) {
     view->ItemContent = layout::ScrollList("Scroll", "Content", window, {0, 160}, {kWindow.x - 40, 560});
     view->ItemObj = engine::Template{"GuoyuanItem", BuildTreeRow};
 
-    // The help sheet, over everything else of the window.
-    auto* sheet = layout::Image("tipview", window, {0, 0}, {600, 520}, "panel_bg", {1.f, 0.98f, 0.92f, 1.f});
+    // The help sheet, over the whole window (nothing of the orchard shows
+    // half under its edge).
+    auto* sheet = layout::Image("tipview", window, {0, 0}, kWindow, "panel_bg", {1.f, 0.98f, 0.92f, 1.f});
     auto* tips = sheet->gameObject()->AddComponent<guoyuanTips>();
-    layout::Label("Title", sheet->gameObject(), {0, 210}, {400, 50}, "果园规则", 32);
-    tips->tips = layout::Label("tips", sheet->gameObject(), {0, 30}, {540, 300}, "", 24, kBrown);
-    tips->closebtn = layout::Button("closebtn", sheet->gameObject(), {0, -200}, {240, 80}, "btn_yellow", "知道了");
+    layout::Label("Title", sheet->gameObject(), {0, kWindow.y / 2 - 70}, {400, 50}, "果园规则", 32);
+    tips->tips = layout::Label("tips", sheet->gameObject(), {0, 40}, {kWindow.x - 100, 480}, "", 26, kBrown);
+    tips->tips->alignment = engine::Text::Align::Left;
+    tips->closebtn = layout::Button("closebtn", sheet->gameObject(), {0, -kWindow.y / 2 + 110}, {240, 80},
+                                    "btn_yellow", "知道了");
     view->tipview = sheet->gameObject();
     view->tipview->SetActive(false);
     return view;

@@ -32,7 +32,7 @@ void BuildResearItem(engine::GameObject& root) {
 
 UIBase* BuildResearchView(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
-    listpanel::Frame frame = listpanel::Build(panel, "研究", "Grid", 790, "GoldLabel");
+    listpanel::Frame frame = listpanel::Build(panel, "研究", "Grid", 750, "GoldLabel");
     auto* view = panel->AddComponent<ResearchView>();
     view->CloseBtn = frame.close;
     view->Anima = frame.window->AddComponent<engine::Animator>();
@@ -43,7 +43,7 @@ UIBase* BuildResearchView(engine::GameObject* parent, const std::string& name) {
     // The footer shares its line with the way to the skill studies.
     frame.footer->transform().localPosition.x = -90.f;
     frame.footer->transform().size.x = 300.f;
-    view->SkillBtn = layout::Button("SkillBtn", frame.window, {200, -410}, {170, 60}, "btn_yellow", "技能研究");
+    view->SkillBtn = layout::Button("SkillBtn", frame.window, {200, -383}, {170, 56}, "btn_yellow", "技能研究");
     view->RowHeight = kRowHeight;
     view->ResearItemPrefab = engine::Template{"ResearItem", BuildResearItem};
     return view;

@@ -11,7 +11,8 @@ namespace game {
 namespace {
 
 constexpr glm::vec2 kWindow{660, 920};
-constexpr glm::vec2 kDay{120, 80};
+// Seven tabs side by side fill the strip: every day in view, none cut.
+constexpr glm::vec2 kDay{84, 80};
 constexpr float kStripWidth = 620.f;
 
 void BuildRow(engine::GameObject& root) {

@@ -17,8 +17,7 @@ namespace {
 
 constexpr float kScrollDelay = 0.2f;
 constexpr float kRowHeight = 140.f;
-constexpr float kDaySpacing = 130.f;
-constexpr float kStripShift = 270.f;  // the last days in view from day 5 on
+constexpr float kDaySpacing = 88.f;  // seven tabs across the strip
 
 }  // namespace
 
@@ -85,7 +84,6 @@ void SevenGoalView::InitData() {
         // Days past the seventh (and a clock before the first) show the nearest day of the week.
         day = std::clamp(day, 1, 7);
         _nowDay = day;
-        if (day >= 5 && DayTransform) DayTransform->transform().localPosition.x = -kStripShift;
 
         // The first prize not drawn yet; the last one once all are.
         _config = nullptr;

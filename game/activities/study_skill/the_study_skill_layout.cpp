@@ -32,7 +32,7 @@ void BuildTheStudySkillItem(engine::GameObject& root) {
 
 UIBase* BuildTheStudySkillView(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
-    listpanel::Frame frame = listpanel::Build(panel, "技能学习", "ContentTrans", 760, "MoneyLabel");
+    listpanel::Frame frame = listpanel::Build(panel, "技能学习", "ContentTrans", 730, "MoneyLabel");
     auto* view = panel->AddComponent<TheStudySkillUIBase>();
     view->CloseBtn = frame.close;
     view->ContentTrans = frame.content;

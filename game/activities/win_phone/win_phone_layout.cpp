@@ -89,8 +89,8 @@ UIBase* BuildWinPhoneView(engine::GameObject* parent, const std::string& name) {
     for (int i = 0; i < WinPhoneView::CellCount; ++i)
         view->DHRedItems[static_cast<size_t>(i)] = BuildExchangeEntry(view->ScrollView, i);
 
-    view->tipsBtn = layout::Button("tipsBtn", window, {-200, -398}, {180, 56}, "btn_yellow", "活动规则");
-    view->Address = layout::Button("Address", window, {200, -398}, {180, 56}, "btn_yellow", "收货地址");
+    view->tipsBtn = layout::Button("tipsBtn", window, {-200, -385}, {180, 56}, "btn_yellow", "活动规则");
+    view->Address = layout::Button("Address", window, {200, -385}, {180, 56}, "btn_yellow", "收货地址");
 
     view->tips = BuildOverlay("tips", window, {600, 560}, "活动规则", &view->tipsCloseBtn);
     view->tipsDesc = layout::Label("tipsDesc", view->tips->transform().Find("Box"), {0, -20}, {560, 400}, "", 22);

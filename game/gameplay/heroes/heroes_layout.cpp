@@ -104,7 +104,8 @@ UIBase* BuildHandBookView(engine::GameObject* parent, const std::string& name) {
     constexpr float kWidth = 600.f;
     view->halfGrid = layout::ScrollList("halfScroll", "halfGrid", window, {0, 190}, {kWidth, 620});
     view->halfScroll = view->halfGrid->parent()->GetComponent<engine::ScrollRect>();
-    view->fullGrid = layout::ScrollList("fullScroll", "fullGrid", window, {0, 370}, {kWidth, 800});
+    // Down to the frame's bottom rim, not over it.
+    view->fullGrid = layout::ScrollList("fullScroll", "fullGrid", window, {0, 370}, {kWidth, 770});
     view->fullScroll = view->fullGrid->parent()->GetComponent<engine::ScrollRect>();
     view->fullScroll->gameObject()->SetActive(false);
     view->Columns = 3;

@@ -52,6 +52,17 @@ void Roll(engine::Text* label, int64_t value, std::string (*format)(int64_t) = n
     roll->Show(value);
 }
 
+// The top bar's counters are short: a count of six digits and more in
+// thousands, millions... ("123.5M"), diamonds the same under review.
+constexpr int64_t kLongCount = 100000;
+std::string CounterText(int64_t value) {
+    return value < kLongCount ? std::to_string(value) : Utils::GetString(static_cast<float>(value));
+}
+std::string CounterCashText(int64_t units) {
+    if (!rewards::InAudit() || units < kLongCount) return CashText(units);
+    return rewards::TextFormat("cash_diamonds", {CounterText(units)});
+}
+
 // The red points refresh on every frame once the hub has run this long.
 constexpr float kRedPointDelay = 0.1f;
 constexpr float kEnergyTextSeconds = 0.6f;
@@ -176,8 +187,8 @@ void MainPage::Update() {
         SetText(LeaveCount, rewards::TextFormat("buy_energy", {_player->Energy, _maxEnergy}));
         _energyTime = 0;
     }
-    Roll(Money, _player->Money, CashText);
-    Roll(Gold, _player->Gold);
+    Roll(Money, _player->Money, CounterCashText);
+    Roll(Gold, _player->Gold, CounterText);
     if (_refreshOnlineReward) UpdateOnlineReward();
     SetText(RMB, std::to_string(engine::PlayerPrefs::GetInt("Energy")));
 

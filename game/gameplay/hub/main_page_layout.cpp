@@ -88,7 +88,7 @@ void BuildCounters(MainPage* page, engine::GameObject* hub) {
 
     Picture("GoldBg", hub, {kGoldX, kTopRow}, kGoldCounter, "ui_counter_bg");
     page->GoldIcon = Picture("GoldIcon", hub, {kGoldX - 58.f, kTopRow}, {40, 40}, "ui_icon_jb")->gameObject();
-    page->Gold = Caption("Gold", hub, {kGoldX, kTopRow}, {72, 40}, 24);
+    page->Gold = Caption("Gold", hub, {kGoldX, kTopRow}, {76, 40}, 22);
     page->AddGoldBtn =
         layout::Button("AddGoldBtn", hub, {kGoldX + 58.f, kTopRow}, {40, 40}, "ui_btn_add");
     page->AddGlodObj =

@@ -94,16 +94,19 @@ TEST_F(SevenGoalViewTest, RowsClaimableFirstThenInProgressThenClaimed) {
     EXPECT_FALSE(Shown(view->Days()[0]->RedPoint));
 }
 
-TEST_F(SevenGoalViewTest, TheDayStripMovesForTheLastDaysOnly) {
+TEST_F(SevenGoalViewTest, EveryDaysTabIsWholeInTheStripOnEveryDay) {
     for (int day = 1; day <= 7; ++day) {
         StartedDaysAgo(day - 1);
         SevenGoalView* view = Open();
         ASSERT_NE(view, nullptr);
-        view->DayTransform->transform().localPosition.x = 0;
-        view = Open();
         EXPECT_EQ(view->NowDay(), day);
-        EXPECT_FLOAT_EQ(view->DayTransform->transform().localPosition.x, day >= 5 ? -270.f : 0.f)
-            << day;
+        auto strip = view->DayScroll->gameObject()->transform().WorldRect();
+        ASSERT_EQ(view->Days().size(), 7u);
+        for (game::DayItem* tab : view->Days()) {
+            auto r = tab->transform().WorldRect();
+            EXPECT_GE(r.min.x, strip.min.x) << "day " << day << ", tab " << tab->gameObject()->name();
+            EXPECT_LE(r.max.x, strip.max.x) << "day " << day;
+        }
     }
 }
 

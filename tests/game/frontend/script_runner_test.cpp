@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
+#include "engine/sys/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/scenes/scripted_ad.h"
@@ -105,6 +106,8 @@ TEST(ScriptParse, BadLinesSayWhy) {
         {"tap 1 x", "tap needs two numbers"},
         {"ad maybe", "ad takes complete, fail or cancel"},
         {"wait-for X 0", "wait-for needs seconds > 0"},
+        {"check-ui 0", "check-ui needs seconds > 0"},
+        {"player Gold", "expected: player MEMBER VALUE"},
         {"quit now", "expected: quit"},
         {"type Field", "expected: type NAME TEXT"},
     };
@@ -284,6 +287,26 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScript) {
     EXPECT_TRUE(runner.finished());
     EXPECT_TRUE(runner.quitRequested());
     EXPECT_EQ(clicks, 0);
+}
+
+// A fault shown for a few frames only (a tip passing, a dial at its last
+// moment) is caught by a check over seconds, and logged once.
+TEST_F(ScriptRunnerTest, ACheckOverSecondsLooksAtEveryFrameAndLogsEachFaultOnce) {
+    ScriptRunner runner;
+    int checks = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.checkUi = [&] {
+        ++checks;
+        return checks >= 10 && checks < 13 ? std::vector<std::string>{"Ok: passing"} : std::vector<std::string>{};
+    };
+    runner.SetHooks(hooks);
+    ASSERT_TRUE(runner.LoadText("check-ui 0.5\nclick Ok\n"));
+    engine::ScopedLogCapture log;
+    Run(runner);
+    EXPECT_TRUE(runner.finished()) << runner.error();
+    EXPECT_GE(checks, 30) << "one check a frame for half a second";
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log->Count("ui check: hub: Ok: passing"), 1);
 }
 
 TEST(ScriptLoad, AMissingFileFails) {

@@ -90,6 +90,34 @@ TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
          "Screen/Badge: text \"0\" lies partly over the button Screen/Get"},
         {"screen edge", [](engine::GameObject* r) { layout::Label("Edge", r, {350, 0}, {100, 40}, "第五天", 28); },
          "Screen/Edge: text \"第五天\" is cut by the screen's edge"},
+        {"on a frame's rim", [](engine::GameObject* r) {
+             auto* frame = layout::Image("Window", r, {0, 0}, {600, 500}, "panel_bg");
+             layout::Label("Coins", frame->gameObject(), {-100, -236}, {300, 40}, "持有金币：10", 28);
+         },
+         "Screen/Window/Coins: text \"持有金币：10\" lies on the rim of the frame Screen/Window"},
+        {"a list's number alone", [](engine::GameObject* r) {
+             layout::Label("Rules", r, {0, 0}, {300, 200}, "1. 每看完一次视频水滴会掉进空的水泡里", 24);
+         },
+         "Screen/Rules: text \"1. 每看完一次视频水滴会掉进空的水泡里\" leaves \"1.\" alone on a line"},
+        {"past a bubble's round end", [](engine::GameObject* r) {
+             auto* dialog = layout::Node("Dialog", r, {0, 0}, {300, 100});
+             layout::Image("Bg", dialog, {0, 0}, {300, 100}, "tips_bg");
+             layout::Label("Words", dialog, {0, 0}, {290, 80}, "合成成功！点这里看看怎么提现吧", 26);
+         },
+         "Screen/Dialog/Words: text \"合成成功！点这里看看怎么提现吧\" runs past the picture it is on"},
+        {"cut by a strip's end", [](engine::GameObject* r) {
+             auto* strip = layout::Node("Strip", r, {0, 0}, {300, 90});
+             strip->AddComponent<engine::RectMask>();
+             auto* content = layout::Node("Content", strip, {0, 0}, {400, 90});
+             auto* scroll = strip->AddComponent<engine::ScrollRect>();
+             scroll->content = content;
+             scroll->horizontal = true;
+             scroll->vertical = false;
+             for (int i = 0; i < 3; ++i)
+                 layout::Button("Day" + std::to_string(i), content, {-130.f + 130.f * static_cast<float>(i), 0},
+                                {120, 80}, "drawn", "");
+         },
+         "Screen/Strip/Content/Day2: button cut by the end of its strip"},
         {"shape", [](engine::GameObject* r) { layout::Picture("Tree", r, {0, 0}, {80, 80}, "shape_only"); },
          "Screen/Tree: sprite shape_only drawn as a shape"},
         {"unknown sprite", [](engine::GameObject* r) { layout::Picture("Bg", r, {0, 0}, {80, 80}, "panel_item_bg"); },
@@ -166,6 +194,17 @@ TEST_F(UiCheckTest, ScrolledAwayAndHiddenObjectsAreNotFaults) {
         layout::Label("Row" + std::to_string(i), content, {0, 250.f - 100.f * static_cast<float>(i)}, {280, 60}, "第" + std::to_string(i) + "行", 28);
     layout::Label("Hidden", root, {350, 600}, {100, 40}, "看不见的", 28)->gameObject()->SetActive(false);
     EXPECT_EQ(Joined(Faults()), "");
+}
+
+// A button drawn whole over another (a guide's button over the one it stands
+// for) hides it: the words under it are not an overlap.
+TEST_F(UiCheckTest, WhatAnOpaquePictureHidesWholeIsNotAnOverlap) {
+    layout::Button("Buy", root, {0, 0}, {260, 100}, "drawn", "购买1级");
+    layout::Button("GuideBuy", root, {0, 0}, {280, 110}, "drawn", "购买英雄");
+    EXPECT_EQ(Joined(Faults()), "");
+    layout::Label("Half", root, {130, 0}, {120, 40}, "半边", 28);
+    EXPECT_NE(Joined(Faults()).find("Screen/Half: text \"半边\" lies partly over the button Screen/GuideBuy"),
+              std::string::npos);
 }
 
 }  // namespace
