@@ -134,8 +134,11 @@ void CheckButtonLook(const engine::GameObject& obj, const engine::Button& button
     if (!Inside(Rect{centre, centre}, clip)) return;  // scrolled away or cut: not tappable there
     bool usable = !button.LooksDisabled();
     if (usable) {
-        if (engine::EventSystem::ClickTarget(centre) != &obj) {
-            const engine::GameObject* hit = engine::EventSystem::Raycast(centre);
+        const engine::GameObject* hit = engine::EventSystem::Raycast(centre);
+        // A layer laid over the whole button on purpose (the guide, the input
+        // mask while a video plays, a help sheet) holds it back; it is not a look.
+        bool underLayer = hit && hit != &obj && Inside(box, hit->transform().WorldRect());
+        if (engine::EventSystem::ClickTarget(centre) != &obj && !underLayer) {
             fault(obj.path(), std::string("button has no pressed look: a tap at its centre lands on ") +
                                   (hit ? hit->path() : std::string("nothing")));
         }
