@@ -24,6 +24,11 @@ struct LedgerEntry {
 // the store cannot be opened.
 std::optional<std::vector<LedgerEntry>> ReadLedger(const std::string& dataDir,
                                                    std::string* error = nullptr);
+// When (Unix seconds, oldest first) the server refused a payout request of the
+// store in dataDir: refusals book nothing, so only the request's answer is kept.
+// Nothing (error set) when the store cannot be opened.
+std::optional<std::vector<int64_t>> ReadRefusals(const std::string& dataDir,
+                                                 std::string* error = nullptr);
 // One line per entry under a header line.
 std::string FormatLedger(const std::vector<LedgerEntry>& entries);
 

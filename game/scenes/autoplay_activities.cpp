@@ -41,6 +41,8 @@ struct Activity {
     bool eager = false;
     // Played only in a store-review build.
     bool auditOnly = false;
+    // Calls the player back as a red point does while it holds.
+    bool (*calling)() = nullptr;
 };
 
 namespace {
@@ -133,6 +135,12 @@ Turn Either(bool acted) {
 }
 
 // ---------------------------------------------------------------- record readings
+
+// A new player goes back to the withdrawal panel until the first withdrawal is through.
+bool NoWithdrawalYet() {
+    PlayerData* p = Record();
+    return p && p->TotalWithDrawCount == 0;
+}
 
 int Withdrawals(const PlayerData& p) {
     return p.TotalWithDrawCount;
@@ -332,7 +340,8 @@ const std::vector<Activity>& Activities() {
         {"ui_pig", &MainPage::TreeBtn, &MainPage::TreeRed, DividendTree},
         {"ui_bonus", &MainPage::BonusBtn, nullptr, Orchard},
         {"ui_withDrawVideo", &MainPage::WithdrawvideoBtn, nullptr, DailyBenefits},
-        {"ui_withdraw", &MainPage::WithdrawBtn, nullptr, Withdraw},
+        {"ui_withdraw", &MainPage::WithdrawBtn, nullptr, Withdraw, nullptr, nullptr, 300.0, false, false,
+         NoWithdrawalYet},
         {"ui_savemoneybox", &MainPage::yuanbaoBtn, nullptr, IngotBox, nullptr, nullptr, 300.0, false, true},
     };
     return all;
@@ -527,6 +536,7 @@ bool AutoplayActivities::VisitOne(double now, bool guideRunning) {
         if (!red) _redStayed[i] = false;
         double at = _due[i];
         if (red && !_redStayed[i]) at = std::min(at, _lastVisit[i] + kRedAgain);
+        if (all[i].calling && all[i].calling()) at = std::min(at, _lastVisit[i] + kRedAgain);
         if (at > now) continue;
         if (all[i].eager && _lastVisit[i] == kNever) at = kNever;
         if (!next || at < nextAt) {

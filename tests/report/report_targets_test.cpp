@@ -33,28 +33,42 @@ struct Play {
     // that 100 + 50 videos earn at the fixture's eCPM of 10-30.
     double reviewDay2 = 0.5;
     bool outOfEnergy = true;  // energy at 0 in the middle of day 1
+    double firstPayout = 6;   // calendar minutes of the first booked payout
+    int64_t moneyHeld = 0;    // money units held through the run
 };
 
-std::string Line(const std::string& kind, int session, double seconds, const std::string& rest) {
-    return kind + "," + std::to_string(session) + "," + std::to_string(seconds) +
-           ",2026-03-02 09:00:00," + rest + "\n";
+// Play seconds of a session (1 from 0 s, 2 from 1200 s) as the clock of its day:
+// each session starts at 09:00 of a day of its own.
+std::string Clock(int session, double seconds) {
+    int s = static_cast<int>(seconds) - (session - 1) * 1200;
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-03-%02d %02d:%02d:%02d", 1 + session, 9 + s / 3600,
+                  s / 60 % 60, s % 60);
+    return text;
 }
 
-std::string Row(int session, double seconds, int battle, int videos = 0, int energy = 40) {
+std::string Line(const std::string& kind, int session, double seconds, const std::string& rest) {
+    return kind + "," + std::to_string(session) + "," + std::to_string(seconds) + "," +
+           Clock(session, seconds) + "," + rest + "\n";
+}
+
+std::string Row(int session, double seconds, int battle, int videos = 0, int energy = 40,
+                int64_t money = 0) {
     return Line("row", session, seconds,
-                "0,0,10," + std::to_string(energy) + ",1," + std::to_string(battle) + "," +
-                    std::to_string(videos) + ",0");
+                std::to_string(money) + ",0,10," + std::to_string(energy) + ",1," +
+                    std::to_string(battle) + "," + std::to_string(videos) + ",0");
 }
 
 // A row a minute over a session's play, the battle level and the videos rising evenly.
 // The row at emptyAt (seconds) has no energy left.
 std::string Rows(int session, double from, double to, int battleFrom, int battleTo, int videosFrom,
-                 int videosTo, double emptyAt = -1) {
+                 int videosTo, double emptyAt = -1, int64_t money = 0) {
     std::string s;
     for (double t = from; t <= to; t += 60) {
         double f = (t - from) / (to - from);
         s += Row(session, t, battleFrom + static_cast<int>(f * (battleTo - battleFrom)),
-                 videosFrom + static_cast<int>(f * (videosTo - videosFrom)), t == emptyAt ? 0 : 40);
+                 videosFrom + static_cast<int>(f * (videosTo - videosFrom)), t == emptyAt ? 0 : 40,
+                 money);
     }
     return s;
 }
@@ -72,8 +86,10 @@ std::string Samples(const Play& p) {
                     Line("mark", 1, main + p.winAfterMain, "0,win") +
                     Line("mark", 1, 300, "2,allowed1");
     for (auto [tier, minutes] : {std::pair{1, p.tier1}, std::pair{11, p.tier11}})
-        if (minutes >= 0) s += Line("mark", 1, minutes * 60, "3,withdrawn" + std::to_string(tier));
-    s += Rows(1, 0, 1200, 1, p.battleDay1, 0, 100, p.outOfEnergy ? 600 : -1);
+        if (minutes >= 0)
+            s += Line("mark", 1, minutes * 60, "3,withdrawn" + std::to_string(tier)) +
+                 Line("withdraw", 1, minutes * 60, std::to_string(tier) + ",3000");
+    s += Rows(1, 0, 1200, 1, p.battleDay1, 0, 100, p.outOfEnergy ? 600 : -1, p.moneyHeld);
     s += Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
          Flow("energy", 1, EResourceSource::HeroBought, 0, 30) +
          Flow("energy", 1, EResourceSource::FreeEnergyVideo, p.videoEnergy, 0) +
@@ -81,8 +97,13 @@ std::string Samples(const Play& p) {
          Flow("gold", 1, EResourceSource::TaskReward, 3, 0) +
          Flow("gold", 1, EResourceSource::FortunePrice, 0, 1) +
          Flow("gold", 1, EResourceSource::Research, 0, 5) + Line("end", 1, 1200, "");
-    if (p.tier2 >= 0) s += Line("mark", 2, p.tier2 * 60, "5,withdrawn2");
-    s += Rows(2, 1200, 2400, p.battleDay1, p.battleDay2, 100, 150) + Line("end", 2, 2400, "");
+    if (p.tier2 >= 0) {
+        int session = p.tier2 * 60 < 1200 ? 1 : 2;
+        s += Line("mark", session, p.tier2 * 60, "5,withdrawn2") +
+             Line("withdraw", session, p.tier2 * 60, "2,10000");
+    }
+    s += Rows(2, 1200, 2400, p.battleDay1, p.battleDay2, 100, 150, -1, p.moneyHeld) +
+         Line("end", 2, 2400, "");
     return s;
 }
 
@@ -100,6 +121,11 @@ protected:
                           assets() + "/Config/" + table + ".json");
         std::ofstream(assets() + "/settings.json")
             << R"({"desktopHost": {"revenue": {"ecpmMin": 30, "ecpmMax": 10}}})";
+        WithdrawalCount(100);
+    }
+    void WithdrawalCount(int count) {
+        std::ofstream(assets() + "/Config/Config.json")
+            << R"([{"key": "DailyWithDrawCount", "value": ")" << count << R"(", "desc": ""}])";
     }
     std::string assets() const { return dir_.path() + "/assets"; }
 
@@ -117,8 +143,10 @@ protected:
             std::ofstream(players[i].samplesFile) << Samples(plays[i]);
             // What the game server booked (no services' store in the fixture).
             players[i].ledgerRead = true;
-            players[i].payouts = {{"tier", 0.3, 6}, {"daily_benefit", 0.5, 10},
+            players[i].payouts = {{"tier", 0.3, plays[i].firstPayout},
+                                  {"daily_benefit", 0.5, plays[i].firstPayout + 4},
                                   {"review", plays[i].reviewDay2, 1440 + 30}};
+            players[i].refusals = {12, 1440 + 40, 1440 + 50};
         }
         EconomyReport report = EconomyReport::Read(o, std::move(players));
         std::string error;
@@ -147,13 +175,33 @@ TEST_F(ReportTargets, PlayersThatKeepTheTargetsMeetThemAll) {
     EXPECT_EQ(Find(targets, "tiers_in_order").players[0].measured, "all 3 in order");
     EXPECT_EQ(Find(targets, "battle_rises_daily").players[0].measured, "1 → 12 → 20");
     EXPECT_EQ(Find(targets, "payout_share").players[0].measured, "1.30 of 3.00 yuan (43 %)");
+    EXPECT_EQ(Find(targets, "first_payout").players[0].measured, "6.0 min (0.30 yuan, tier)");
+    // Nothing held, so within what is left even once both cash tiers are used up (day 2).
+    EXPECT_EQ(Find(targets, "cash_withdrawable").players[0].measured,
+              "closest: 0.00 held, 0.00 yuan withdrawable (day 2)");
+    // 88 cash days of 90 and tier 11; no ingot tier without limit.
+    EXPECT_EQ(Find(targets, "withdrawal_count").players[0].measured,
+              "89 needed of 100 (88 cash, 1 ingot ladder, 0 open ingot tier)");
     EXPECT_EQ(app::TargetStatus(targets), "met: all targets met by every player");
     std::string html = ReadText(report.options().outDir + "/report.html");
     EXPECT_NE(html.find("<p class=\"status met\">met: all targets met by every player</p>"),
               std::string::npos);
     EXPECT_LT(html.find("<h2>Targets</h2>"), html.find("<h2>In short</h2>"));
-    EXPECT_NE(ReadText(report.options().outDir + "/report.csv").find("target,all,all targets,,,,1\n"),
-              std::string::npos);
+    std::string csv = ReadText(report.options().outDir + "/report.csv");
+    EXPECT_NE(csv.find("target,all,all targets,,,,1\n"), std::string::npos);
+    // The refused requests: one on day 1, two on day 2.
+    EXPECT_NE(csv.find("payout_refused,1,day 1,,,,1\n"), std::string::npos);
+    EXPECT_NE(csv.find("payout_refused,1,day 2,,,,2\n"), std::string::npos);
+    EXPECT_NE(csv.find("payout_refused,1,run,,,,3\n"), std::string::npos);
+    EXPECT_NE(html.find("<th>refused (requests)</th>"), std::string::npos);
+}
+
+TEST_F(ReportTargets, ALifetimeCountShortOfNinetyDaysIsNotMet) {
+    WithdrawalCount(88);
+    std::vector<TargetResult> targets = app::EvaluateTargets(Read({Play{}}));
+    const TargetResult& count = Find(targets, "withdrawal_count");
+    EXPECT_FALSE(count.met);
+    EXPECT_EQ(count.players[0].measured, "89 needed of 88 (88 cash, 1 ingot ladder, 0 open ingot tier)");
 }
 
 TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
@@ -165,6 +213,8 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     late.videoEnergy = 20;  // of 30 spent
     late.reviewDay2 = 5;
     late.outOfEnergy = false;
+    late.firstPayout = 1440 + 10;  // the next day
+    late.moneyHeld = 20000;        // 2 yuan against at most the 1.3 of both cash tiers
     EconomyReport report = Read({Play{}, late});
     std::vector<TargetResult> targets = app::EvaluateTargets(report);
 
@@ -177,7 +227,10 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
                    Case{"battle_rises_daily", "1 → 12 → 12; not higher on day 2"},
                    Case{"day1_video_energy", "20 of 30 spent (67 %)"},
                    Case{"payout_share", "5.80 of 3.00 yuan (193 %); over in week 1 193 %"},
-                   Case{"energy_runs_out", "never out: least 40 (session 1 at 1.0 min of play)"}}) {
+                   Case{"energy_runs_out", "never out: least 40 (session 1 at 1.0 min of play)"},
+                   Case{"first_payout", "1450.0 min (0.30 yuan, tier); the first session ends at 20.0 min"},
+                   Case{"cash_withdrawable",
+                        "closest: 2.00 held, 0.00 yuan withdrawable (day 1); over at 100 % of the samples"}}) {
         const TargetResult& t = Find(targets, c.key);
         EXPECT_FALSE(t.met) << c.key;
         EXPECT_EQ(t.Meeting(), 1) << c.key;

@@ -66,6 +66,15 @@ T Field(const engine::json::Json& record, const char* name) {
     return it->get<T>();
 }
 
+// A text member, or a number's decimal text (the tables write some lists as numbers).
+std::string TextField(const engine::json::Json& record, const char* name) {
+    auto it = record.find(name);
+    if (it == record.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    return {};
+}
+
 std::optional<StoredRecord> ParseRecord(const std::string& text) {
     engine::json::Json doc = engine::json::Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
@@ -179,6 +188,7 @@ EconomyReport EconomyReport::Read(const ReportOptions& options,
     report.LoadTiers();
     report.LoadLevelTable();
     report.LoadRevenue();
+    report.LoadWithdrawalLimit();
     return report;
 }
 
@@ -255,8 +265,11 @@ void EconomyReport::LoadTiers() {
             if (!row.is_object()) continue;
             ReportTier tier{Field<int>(row, "id"), Field<double>(row, "amount"), true,
                             static_cast<int>(i)};
-            if (Field<int>(row, "maxCount") == 0) continue;  // disabled
+            tier.maxCount = Field<int>(row, "maxCount");
+            if (tier.maxCount == 0) continue;  // disabled
             tier.cash = game::IsCashTier(tier.id);
+            tier.costAdCoin = TextField(row, "costAdCoin");
+            tier.songCount = TextField(row, "songCount");
             _tiers.push_back(tier);
         }
     // Tiers a player reached that the table no longer lists still show.
@@ -319,6 +332,36 @@ void EconomyReport::LoadRevenue() {
     _revenue.setting = file + ": desktopHost.revenue.ecpmMin / ecpmMax";
 }
 
+void EconomyReport::LoadWithdrawalLimit() {
+    // The game's default where the settings do not name it.
+    _withdrawalLimit = 2;
+    engine::json::Json doc = engine::json::Json::parse(
+        ReadText(AssetsDir() + "/Config/Config.json"), nullptr, false);
+    if (!doc.is_array()) return;
+    for (const auto& row : doc)
+        if (row.is_object() && TextField(row, "key") == "DailyWithDrawCount")
+            _withdrawalLimit = std::atoi(TextField(row, "value").c_str());
+}
+
+namespace {
+// Entry n (from 0) of a comma list of ints; the whole text as one int when
+// whole; 0 where there is no such entry.
+int ListEntry(const std::string& list, size_t n, bool whole) {
+    if (whole) return std::atoi(list.c_str());
+    std::vector<std::string> entries = Split(list);
+    return n < entries.size() ? std::atoi(entries[n].c_str()) : 0;
+}
+}  // namespace
+
+int ReportTier::CostOf(int n) const {
+    return ListEntry(costAdCoin, static_cast<size_t>(std::max(n - 1, 0)), maxCount == -1);
+}
+
+int ReportTier::LevelOf(int n) const {
+    // A tier without limit asks the first entry's level every time.
+    return ListEntry(songCount, maxCount == -1 ? 0 : static_cast<size_t>(std::max(n - 1, 0)), false);
+}
+
 void EconomyReport::LoadPayouts(PlayerFigures& player) const {
     // The game program keeps its in-process services' store in a folder of the player's.
     std::string services = player.dataDir + "/devservices";
@@ -342,6 +385,8 @@ void EconomyReport::LoadPayouts(PlayerFigures& player) const {
     }
     for (const devservices::LedgerEntry& e : *entries)
         player.payouts.push_back({e.kind, e.amount, (static_cast<double>(e.at) - origin) / 60.0});
+    if (auto refused = devservices::ReadRefusals(services))
+        for (int64_t at : *refused) player.refusals.push_back((static_cast<double>(at) - origin) / 60.0);
 }
 
 int EconomyReport::Days() const {

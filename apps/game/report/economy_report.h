@@ -95,6 +95,7 @@ struct PlayerFigures {
     double playMinutes = 0;  // played in all
     std::optional<StoredRecord> stored;
     std::vector<Payout> payouts;  // oldest first
+    std::vector<double> refusals;  // calendar minutes of the payout requests the server refused
     bool ledgerRead = false;      // the services' store of the data folder was read
 
     bool ok() const { return failure.empty(); }
@@ -113,6 +114,13 @@ struct ReportTier {
     double amount = 0;  // yuan
     bool cash = true;
     int tableRow = -1;  // its row in the table (from 0); -1: a tier the table no longer lists
+    int maxCount = 1;   // withdrawals it allows; -1: no limit
+    std::string costAdCoin{}, songCount{};  // the table's lists of ad coins and least levels
+
+    // The ad coins and the least battle level of its n-th withdrawal (from 1), as
+    // the withdrawal rules read the lists; 0 where a list has no such entry.
+    int CostOf(int n) const;
+    int LevelOf(int n) const;
 };
 
 // The battle's level table as the report's assets have it: each game level's
@@ -141,6 +149,8 @@ public:
     const std::vector<ReportTier>& tiers() const { return _tiers; }
     const LevelTableFigures& levelTable() const { return _levelTable; }
     const RevenueModel& revenue() const { return _revenue; }
+    // "DailyWithDrawCount" of the assets' settings: the withdrawals of a player's lifetime.
+    int withdrawalLimit() const { return _withdrawalLimit; }
     double realSeconds() const { return _realSeconds; }
     int Failed() const;
 
@@ -174,6 +184,7 @@ private:
     void LoadTiers();
     void LoadLevelTable();
     void LoadRevenue();
+    void LoadWithdrawalLimit();
     void LoadPayouts(PlayerFigures& player) const;
 
     ReportOptions _options;
@@ -181,6 +192,7 @@ private:
     std::vector<ReportTier> _tiers;
     LevelTableFigures _levelTable;
     RevenueModel _revenue;
+    int _withdrawalLimit = 0;
     double _realSeconds = 0;
 };
 

@@ -73,6 +73,11 @@ std::vector<MoneyDay> PlayerMoney(const EconomyReport& r, const PlayerFigures& p
             (payout.kind == "review" ? day->inReview : day->paid) += payout.yuan;
         }
     }
+    for (double at : p.refusals) {
+        int d = std::clamp(static_cast<int>(std::floor(at / 1440.0)) + 1, 1, days);
+        ++out[static_cast<size_t>(d)].refused;
+        ++out[0].refused;
+    }
     for (int d = 1; d <= days; ++d) {
         out[0].videos += out[static_cast<size_t>(d)].videos;
         out[0].revenue += out[static_cast<size_t>(d)].revenue;
@@ -94,18 +99,19 @@ std::string MoneySectionHtml(const EconomyReport& r) {
           << HtmlEscape(m.setting) << "), " << Fixed(m.YuanPerVideo() * 1000, 2)
           << " yuan per 1000 on average. Payouts are every withdrawal the game server booked in "
              "the player's ledger; a tier of 1 yuan or more is paid after review, the rest at "
-             "once. Refused requests book nothing and cost the player nothing.</p>\n";
+             "once. Refused requests book nothing and cost the player nothing: they are counted, "
+             "from the server's answers, as refused.</p>\n";
     }
     h << "<table>\n<tr><th>player</th><th>videos</th><th>ad revenue (yuan)</th>";
     for (const auto& [kind, label] : Kinds()) h << "<th>" << HtmlEscape(label) << "</th>";
-    h << "<th>paid</th><th>in review</th><th>payouts / revenue (run)</th>"
+    h << "<th>paid</th><th>in review</th><th>refused (requests)</th><th>payouts / revenue (run)</th>"
          "<th>highest day (payouts / revenue)</th></tr>\n";
     for (const PlayerFigures& p : r.players()) {
         std::vector<MoneyDay> days = PlayerMoney(r, p);
         const MoneyDay& run = days[0];
         h << "<tr><td>" << p.index + 1 << "</td>";
         if (!p.ledgerRead) {
-            h << "<td colspan=\"" << Kinds().size() + 6
+            h << "<td colspan=\"" << Kinds().size() + 7
               << "\">the ledger of the player's data folder could not be read</td></tr>\n";
             continue;
         }
@@ -118,6 +124,7 @@ std::string MoneySectionHtml(const EconomyReport& r) {
         for (size_t d = 1; d < days.size(); ++d)
             if (!worst || days[d].Ratio() > worst->Ratio()) worst = &days[d];
         h << "<td>" << Fixed(run.paid, 2) << "</td><td>" << Fixed(run.inReview, 2) << "</td><td>"
+          << run.refused << "</td><td>"
           << Ratio(run.Ratio()) << "</td><td>"
           << (worst ? "day " + std::to_string(worst->day) + ": " + Ratio(worst->Ratio()) : "")
           << "</td></tr>\n";
@@ -165,6 +172,7 @@ void MoneyCsvRows(const EconomyReport& r, const CsvRow& row) {
             }
             row("payout_paid", who, item, "", "", "", Fixed(day.paid, 2));
             row("payout_in_review", who, item, "", "", "", Fixed(day.inReview, 2));
+            row("payout_refused", who, item, "", "", "", std::to_string(day.refused));
             row("payout_ratio", who, item, "", "", videos,
                 day.Ratio() >= kNoRevenueRatio ? "inf" : Fixed(day.Ratio(), 4));
         }

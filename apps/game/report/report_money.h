@@ -20,6 +20,7 @@ struct MoneyDay {
     double revenue = 0;                    // yuan the videos earned at the mean eCPM
     std::map<std::string, double> byKind;  // yuan paid out by ledger kind
     double paid = 0, inReview = 0;         // yuan paid at once and sent to review
+    int refused = 0;                       // payout requests the server refused (nothing booked)
 
     double Payouts() const { return paid + inReview; }
     // Payouts over revenue; 0 without revenue and payouts, a large figure for
@@ -33,7 +34,8 @@ std::vector<MoneyDay> PlayerMoney(const EconomyReport& report, const PlayerFigur
 // "Money flow" as HTML (texts escaped).
 std::string MoneySectionHtml(const EconomyReport& report);
 // Per player and day (item "day N" or "run"): ad_videos, ad_revenue, payout_<kind>,
-// payout_paid, payout_in_review and payout_ratio; the value in yuan (the ratio a share).
+// payout_paid, payout_in_review and payout_ratio; the value in yuan (the ratio a share);
+// payout_refused, the requests refused.
 // Per player and name: ingots_by_source and ingots_spent in yuan.
 void MoneyCsvRows(const EconomyReport& report, const CsvRow& row);
 

@@ -3,6 +3,7 @@
 #include "apps/game/report/report_money.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -168,6 +169,64 @@ PlayerTarget EnergyRunsOut(const EconomyReport& r, const PlayerFigures& p) {
     return {false, "never out: least " + std::to_string(lowest->energy) + " (" + when + ")"};
 }
 
+// The first payout the game server booked, within the first session.
+PlayerTarget FirstPayout(const PlayerFigures& p) {
+    if (!p.ledgerRead) return {false, "no ledger"};
+    double end = -1;
+    for (const SamplePoint& s : p.series)
+        if (s.session == 1) end = std::max(end, s.calendarMinutes);
+    if (p.payouts.empty()) return {false, "none booked"};
+    const Payout& first = *std::min_element(
+        p.payouts.begin(), p.payouts.end(),
+        [](const Payout& a, const Payout& b) { return a.calendarMinutes < b.calendarMinutes; });
+    std::string measured = Fixed(first.calendarMinutes, 1) + " min (" + Fixed(first.yuan, 2) +
+                           " yuan, " + first.kind + ")";
+    if (first.calendarMinutes > end) measured += "; the first session ends at " + Fixed(end, 1) + " min";
+    return {first.calendarMinutes <= end, measured};
+}
+
+// The cash held at every sample after the boot within what the next week lets out.
+PlayerTarget CashHeldWithdrawable(const EconomyReport& r, const PlayerFigures& p) {
+    auto main = p.Milestone("main");
+    if (!main) return {false, "no main screen"};
+    const SamplePoint* tightest = nullptr;
+    int64_t tightestRoom = 0, tightestCapacity = 0;
+    size_t over = 0, points = 0;
+    for (const SamplePoint& s : p.series) {
+        if (s.playMinutes < main->playMinutes) continue;
+        ++points;
+        int64_t capacity = CashWithdrawable(r, p, s);
+        int64_t room = capacity - s.money;
+        if (room < 0) ++over;
+        if (!tightest || room < tightestRoom) tightest = &s, tightestRoom = room, tightestCapacity = capacity;
+    }
+    if (!tightest) return {false, "no figures"};
+    auto yuan = [](int64_t units) { return Fixed(static_cast<double>(units) / 10000.0, 2); };
+    std::string measured = "closest: " + yuan(tightest->money) + " held, " + yuan(tightestCapacity) +
+                           " yuan withdrawable (day " +
+                           std::to_string(static_cast<int>(tightest->calendarMinutes / 1440) + 1) + ")";
+    if (over) measured += "; over at " + Fixed(100.0 * static_cast<double>(over) / static_cast<double>(points), 0) + " % of the samples";
+    return {over == 0, measured};
+}
+
+// The lifetime withdrawal count against what kCountDays days at the run's pace
+// ask for: a cash tier every day the daily gate opens, every withdrawal of the
+// ingot tiers with a limit, and the ingot tiers without one at the run's rate.
+PlayerTarget CountCovers(const EconomyReport& r, const PlayerFigures& p) {
+    int cash = T::kCountDays - T::kFirstCashDay + 1, limited = 0, open = 0;
+    for (const ReportTier& t : r.tiers())
+        if (!t.cash && t.tableRow >= 0 && t.maxCount > 0) limited += t.maxCount;
+    for (const Withdrawal& w : p.withdrawals)
+        for (const ReportTier& t : r.tiers())
+            if (t.id == w.tier && !t.cash && t.maxCount == -1) ++open;
+    double days = std::max(1.0, std::ceil(p.series.empty() ? 1 : p.series.back().calendarMinutes / 1440));
+    int needed = cash + limited + static_cast<int>(std::ceil(open * T::kCountDays / days));
+    return {r.withdrawalLimit() >= needed,
+            std::to_string(needed) + " needed of " + std::to_string(r.withdrawalLimit()) + " (" +
+                std::to_string(cash) + " cash, " + std::to_string(limited) + " ingot ladder, " +
+                std::to_string(needed - cash - limited) + " open ingot tier)"};
+}
+
 TargetResult PerPlayer(const EconomyReport& r, std::string key, std::string name,
                        const std::function<PlayerTarget(const PlayerFigures&)>& measure) {
     TargetResult t{std::move(key), std::move(name), true, {}, false, ""};
@@ -193,6 +252,42 @@ std::string LevelList(const std::vector<int>& levels) {
 }
 
 }  // namespace
+
+int64_t CashWithdrawable(const EconomyReport& r, const PlayerFigures& p, const SamplePoint& at) {
+    std::map<int, int> counts;
+    int total = 0;
+    int day = static_cast<int>(at.calendarMinutes / 1440) + 1;
+    bool cashToday = false;
+    for (const Withdrawal& w : p.withdrawals) {
+        if (w.calendarMinutes > at.calendarMinutes) continue;
+        ++counts[w.tier];
+        ++total;
+        if (w.cash && static_cast<int>(w.calendarMinutes / 1440) + 1 == day) cashToday = true;
+    }
+    int openDays = 0;
+    for (int d = day; d < day + T::kHeldDays; ++d)
+        if (d >= T::kFirstCashDay && !(d == day && cashToday)) ++openDays;
+    int chances = std::min(openDays, std::max(0, r.withdrawalLimit() - total));
+    std::vector<const ReportTier*> tiers;
+    for (const ReportTier& t : r.tiers())
+        if (t.cash && t.tableRow >= 0) tiers.push_back(&t);
+    std::sort(tiers.begin(), tiers.end(),
+              [](const ReportTier* a, const ReportTier* b) { return a->tableRow < b->tableRow; });
+    int64_t units = 0;
+    size_t next = 0;
+    for (int k = 0; k < chances; ++k) {
+        while (next < tiers.size() && tiers[next]->maxCount != -1 &&
+               counts[tiers[next]->id] >= tiers[next]->maxCount)
+            ++next;
+        if (next >= tiers.size()) break;
+        const ReportTier& t = *tiers[next];
+        int n = counts[t.id] + 1;
+        if (t.CostOf(n) > at.adCoin || t.LevelOf(n) > at.battle) break;
+        units += static_cast<int64_t>(std::llround(t.amount * 10000));
+        ++counts[t.id];
+    }
+    return units;
+}
 
 std::map<int, double> MedianMinutesAtLevels(const EconomyReport& r) {
     std::map<int, std::vector<double>> byLevel;
@@ -268,6 +363,18 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
                                 "payouts at most " + Fixed(100 * T::kPayoutShare, 0) +
                                     " % of the modelled ad revenue, over the run and each week",
                                 [&r](const PlayerFigures& p) { return PayoutShare(r, p); }));
+
+    targets.push_back(PerPlayer(r, "first_payout",
+                                "the first payout booked by the game server within the first session",
+                                [](const PlayerFigures& p) { return FirstPayout(p); }));
+    targets.push_back(PerPlayer(r, "cash_withdrawable",
+                                "cash held never more than the cash tiers let out in the next " +
+                                    std::to_string(T::kHeldDays) + " days",
+                                [&r](const PlayerFigures& p) { return CashHeldWithdrawable(r, p); }));
+    targets.push_back(PerPlayer(r, "withdrawal_count",
+                                "the lifetime withdrawal count (\"DailyWithDrawCount\") lasts " +
+                                    std::to_string(T::kCountDays) + " days at the run's pace",
+                                [&r](const PlayerFigures& p) { return CountCovers(r, p); }));
 
     targets.push_back(PerPlayer(r, "energy_runs_out",
                                 "energy runs out at some point of the first week",

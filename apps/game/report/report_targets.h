@@ -34,6 +34,13 @@ struct TargetThresholds {
     static constexpr int kWeekDays = 7;
     // No battle level where the median player stays longer than this (minutes of play).
     static constexpr double kStuckMinutes = 10;
+    // The cash held never more than the cash tiers let through in the next so many days.
+    static constexpr int kHeldDays = 7;
+    // The daily gate lets the first cash withdrawal through on this day (from 1):
+    // the registration day and the day that arms the gate stay closed.
+    static constexpr int kFirstCashDay = 3;
+    // "DailyWithDrawCount" (a lifetime count) lasts at least so many days of play.
+    static constexpr int kCountDays = 90;
 };
 
 // A player's result of a target.
@@ -52,6 +59,14 @@ struct TargetResult {
 
     int Meeting() const;
 };
+
+// The cash (money units) the withdrawal rules let the player take out over the
+// kHeldDays days from the sample: one cash tier a day from kFirstCashDay on (today
+// only while none was withdrawn today), tiers in table order within their counts
+// and the lifetime count, each asking no more ad coins and no higher battle level
+// than the player has at the sample.
+int64_t CashWithdrawable(const EconomyReport& report, const PlayerFigures& player,
+                         const SamplePoint& at);
 
 // The median over the players that reached it of the minutes spent at each battle level.
 std::map<int, double> MedianMinutesAtLevels(const EconomyReport& report);
