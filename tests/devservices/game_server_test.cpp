@@ -251,8 +251,14 @@ TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
     EXPECT_FALSE(Withdraw(session, "9901", kDailyBenefitType).success);
     // A kind the server has no rules for is not paid at all.
     EXPECT_FALSE(Withdraw(session, "302", "七日目标提现").success);
+    // A refusal books nothing; one asked under a key is kept as refused, once.
+    EXPECT_FALSE(Withdraw(session, "9902", kDailyBenefitType, "key-r").success);
+    EXPECT_FALSE(Withdraw(session, "9902", kDailyBenefitType, "key-r").success);
 
     services_.Stop();  // the operator reads the store the services wrote
+    auto refusals = ReadRefusals(options_.dataDir);
+    ASSERT_TRUE(refusals);
+    EXPECT_EQ(refusals->size(), 1u);
     std::string error;
     auto ledger = ReadLedger(options_.dataDir, &error);
     ASSERT_TRUE(ledger) << error;

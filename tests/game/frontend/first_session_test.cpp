@@ -1,8 +1,9 @@
 // The first session of new players on the shipped tables, as the economy report
 // plays it (a person's pace, 30 s videos, one session of 20 minutes, seeded): from
 // the main screen on (the boot and its real-name form before it are not play), a
-// merge within 10 s, a won level within 30 s, and the first withdrawal tier let
-// through by its rules (order, amount, ad coins, battle level) within 20 minutes.
+// merge within 10 s, a won level within 30 s, the first withdrawal tier let
+// through by its rules (order, amount, ad coins, battle level) within 20 minutes,
+// and the first payout booked by the game server within that session.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,7 +15,7 @@
 
 namespace {
 
-TEST(FirstSession, TwoReportPlayersMergeWinAndReachTheFirstTierInTime) {
+TEST(FirstSession, TwoReportPlayersMergeWinAndAreFirstPaidInTime) {
     testsupport::TempDir dir;
     app::ReportOptions o;
     o.players = 2;
@@ -26,7 +27,8 @@ TEST(FirstSession, TwoReportPlayersMergeWinAndReachTheFirstTierInTime) {
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
     // The report's own first-session targets, with its thresholds.
-    const std::set<std::string> firstSession = {"first_merge", "first_win", "first_tier_allowed"};
+    const std::set<std::string> firstSession = {"first_merge", "first_win", "first_tier_allowed",
+                                                "first_payout"};
     size_t checked = 0;
     for (const app::TargetResult& t : app::EvaluateTargets(report)) {
         if (!firstSession.count(t.key)) continue;
