@@ -1125,7 +1125,15 @@ def tree_stage(stage):
     rect(s, 200 - trunk[0], 330 - trunk[1], trunk[0] * 2, trunk[1], 6, s.lin(*WOOD), st(4))
     crown = s.lin("#8BE06C", "#2E7D32")
     if stage == 1:
-        circle(s, 200, 200, 60, crown, st(4))
+        # A young tree: two branches off the trunk, a bushy crown of small
+        # leaf clumps and a first coin bud.
+        path(s, "M200 260 Q170 235 150 215 M200 245 Q232 222 252 200", "none", st(9, "#7A4A2A"))
+        for (x, y, r) in [(150, 205, 38), (252, 192, 40), (178, 168, 44), (226, 158, 42), (200, 198, 46)]:
+            circle(s, x, y, r, crown, st(4))
+        for (x, y) in [(168, 150), (238, 140), (150, 200)]:
+            ellipse(s, x, y, 9, 5, WHITE, 'fill-opacity="0.45"')
+        circle(s, 214, 196, 12, s.lin(*GOLD), st(3))
+        rect(s, 210, 192, 8, 8, 1, "#C98A10")
     else:
         r = trunk[2]
         for (dx, dy, k) in [(-0.6, 0.15, 0.7), (0.6, 0.15, 0.7), (0, -0.25, 0.85)]:
@@ -1316,6 +1324,8 @@ def pictures():
     out[ui + "ui_btn_mfcj"] = button(green, 200, 72)
     out[ui + "ui_text_lq"] = slip(("#FFE680", "#F0A818"))
     out[ui + "ui_gou"] = check_mark()
+    out[ui + "ui_toggle_off"] = button(("#C9C4BC", "#8E877E"), 130, 60)
+    out[ui + "ui_tag_done"] = card_bg(160, 64, ("#E8F5DC", "#B9DDA0"), "#5E8F4A", 18)
     out[ui + "ui_icon_tree"] = fruit_tree()
     out[ui + "ui_icon_water"] = water_drop()
     out[ui + "ui_bubble_empty"] = bubble(False)

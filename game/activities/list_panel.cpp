@@ -9,7 +9,7 @@ namespace {
 constexpr engine::Color kRowColor{0.98f, 0.9f, 0.74f, 1.f};
 constexpr float kListTop = 370.f;
 // Above the frame's bottom rim.
-constexpr float kFooterY = -383.f;
+constexpr float kFooterY = -390.f;
 }  // namespace
 
 Frame Build(engine::GameObject* panel, const std::string& title, const std::string& contentName,

@@ -184,14 +184,14 @@ UIBase* BuildUserCenterView(engine::GameObject* parent, const std::string& name)
                          engine::Toggle** toggle, engine::GameObject** on,
                          engine::GameObject** off) {
         Caption(what + "Caption", window, {x - 110, -220}, {100, 40}, caption, 28);
+        // The switch is its on or off picture; its own image only takes the touch.
         auto* img = layout::Image(what + "Toggle", window, {x + 30, -220}, {130, 60}, "",
-                                  {0.88f, 0.82f, 0.72f, 1.f});
+                                  engine::colors::clear);
         *toggle = img->gameObject()->AddComponent<engine::Toggle>();
         auto* onImg = layout::Image(what + "On", img->gameObject(), {0, 0}, {130, 60}, "btn_green");
         onImg->raycastTarget = false;
         layout::Label("Text", onImg->gameObject(), {0, 0}, {130, 60}, "开", 28, engine::colors::white);
-        auto* offImg = layout::Image(what + "Off", img->gameObject(), {0, 0}, {130, 60}, "",
-                                     {0.7f, 0.7f, 0.7f, 1.f});
+        auto* offImg = layout::Image(what + "Off", img->gameObject(), {0, 0}, {130, 60}, "ui_toggle_off");
         offImg->raycastTarget = false;
         layout::Label("Text", offImg->gameObject(), {0, 0}, {130, 60}, "关", 28, engine::colors::white);
         *on = onImg->gameObject();
@@ -234,7 +234,8 @@ UIBase* BuildDailyBenefitsView(engine::GameObject* parent, const std::string& na
         item->priceText = layout::Label("priceText", &root, {-215, 0}, {130, 60}, "", 36, kCashRed);
         item->showProgressText =
             LeftLabel("showProgressText", &root, {-5, 28}, {270, 30}, "", 22, kBrown);
-        item->progressSlider = Bar("progressSlider", &root, {-5, -14}, {270, 22});
+        item->progressSlider = Bar("progressSlider", &root, {-40, -14}, {200, 22});
+        item->progressNum = layout::Label("progressNum", &root, {105, -14}, {80, 30}, "", 22, kBrown);
         item->withDrawBtn =
             layout::Button("withDrawBtn", &root, {215, 0}, {130, 70}, "btn_yellow", "提现");
         auto* done = layout::Image("Rewarded", &root, {215, 0}, {130, 70}, "",

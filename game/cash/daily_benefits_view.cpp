@@ -1,5 +1,9 @@
 #include "game/cash/daily_benefits_view.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "game/foundation/config.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/table_manager.h"
@@ -11,6 +15,12 @@
 
 namespace game {
 namespace {
+
+// Whole percent, rounded down: a bar short of full never reads 100%.
+std::string PercentText(float progress) {
+    int percent = std::isfinite(progress) ? static_cast<int>(std::floor(progress * 100.f + 1e-3f)) : 0;
+    return std::to_string(std::clamp(percent, 0, 100)) + "%";
+}
 
 // A setting the panel needs; a table without it is logged and gives fallback,
 // so a bad download cannot take the button down with it.
@@ -63,6 +73,7 @@ void DailyBenefitsItem::updateItemProgress() {
     const WithDrawVideoData* data = Data();
     if (!data) return;
     if (progressSlider) progressSlider->SetValueWithoutNotify(data->Progress);
+    if (progressNum) progressNum->text = PercentText(data->Progress);
     if (data->Finished) {
         if (Rewarded) Rewarded->SetActive(true);
         Extension::Hide(withDrawBtn);

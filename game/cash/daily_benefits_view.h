@@ -20,6 +20,7 @@ public:
     engine::Button* withDrawBtn = nullptr;
     engine::GameObject* Rewarded = nullptr;  // shown once the row is used up
     engine::Slider* progressSlider = nullptr;
+    engine::Text* progressNum = nullptr;  // the bar's fill in whole percent ("37%")
     engine::Text* priceText = nullptr;
     engine::Text* showProgressText = nullptr;
 

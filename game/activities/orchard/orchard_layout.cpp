@@ -25,12 +25,14 @@ void BuildTreeRow(engine::GameObject& root) {
     item->energyShow = layout::Label("energyShow", item->jsBtn->gameObject(), {20, 0}, {90, 50}, "", 28,
                                      engine::colors::white);
     item->txBtn = layout::Button("txBtn", &root, {200, 0}, {160, 76}, "btn_yellow", "收获");
-    auto* done = layout::Image("wancheng", &root, {200, 0}, {160, 64}, "", {0.55f, 0.75f, 0.45f, 1.f});
+    auto* done = layout::Image("wancheng", &root, {200, 0}, {160, 64}, "ui_tag_done");
     done->raycastTarget = false;
-    layout::Label("Text", done->gameObject(), {0, 0}, {160, 60}, "已收获", 28, engine::colors::white);
+    layout::Label("Text", done->gameObject(), {0, 0}, {160, 60}, "已收获", 28, {0.3f, 0.5f, 0.22f, 1.f});
     item->wancheng = done->gameObject();
-    // The cover over a tree that cannot be watered now: it takes the touch.
-    auto* cover = layout::Image("zhihui", &root, {200, 0}, {160, 76}, "", {0.6f, 0.6f, 0.6f, 1.f});
+    // The cover over a tree that cannot be watered now: the watering button
+    // greyed, taking the touch.
+    auto* cover = layout::Image("zhihui", &root, {200, 0}, {160, 76}, "btn_green");
+    cover->gray = true;
     layout::Image("Drop", cover->gameObject(), {-45, 0}, {40, 40}, "ui_icon_water")->raycastTarget = false;
     item->zhihuitext = layout::Label("zhihuitext", cover->gameObject(), {20, 0}, {90, 50}, "", 28,
                                      engine::colors::white);

@@ -43,7 +43,7 @@ UIBase* BuildResearchView(engine::GameObject* parent, const std::string& name) {
     // The footer shares its line with the way to the skill studies.
     frame.footer->transform().localPosition.x = -90.f;
     frame.footer->transform().size.x = 300.f;
-    view->SkillBtn = layout::Button("SkillBtn", frame.window, {200, -383}, {170, 56}, "btn_yellow", "技能研究");
+    view->SkillBtn = layout::Button("SkillBtn", frame.window, {200, -390}, {170, 50}, "btn_yellow", "技能研究");
     view->RowHeight = kRowHeight;
     view->ResearItemPrefab = engine::Template{"ResearItem", BuildResearItem};
     return view;

@@ -40,12 +40,12 @@ void BuildDay(engine::GameObject& root) {
     off->raycastTarget = false;
     tab->UnClickObj = off->gameObject();
     tab->DayText2 =
-        layout::Label("DayText2", tab->UnClickObj, {0, 0}, kDay, "", 24, engine::colors::white);
+        layout::Label("DayText2", tab->UnClickObj, {0, 0}, kDay, "", 21, engine::colors::white);
     auto* on = layout::Image("ClickObj", button, {0, 0}, kDay, "ui_day_on");
     on->raycastTarget = false;
     tab->ClickObj = on->gameObject();
     tab->DayText1 =
-        layout::Label("DayText1", tab->ClickObj, {0, 0}, kDay, "", 26, engine::colors::white);
+        layout::Label("DayText1", tab->ClickObj, {0, 0}, kDay, "", 22, engine::colors::white);
     tab->RedPoint = layout::RedPoint("RedPoint", button);
 }
 

@@ -106,10 +106,13 @@ TEST_F(DailyBenefitsTest, AVideoFillsEveryBarAndAFullBarIsPaidWithItsTierCodes) 
     ASSERT_NE(view, nullptr);
     game::DailyBenefitsItem* first = view->Items()[0];
     EXPECT_FALSE(first->withDrawBtn->interactable) << "the bar is not full";
+    EXPECT_EQ(first->progressNum->text, "40%");
+    EXPECT_EQ(view->Items()[1]->progressNum->text, "10%");
     world.RunSeconds(3.f);  // the cool-down after a video
     WatchFromPanel(2);
     EXPECT_FLOAT_EQ(Data(1).Progress, 1.2f);
     EXPECT_TRUE(first->withDrawBtn->interactable);
+    EXPECT_EQ(first->progressNum->text, "100%") << "a bar over full reads full";
     EXPECT_EQ(first->NextTierCode(), 101);
     first->withDrawBtnClickAction();
     ASSERT_TRUE(Await([&] { return !util->WithdrawPending(); }));
