@@ -178,11 +178,11 @@ void DrawList::Geometry(SDL_Texture* texture, uint64_t serial, const SDL_Vertex*
     indices_.insert(indices_.end(), indices, indices + indexCount);
 }
 
-void DrawList::MarkTiles() {
+void DrawList::MarkTiles(size_t count) {
     size_t n = static_cast<size_t>(cols_) * rows_;
     tiles_.assign(n, kSeed);
     firstOf_.assign(n, 0);
-    for (size_t i = 0; i < commands_.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const Command& c = commands_[i];
         int tx0 = c.bounds.x / kTile, ty0 = c.bounds.y / kTile;
         int tx1 = (c.bounds.x + c.bounds.w - 1) / kTile, ty1 = (c.bounds.y + c.bounds.h - 1) / kTile;
@@ -192,7 +192,9 @@ void DrawList::MarkTiles() {
                 SDL_Rect tile =
                     Intersect(SDL_Rect{tx * kTile, ty * kTile, kTile, kTile}, SDL_Rect{0, 0, width_, height_});
                 if (!Empty(c.cover) && Contains(c.cover, tile)) {
-                    tiles_[t] = Mix(kSeed, c.hash);
+                    // The layer's copy shows in each tile what the layer's commands left
+                    // there: their hash goes on, as if they were drawn here.
+                    tiles_[t] = c.layer ? layerTiles_[t] : Mix(kSeed, c.hash);
                     firstOf_[t] = static_cast<int>(i);
                 } else {
                     tiles_[t] = Mix(tiles_[t], c.hash);
@@ -234,16 +236,81 @@ std::vector<SDL_Rect> DrawList::DirtyRects(std::vector<uint8_t>& dirty) {
     return rects;
 }
 
+int DrawList::Veil() const {
+    int veil = -1;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Kind::Fill && c.blend == SDL_BLENDMODE_BLEND && c.color.a < 255 && c.bounds.x <= 0 &&
+            c.bounds.y <= 0 && c.bounds.w >= width_ && c.bounds.h >= height_)
+            veil = static_cast<int>(i);
+    }
+    return veil;
+}
+
+bool DrawList::LayerTexture() {
+    if (layer_ && layerW_ == width_ && layerH_ == height_) return true;
+    if (layer_) SDL_DestroyTexture(layer_);
+    layerTiles_.clear();
+    layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    layerW_ = width_;
+    layerH_ = height_;
+    if (!layer_) {
+        layers_ = false;  // the renderer cannot: every frame as before
+        return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerSerial_ = NewTextureSerial();
+    return true;
+}
+
+DrawList::~DrawList() {
+    if (layer_) SDL_DestroyTexture(layer_);
+}
+
 void DrawList::End() {
     stats_ = DrawStats{};
     stats_.commands = commands_.size();
-    MarkTiles();
+    // Everything under the last see-through fill over the whole target (a
+    // panel's backdrop, a screen fading) is kept in a layer of its own: while
+    // the fill fades, the layer is copied under it rather than drawn again,
+    // and only what changed under it is drawn again into the layer.
+    int veil = layers_ && keep_ ? Veil() : -1;
+    if (veil > 0 && LayerTexture()) {
+        SDL_Texture* target = SDL_GetRenderTarget(r_);
+        if (SDL_SetRenderTarget(r_, layer_) == 0) {
+            SDL_Surface* direct = direct_;
+            direct_ = nullptr;  // the layer's pixels are the renderer's own
+            DrawStats layer = Pass(static_cast<size_t>(veil), layerTiles_, true);
+            direct_ = direct;
+            SDL_SetRenderTarget(r_, target);
+            stats_.layerTiles = layer.dirtyTiles;
+            // The layer's commands become one copy of the layer.
+            Command copy = Start(Kind::Copy, layer_, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+            copy.dst = SDL_FRect{0.f, 0.f, static_cast<float>(width_), static_cast<float>(height_)};
+            copy.clip = copy.bounds = copy.cover = SDL_Rect{0, 0, width_, height_};
+            copy.layer = true;
+            copy.hash = layerSerial_;
+            commands_.erase(commands_.begin(), commands_.begin() + veil);
+            commands_.insert(commands_.begin(), copy);
+        } else {
+            layerTiles_.clear();
+        }
+    }
+    DrawStats frame = Pass(commands_.size(), prevTiles_, keep_);
+    frame.commands = stats_.commands;
+    frame.layerTiles = stats_.layerTiles;
+    stats_ = frame;
+}
+
+DrawStats DrawList::Pass(size_t count, std::vector<uint64_t>& prev, bool keep) {
+    DrawStats stats;
+    MarkTiles(count);
     size_t n = tiles_.size();
-    stats_.tiles = n;
-    bool whole = !keep_ || prevTiles_.size() != n;
+    stats.tiles = n;
+    bool whole = !keep || prev.size() != n;
     std::vector<uint8_t> dirty(n, 1);
     if (!whole)
-        for (size_t t = 0; t < n; ++t) dirty[t] = tiles_[t] != prevTiles_[t];
+        for (size_t t = 0; t < n; ++t) dirty[t] = tiles_[t] != prev[t];
 
     // A command that is not exact under a narrower clip is drawn whole or not
     // at all: its tiles become dirty together.
@@ -254,7 +321,8 @@ void DrawList::End() {
     };
     for (bool spread = !whole; spread;) {
         spread = false;
-        for (const Command& c : commands_) {
+        for (size_t i = 0; i < count; ++i) {
+            const Command& c = commands_[i];
             if (c.exact) continue;
             bool any = false, all = true;
             tilesOf(c, [&](size_t t) {
@@ -270,7 +338,8 @@ void DrawList::End() {
     std::vector<SDL_Rect> rects;
     if (!whole) {
         rects = DirtyRects(dirty);
-        for (const Command& c : commands_) {
+        for (size_t i = 0; i < count && !whole; ++i) {
+            const Command& c = commands_[i];
             if (c.exact) continue;
             for (const SDL_Rect& r : rects) {
                 SDL_Rect in = Intersect(c.bounds, r);
@@ -282,29 +351,31 @@ void DrawList::End() {
         rects.assign(1, SDL_Rect{0, 0, width_, height_});
         std::fill(dirty.begin(), dirty.end(), 1);
     }
-    stats_.whole = whole;
-    stats_.rects = rects.size();
-    stats_.dirtyTiles = static_cast<size_t>(std::count(dirty.begin(), dirty.end(), 1));
+    stats.whole = whole;
+    stats.rects = rects.size();
+    stats.dirtyTiles = static_cast<size_t>(std::count(dirty.begin(), dirty.end(), 1));
 
+    playClip_ = SDL_Rect{0, 0, 0, 0};
     for (const SDL_Rect& r : rects) {
         if (Empty(r)) continue;
         // Every pixel of the rectangle is set anew from the earliest last cover of its tiles.
-        int first = static_cast<int>(commands_.size());
+        int first = static_cast<int>(count);
         for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty)
             for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile; ++tx)
                 first = std::min(first, firstOf_[static_cast<size_t>(ty) * cols_ + tx]);
-        for (size_t i = static_cast<size_t>(first); i < commands_.size(); ++i) {
+        for (size_t i = static_cast<size_t>(first); i < count; ++i) {
             const Command& c = commands_[i];
             SDL_Rect in = Intersect(c.bounds, r);
             if (Empty(in)) continue;
             Play(c, r);
-            ++stats_.played;
+            ++stats.played;
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
     playClip_ = SDL_Rect{0, 0, 0, 0};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    prevTiles_.swap(tiles_);
+    prev.swap(tiles_);
+    return stats;
 }
 
 bool DrawList::BlendFill(const Command& c, const SDL_Rect& clip) {

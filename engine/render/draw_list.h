@@ -28,11 +28,20 @@ struct DrawStats {
     size_t rects = 0;        // clip rectangles they were drawn in
     size_t played = 0;       // commands played (one command can be played in several rectangles)
     bool whole = false;      // the whole target was drawn
+    size_t layerTiles = 0;   // tiles drawn again into the layer under a see-through fill (see End)
 };
 
 class DrawList {
 public:
     explicit DrawList(SDL_Renderer* renderer) : r_(renderer) {}
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    // What lies under the last see-through fill over the whole target is kept
+    // in a texture of its own, drawn again only where it changed (on), or
+    // drawn again with everything over it (off, the default).
+    void SetLayers(bool on) { layers_ = on; }
 
     // Starts a frame of that size. keep: the target still holds the last frame
     // played through this list (only what changed is drawn again); otherwise
@@ -66,7 +75,10 @@ public:
     // Plays the frame: all of it, or the tiles that changed.
     void End();
     // The next frame is drawn whole (the target was drawn over by someone else).
-    void Invalidate() { prevTiles_.clear(); }
+    void Invalidate() {
+        prevTiles_.clear();
+        layerTiles_.clear();
+    }
     const DrawStats& stats() const { return stats_; }
 
     static constexpr int kTile = 32;
@@ -88,6 +100,7 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         uint64_t hash = 0;
+        bool layer = false;  // the copy of the layer: its tiles' hashes are the layer's
     };
 
     static Command Start(Kind kind, SDL_Texture* texture, SDL_Color color, SDL_BlendMode mode);
@@ -95,8 +108,16 @@ private:
     void Play(const Command& c, const SDL_Rect& clip);
     // A translucent fill blended into direct_ within clip; false when its pixels are not 32-bit RGB.
     bool BlendFill(const Command& c, const SDL_Rect& clip);
-    void MarkTiles();
+    // Hashes the first count commands into tiles_ and firstOf_.
+    void MarkTiles(size_t count);
     std::vector<SDL_Rect> DirtyRects(std::vector<uint8_t>& dirty);
+    // Plays the first count commands where their tiles differ from prev (all
+    // of them unless keep), then leaves their hashes in prev.
+    DrawStats Pass(size_t count, std::vector<uint64_t>& prev, bool keep);
+    // The last see-through fill over the whole target, or -1.
+    int Veil() const;
+    // The layer's texture at the target's size; false when the renderer cannot make one.
+    bool LayerTexture();
 
     SDL_Renderer* r_;
     SDL_Surface* direct_ = nullptr;
@@ -111,6 +132,11 @@ private:
     std::vector<uint64_t> tiles_, prevTiles_;  // hash of each tile, this frame and the last one played
     std::vector<int> firstOf_;                 // per tile: the first command that matters (its last cover)
     DrawStats stats_;
+    bool layers_ = false;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    uint64_t layerSerial_ = 0;
+    std::vector<uint64_t> layerTiles_;  // hash of each tile of the layer as last drawn
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ void Painter::PaintFrame(int width, int height, bool keep) {
     stats_.tiles = frame_.stats().tiles;
     stats_.tilesDrawn = frame_.stats().dirtyTiles;
     stats_.drawnWhole = frame_.stats().whole;
+    stats_.layerTilesDrawn = frame_.stats().layerTiles;
 }
 
 Painter::Part Painter::PartOf(const Component& c) {

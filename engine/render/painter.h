@@ -28,7 +28,9 @@ class Text;
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, TextCache& text, ArtCache& art, const SpriteResolver& sprites)
-        : r_(renderer), text_(text), art_(art), sprites_(sprites), frame_(renderer) {}
+        : r_(renderer), text_(text), art_(art), sprites_(sprites), frame_(renderer) {
+        frame_.SetLayers(true);
+    }
 
     ~Painter();
     Painter(const Painter&) = delete;

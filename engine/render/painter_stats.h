@@ -13,6 +13,7 @@ struct FrameStats {
     std::vector<std::string> shapeLabels;  // the labels those shapes carried, in drawing order
     size_t tiles = 0;                      // tiles of the target (see DrawList)
     size_t tilesDrawn = 0;                 // of those, drawn again because what reached them changed
+    size_t layerTilesDrawn = 0;            // tiles drawn again under a see-through fill over all (see DrawList)
     bool drawnWhole = false;               // every tile drawn (the first frame, a new size, a split stretched copy)
     size_t made = 0;                       // pictures, texts and shape textures made in this frame (first use)
     float recordUs = 0;                    // walking the scene into the frame's commands

@@ -75,6 +75,14 @@ const std::vector<Case>& Cases() {
          {{[](Scene& s) { s.panel->SetActive(false); }, Drawn::AroundTheChange},
           {[](Scene& s) { s.panel->SetActive(true); }, Drawn::AroundTheChange}}},
         {"the backdrop faded", {{[](Scene& s) { s.backdrop->GetComponent<engine::Image>()->color.a = 0.3f; }, Drawn::AllButThePanel}}},
+        {"the backdrop faded on while a sprite moved under it",
+         {{[](Scene& s) { s.backdrop->GetComponent<engine::Image>()->color.a = 0.5f; }, Drawn::AllButThePanel},
+          {[](Scene& s) {
+               s.backdrop->GetComponent<engine::Image>()->color.a = 0.4f;
+               s.runner->transform().localPosition += glm::vec3(25, 40, 0);
+           }, Drawn::AllButThePanel},
+          {[](Scene& s) { s.backdrop->SetActive(false); }, Drawn::AllButThePanel},
+          {[](Scene& s) { s.backdrop->SetActive(true); }, Drawn::AllButThePanel}}},
         {"nothing changed", {{[](Scene&) {}, Drawn::None}}},
     };
     return cases;
@@ -128,6 +136,7 @@ protected:
     std::pair<RgbaImage, RgbaImage> Frames() {
         RgbaImage partial = renderer.Capture();
         drawnAgain = renderer.LastFrame().tilesDrawn;
+        layerDrawnAgain = renderer.LastFrame().layerTilesDrawn;
         tiles = renderer.LastFrame().tiles;
         renderer.SetPartialRedraw(false);
         RgbaImage whole = renderer.Capture();
@@ -140,7 +149,7 @@ protected:
     std::string panelArt;
     engine::Renderer renderer;
     Scene scene;
-    size_t drawnAgain = 0, tiles = 0;
+    size_t drawnAgain = 0, layerDrawnAgain = 0, tiles = 0;
 };
 
 size_t DifferingBytes(const RgbaImage& a, const RgbaImage& b) {
@@ -182,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(Changes, PartialRedrawTest, ::testing::ValuesIn(Cases()
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// While the backdrop fades, what lies under it is kept in a layer and drawn
+// again there only where it changed.
+TEST_F(PartialRedrawTest, UnderAFadingBackdropOnlyWhatChangedIsDrawnAgain) {
+    Frames();
+    Frames();
+    auto* shade = scene.backdrop->GetComponent<engine::Image>();
+    shade->color.a = 0.45f;
+    Frames();
+    EXPECT_EQ(layerDrawnAgain, 0u) << "nothing under the backdrop changed";
+    EXPECT_GT(drawnAgain, tiles / 2);
+    shade->color.a = 0.3f;
+    scene.runner->transform().localPosition += glm::vec3(10, 0, 0);
+    auto [partial, whole] = Frames();
+    EXPECT_EQ(DifferingBytes(partial, whole), 0u);
+    EXPECT_GT(layerDrawnAgain, 0u);
+    EXPECT_LT(layerDrawnAgain, 30u) << "the tiles around the runner";
+}
 
 // A frame whose panel covers everything that moved under it draws nothing
 // again, yet shows the moved sprite once the panel goes.
