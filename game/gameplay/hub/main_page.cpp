@@ -217,6 +217,8 @@ void MainPage::UpdateOnlineReward() {
     if (OnlineRewardBtn) SetShown(OnlineRewardBtn->gameObject(), true);
     float left =
         static_cast<float>(_nextOnlineRewardConfig->seconds) - _player->OnlineRewardData.OnlineTime;
+    // Until the time is up a tap only says how long is left.
+    ButtonState::SetUsable(OnlineRewardBtn, left <= 0);
     if (left <= 0) {
         SetText(LeaveTime, "");
         SetShown(CanRewardOnline, true);
@@ -237,6 +239,8 @@ void MainPage::UpdateRedPoint() {
     for (const SevenGoalItemData& goal : _player->SevenGoalDatas.Goals)
         sevenClaimable |= goal.Status == 1;
     SetShown(SevenRed, sevenClaimable);
+    // After the seven days a tap only says that the event is over.
+    ButtonState::SetUsable(SevenGoalBtn, _player->SevenGoalDatas.NowDay() != -1);
     SetShown(TaskRed, _player->TaskData.ShowRedPoint());
     SetShown(ExpeditionRed, _player->TechData.HasFinishedStudy(GameTime::Now().Ticks));
     SetShown(LevelUpRewardRed, HasLevelUpRewardRedPoint(_player->LevelUpRewardData, _player->PlayerLevel));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/sys/clock.h"
 #include "game/foundation/localization_manager.h"
 #include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
@@ -59,6 +60,33 @@ TEST_F(ButtonStateTest, ShortOfThePriceTheButtonLooksDisabledAndEnoughMakesItUsa
             EXPECT_TRUE(button->interactable) << c.panel << ": a tap still reaches it";
             ui()->ReturnHome();
             world.Step();
+        }
+    }
+}
+
+// The hub's buttons that wait for time or progress: greyed while a tap would
+// only say why, the normal look once it does what it says.
+TEST_F(ButtonStateTest, HubButtonsWaitingForTimeOrProgressLookDisabledUntilUsable) {
+    const struct {
+        engine::Button* MainPage::*button;
+        const char* name;
+        std::function<void(PlayerData&)> waiting, ready;
+    } cases[] = {
+        {&MainPage::OnlineRewardBtn, "OnlineRewardBtn", [](PlayerData& p) { p.OnlineRewardData.OnlineTime = 0; },
+         [](PlayerData& p) { p.OnlineRewardData.OnlineTime = 100'000; }},
+        {&MainPage::BossRedPocketBtn, "BossRedPocketBtn", [](PlayerData& p) { p.BossRedPocketList.clear(); },
+         [](PlayerData& p) { p.BossRedPocketList = {5000}; }},
+        {&MainPage::SevenGoalBtn, "SevenGoalBtn", [](PlayerData& p) { p.SevenGoalDatas.StartTime = "2000-01-01"; },
+         [](PlayerData& p) { p.SevenGoalDatas.StartTime = engine::Clock::Now().ToString("yyyy-MM-dd"); }},
+    };
+    for (const auto& c : cases) {
+        engine::Button* button = hub->*c.button;
+        ASSERT_NE(button, nullptr) << c.name;
+        for (bool usable : {false, true}) {
+            (usable ? c.ready : c.waiting)(Player());
+            world.RunSeconds(1.f);
+            EXPECT_EQ(ButtonState::Usable(button), usable) << c.name;
+            EXPECT_EQ(LooksDisabled(button), !usable) << c.name;
         }
     }
 }
