@@ -260,7 +260,8 @@ std::vector<std::string> UiCheck::CheckScreen() {
                     fault(obj.path(), quoted + " is cut by the end of its strip");
                 // A text on a picture (a bubble, a frame, a badge) stays on it:
                 // the picture it is a child of, or one drawn just before it
-                // that holds the text's box (a bubble beside its words).
+                // under the text's middle and at least as wide as its box (a
+                // bubble beside its words).
                 const engine::GameObject* holder = obj.parent();
                 const engine::Image* under = holder ? holder->GetComponent<engine::Image>() : nullptr;
                 Rect picture = holder ? holder->transform().WorldRect() : box;
@@ -273,7 +274,7 @@ std::vector<std::string> UiCheck::CheckScreen() {
                         if (!sibling->activeSelf() || !image || !image->enabled() || image->color.a <= 0.01f)
                             continue;
                         Rect r = sibling->transform().WorldRect();
-                        if (Inside(box, r)) {
+                        if (Inside(Rect{box.center(), box.center()}, r) && box.max.x - box.min.x <= r.max.x - r.min.x) {
                             onPicture = true;
                             picture = r;
                             usable = Usable(*image, r);
