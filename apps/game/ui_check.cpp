@@ -222,7 +222,12 @@ std::vector<std::string> UiCheck::CheckScreen() {
             locked = locked || !g->interactable;
         }
         if (alpha <= 0.01f) return;
-        if (auto* m = obj.GetComponent<engine::RectMask>(); m && m->enabled()) clip = Intersect(clip, box);
+        if (auto* m = obj.GetComponent<engine::RectMask>(); m && m->enabled()) {
+            clip = Intersect(clip, box);
+            // A list's view ends inside the frame it is on, not on its rim.
+            for (const Frame& frame : frames)
+                if (!Inside(box, frame.inner)) fault(obj.path(), "list view runs onto the rim of the frame " + frame.obj->path());
+        }
         if (auto* sr = obj.GetComponent<engine::ScrollRect>(); sr && sr->enabled()) {
             scrolled = true;
             // A strip scrolled sideways (tabs) shows whole items at rest.

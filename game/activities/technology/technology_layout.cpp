@@ -61,7 +61,7 @@ void BuildTechnologyItem(engine::GameObject& root) {
 
 UIBase* BuildTechnologyView(engine::GameObject* parent, const std::string& name) {
     auto* panel = layout::Node(name, parent);
-    listpanel::Frame frame = listpanel::Build(panel, "科技研究", "ContentTrans", 800, "");
+    listpanel::Frame frame = listpanel::Build(panel, "科技研究", "ContentTrans", 770, "");
     auto* view = panel->AddComponent<TechnologyUIBase>();
     view->CloseBtn = frame.close;
     view->Anima = frame.window->AddComponent<engine::Animator>();

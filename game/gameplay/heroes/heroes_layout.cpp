@@ -102,9 +102,9 @@ UIBase* BuildHandBookView(engine::GameObject* parent, const std::string& name) {
     view->CircleMonster = layout::Node("CircleMonster", window, {0, 230});
 
     constexpr float kWidth = 600.f;
-    view->halfGrid = layout::ScrollList("halfScroll", "halfGrid", window, {0, 190}, {kWidth, 620});
+    // Both lists end above the frame's bottom rim, not over it.
+    view->halfGrid = layout::ScrollList("halfScroll", "halfGrid", window, {0, 190}, {kWidth, 590});
     view->halfScroll = view->halfGrid->parent()->GetComponent<engine::ScrollRect>();
-    // Down to the frame's bottom rim, not over it.
     view->fullGrid = layout::ScrollList("fullScroll", "fullGrid", window, {0, 370}, {kWidth, 770});
     view->fullScroll = view->fullGrid->parent()->GetComponent<engine::ScrollRect>();
     view->fullScroll->gameObject()->SetActive(false);

@@ -95,6 +95,11 @@ TEST_F(UiCheckTest, EachFaultIsReportedWithItsPath) {
              layout::Label("Coins", frame->gameObject(), {-100, -236}, {300, 40}, "持有金币：10", 28);
          },
          "Screen/Window/Coins: text \"持有金币：10\" lies on the rim of the frame Screen/Window"},
+        {"a list on a frame's rim", [](engine::GameObject* r) {
+             auto* frame = layout::Image("Window", r, {0, 0}, {600, 500}, "panel_bg");
+             layout::Node("List", frame->gameObject(), {0, -20}, {540, 460})->AddComponent<engine::RectMask>();
+         },
+         "Screen/Window/List: list view runs onto the rim of the frame Screen/Window"},
         {"a list's number alone", [](engine::GameObject* r) {
              layout::Label("Rules", r, {0, 0}, {300, 200}, "1. 每看完一次视频水滴会掉进空的水泡里", 24);
          },
