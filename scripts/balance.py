@@ -57,24 +57,34 @@ def level_health(folder, last=400):
 
 
 # The level table's curve. Weight of a level = its total enemy health over the
-# hero Attack of its enemy level (sum of num x baseHealth x healthRadio).
-# Table levels 11-50 are played again and again from level 51 on, so their
-# weights rise by at most 1.4 times from 11 to 49 and the boss level 50 stays
-# below twice level 11: the step from 50 (or 90, 130, ...) back to 11 keeps
-# more than half the health, and each loop is harder by the enemy level alone.
-LOOP_START = 70.0       # weight of table level 11
-LOOP_RISE = 1.4         # weight of 49 over weight of 11
+# hero Attack of its enemy level (the sum of num x baseHealth x healthRadio).
+# The enemy level is L/5 + 1, so it steps up by one hero row (1.3 times the
+# Attack) at every fifth level, the boss level. Table levels 11-50 are played
+# again and again from level 51 on; their weights follow that step: a boss
+# level (a multiple of 5) weighs BLOCK_START and each of the four after it
+# STEP_RISE times the one before, so with the enemy level's step the health of
+# any level is about STEP_RISE (1.3 to the fifth root) times the level before,
+# boss levels included: no level is a wall and every pass over the loop is
+# 1.3^8 harder than the one before while the enemy level can still rise.
 FIRST_WEIGHT = 12.0     # weight of level 1: four of the weakest enemies
-BOSS_SHARE = 0.7        # a boss level keeps this share of its normal enemies
-BOSS_CAP = 1.5          # a boss level's weight at most this times the next level's
+EARLY_END = 70.0        # levels 1-10 rise geometrically from FIRST_WEIGHT towards this
+BOSS_SHARE = 0.7        # a boss level of 5 or 10 keeps this share of its normal enemies
+BOSS_CAP = 1.5          # a boss level of 5 or 10 at most this times the next level's weight
+BLOCK_START = 77.0      # weight of a boss level from 15 on
+STEP_RISE = 1.3 ** 0.2  # weight of each of the four levels after a boss over the one before
 # (main type, second type) of the normal enemies by table level
-MIX = [(2, 1, 1), (10, 1, 2), (20, 2, 3), (30, 3, 4), (40, 3, 5), (50, 4, 5)]
+MIX = [(2, 1, 1), (10, 1, 2), (20, 2, 3), (30, 3, 4), (50, 3, 5)]
+FILLER = 1              # the weakest kind tops a level up to its weight
+
+
+def early_weight(i):
+    return FIRST_WEIGHT * (EARLY_END / FIRST_WEIGHT) ** ((i - 1) / 10)
 
 
 def base_weight(i):
-    if i <= 11:
-        return FIRST_WEIGHT * (LOOP_START / FIRST_WEIGHT) ** ((i - 1) / 10)
-    return LOOP_START * LOOP_RISE ** ((i - 11) / 38)
+    if i <= 10:
+        return early_weight(i)
+    return BLOCK_START * STEP_RISE ** (i % 5)
 
 
 def normals(i, target, weights):
@@ -82,8 +92,14 @@ def normals(i, target, weights):
     if main == second:
         return [(main, max(1, round(target / weights[main])))]
     n_main = max(1, round(0.7 * target / weights[main]))
-    n_second = max(0, round((target - n_main * weights[main]) / weights[second]))
-    return [(main, n_main)] + ([(second, n_second)] if n_second else [])
+    left = target - n_main * weights[main]
+    n_second = max(0, (int if i > 10 else round)(left / weights[second]))
+    groups = [(main, n_main)] + ([(second, n_second)] if n_second else [])
+    if i > 10:
+        n_fill = max(0, round((left - n_second * weights[second]) / weights[FILLER]))
+        if n_fill:
+            groups.append((FILLER, n_fill))
+    return groups
 
 
 def level_rows(folder):
@@ -95,11 +111,13 @@ def level_rows(folder):
         groups = normals(i, target, weights)
         if i % 5 == 0:
             boss = 7 if i % 10 == 0 else 6
-            after = base_weight(11 if i == 50 else i + 1)
-            cap = BOSS_CAP * after - weights[boss]
-            if cap < weights[1]:
-                boss, cap = 6, BOSS_CAP * after - weights[6]
-            groups = normals(i, min(BOSS_SHARE * target, cap), weights) + [(boss, 1)]
+            if i <= 10:
+                cap = BOSS_CAP * early_weight(i + 1) - weights[boss]
+                if cap < weights[1]:
+                    boss, cap = 6, BOSS_CAP * early_weight(i + 1) - weights[6]
+                groups = normals(i, min(BOSS_SHARE * target, cap), weights) + [(boss, 1)]
+            else:
+                groups = normals(i, max(weights[1], target - weights[boss]), weights) + [(boss, 1)]
         pro = round(0.3 - 0.2 * (i - 1) / 49, 2)
         for wave, (kind, num) in enumerate(groups, 1):
             rows.append({"id": i, "wave": wave, "type": kind, "num": num,

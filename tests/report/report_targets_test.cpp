@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/json.h"
 #include "game/data/resource_source.h"
 #include "tests/support/test_world.h"
 
@@ -259,6 +260,21 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     EXPECT_NE(csv.find("target,2," + tiers + ",,,,0\n"), std::string::npos);
     EXPECT_NE(csv.find("target,all," + tiers + ",,,,0\n"), std::string::npos);
     EXPECT_NE(csv.find("target,all,all targets,,,,0\n"), std::string::npos);
+}
+
+// A boss level with three times its enemies is a wall: the rise target names
+// it with its factor, while the shipped tables (every test above) keep it.
+TEST_F(ReportTargets, ALevelFarHarderThanTheOneBeforeFailsTheRiseTarget) {
+    const std::string file = assets() + "/Config/Level.json";
+    engine::json::Json rows = engine::json::Json::parse(ReadText(file));
+    for (auto& row : rows)
+        if (row["id"] == 20) row["num"] = row["num"].get<int>() * 3;
+    std::ofstream(file, std::ios::trunc) << rows.dump();
+    EconomyReport report = Read({Play{}});
+    std::vector<TargetResult> targets = app::EvaluateTargets(report);
+    const TargetResult& rise = Find(targets, "health_rises");
+    EXPECT_FALSE(rise.met);
+    EXPECT_EQ(rise.measured.rfind("largest rise: level 20 has ", 0), 0u) << rise.measured;
 }
 
 }  // namespace

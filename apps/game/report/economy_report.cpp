@@ -312,6 +312,9 @@ void EconomyReport::LoadLevelTable() {
             double share = health / before;
             if (_levelTable.lowestAt == 0 || share < _levelTable.lowestShare)
                 _levelTable.lowestShare = share, _levelTable.lowestAt = level;
+            if (level >= TargetThresholds::kRiseFromLevel &&
+                (_levelTable.highestAt == 0 || share > _levelTable.highestShare))
+                _levelTable.highestShare = share, _levelTable.highestAt = level;
         }
         before = health;
     }

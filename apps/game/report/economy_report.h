@@ -131,6 +131,11 @@ struct LevelTableFigures {
     std::vector<int> withoutRows;     // levels without rows (or naming what no table has)
     double lowestShare = 0;           // the least health of a level / that of the level before
     int lowestAt = 0;                 // the level where it is
+    // The most health of a level / that of the level before, from the first
+    // level of the repeated loop on (the ten levels before it are the first
+    // minutes of play, won on heroes far above them).
+    double highestShare = 0;
+    int highestAt = 0;
 };
 
 class EconomyReport {

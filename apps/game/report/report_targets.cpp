@@ -334,6 +334,11 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
                         "no level's enemy health below " + Fixed(100 * T::kHealthShare, 0) +
                             " % of the level before (" + range + ")",
                         false, {}, false, "the level tables could not be read"};
+    TargetResult rise{"health_rises",
+                      "no level's enemy health above " + Fixed(T::kHealthRise, 2) +
+                          " times the level before (levels " + std::to_string(T::kRiseFromLevel) +
+                          "-" + std::to_string(T::kLevels) + ")",
+                      false, {}, false, health.measured};
     TargetResult rows{"level_rows", "every level has its rows (" + range + ")", false, {}, false,
                       health.measured};
     if (levels.read) {
@@ -343,11 +348,18 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
                                                     Fixed(100 * levels.lowestShare, 1) +
                                                     " % of the level before"
                                               : "no two levels to compare";
+        rise.met = levels.highestAt > 0 && levels.highestShare <= T::kHealthRise;
+        rise.measured = levels.highestAt > 0 ? "largest rise: level " +
+                                                   std::to_string(levels.highestAt) + " has " +
+                                                   Fixed(levels.highestShare, 2) +
+                                                   " times the level before"
+                                             : "no two levels to compare";
         rows.met = levels.withoutRows.empty() && levels.levels >= T::kLevels;
         rows.measured = rows.met ? "all " + std::to_string(levels.levels) + " levels"
                                  : "without rows: level " + LevelList(levels.withoutRows);
     }
     targets.push_back(std::move(health));
+    targets.push_back(std::move(rise));
     targets.push_back(std::move(rows));
 
     targets.push_back(PerPlayer(r, "day1_video_energy",

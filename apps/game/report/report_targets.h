@@ -28,6 +28,11 @@ struct TargetThresholds {
     // half of the level before, and every level has its rows.
     static constexpr int kLevels = 420;
     static constexpr double kHealthShare = 0.5;
+    // No wall: from the first repeated level on, no level's total enemy health
+    // above this times the level before (the enemy level alone adds 1.3 times
+    // every five levels, about 1.054 a level).
+    static constexpr int kRiseFromLevel = 11;
+    static constexpr double kHealthRise = 1.15;
     // Money: a player's payouts at most this share of the ad revenue their videos
     // earned, over the run and over each week of it.
     static constexpr double kPayoutShare = 0.6;
