@@ -36,6 +36,9 @@ struct Play {
     bool outOfEnergy = true;  // energy at 0 in the middle of day 1
     double firstPayout = 6;   // calendar minutes of the first booked payout
     int64_t moneyHeld = 0;    // money units held through the run
+    // Research, skill studies and role upgrades in the stored record at the
+    // end, and technology energy on day 1; otherwise nothing bought.
+    bool bought = true;
 };
 
 // Play seconds of a session (1 from 0 s, 2 from 1200 s) as the clock of its day:
@@ -94,6 +97,7 @@ std::string Samples(const Play& p) {
     s += Flow("energy", 1, EResourceSource::NewPlayer, 40, 0) +
          Flow("energy", 1, EResourceSource::HeroBought, 0, 30) +
          Flow("energy", 1, EResourceSource::FreeEnergyVideo, p.videoEnergy, 0) +
+         Flow("energy", 1, EResourceSource::TechnologyStudy, p.bought ? 5 : 0, 0) +
          Flow("gold", 1, EResourceSource::DailyGold, 10, 0) +
          Flow("gold", 1, EResourceSource::TaskReward, 3, 0) +
          Flow("gold", 1, EResourceSource::FortunePrice, 0, 1) +
@@ -117,7 +121,7 @@ protected:
         std::ofstream(assets() + "/Config/WithDraw.json")
             << R"([{"id": 1, "amount": 0.3, "maxCount": 1}, {"id": 2, "amount": 1, "maxCount": 1},
                    {"id": 11, "amount": 0.3, "maxCount": 1}, {"id": 12, "amount": 1, "maxCount": 0}])";
-        for (const char* table : {"Level", "Enemy", "Hero"})
+        for (const char* table : {"Level", "Enemy", "Hero", "HeroUpgrade", "ResearchValue"})
             fs::copy_file(std::string(PROJECT_ASSETS_DIR) + "/Config/" + table + ".json",
                           assets() + "/Config/" + table + ".json");
         std::ofstream(assets() + "/settings.json")
@@ -144,6 +148,17 @@ protected:
             std::ofstream(players[i].samplesFile) << Samples(plays[i]);
             // What the game server booked (no services' store in the fixture).
             players[i].ledgerRead = true;
+            app::StoredRecord record;
+            record.hero = 20;
+            record.researchLevels = {0, 0, 0, 0, 0, 0};
+            record.studyLevels = {1, 1, 1, 1, 1, 1};
+            record.roleLevels = {0, 0, 0, 0};
+            if (plays[i].bought) {
+                record.researchLevels[0] = 2;  // attack +10 %
+                record.studyLevels[0] = 15;    // attack +7 %
+                record.roleLevels[2] = 4;
+            }
+            players[i].stored = record;
             players[i].payouts = {{"tier", 0.3, plays[i].firstPayout},
                                   {"daily_benefit", 0.5, plays[i].firstPayout + 4},
                                   {"review", plays[i].reviewDay2, 1440 + 30}};
@@ -216,6 +231,7 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
     late.outOfEnergy = false;
     late.firstPayout = 1440 + 10;  // the next day
     late.moneyHeld = 20000;        // 2 yuan against at most the 1.3 of both cash tiers
+    late.bought = false;
     EconomyReport report = Read({Play{}, late});
     std::vector<TargetResult> targets = app::EvaluateTargets(report);
 
@@ -231,7 +247,9 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
                    Case{"energy_runs_out", "never out: least 40 (session 1 at 1.0 min of play)"},
                    Case{"first_payout", "1450.0 min (0.30 yuan, tier); the first session ends at 20.0 min"},
                    Case{"cash_withdrawable",
-                        "closest: 2.00 held, 0.00 yuan withdrawable (day 1); over at 100 % of the samples"}}) {
+                        "closest: 2.00 held, 0.00 yuan withdrawable (day 1); over at 100 % of the samples"},
+                   Case{"upgrades_climb",
+                        "research 0.0, skills 0.0, role upgrades 0.0, technology 0.0 levels"}}) {
         const TargetResult& t = Find(targets, c.key);
         EXPECT_FALSE(t.met) << c.key;
         EXPECT_EQ(t.Meeting(), 1) << c.key;

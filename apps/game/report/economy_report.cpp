@@ -93,6 +93,20 @@ std::optional<StoredRecord> ParseRecord(const std::string& text) {
     if (auto w = p.find("WithDrawData"); w != p.end() && w->is_object())
         if (auto list = w->find("WithDrawList"); list != w->end() && list->is_array())
             for (const auto& item : *list) r.withdrawals += Field<int>(item, "count");
+    auto ints = [&p](const char* name) {
+        std::vector<int> out;
+        if (auto list = p.find(name); list != p.end() && list->is_array())
+            for (const auto& v : *list) out.push_back(v.is_number() ? v.get<int>() : 0);
+        return out;
+    };
+    r.studyLevels = ints("StudyCountList");
+    r.roleLevels = ints("RoleUpgradeList");
+    r.researchLevels.assign(6, 0);
+    if (auto list = p.find("ResearshList"); list != p.end() && list->is_array())
+        for (const auto& item : *list) {
+            int id = Field<int>(item, "ID");
+            if (id >= 1 && id <= 6) r.researchLevels[static_cast<size_t>(id - 1)] = Field<int>(item, "Level");
+        }
     return r;
 }
 
@@ -299,6 +313,10 @@ void EconomyReport::LoadLevelTable() {
         if (text.empty()) return;
         game::TableManager::RefreshTbl(name, text);
     }
+    // The bought upgrades' tables, for what they are worth (none: worth nothing).
+    for (const char* name : {"HeroUpgrade", "ResearchValue"})
+        if (std::string text = ReadText(AssetsDir() + "/Config/" + name + ".json"); !text.empty())
+            game::TableManager::RefreshTbl(name, text);
     if (!game::TableManager::HasTable("LevelTbl") || !game::TableManager::HasTable("EnemyTbl") ||
         !game::TableManager::HasTable("HeroTbl"))
         return;

@@ -76,6 +76,9 @@ struct RevenueModel {
 struct StoredRecord {
     int64_t money = 0, ingots = 0;
     int gold = 0, energy = 0, hero = 0, battle = 0, videos = 0, adCoin = 0, withdrawals = 0;
+    std::vector<int> researchLevels;  // by research line 1..6 (0: not bought)
+    std::vector<int> studyLevels;     // by skill study 1..6 (1: the starting level)
+    std::vector<int> roleLevels;      // by role upgrade row
 };
 
 struct PlayerFigures {

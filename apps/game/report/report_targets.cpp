@@ -1,6 +1,7 @@
 #include "apps/game/report/report_targets.h"
 
 #include "apps/game/report/report_money.h"
+#include "apps/game/report/report_upgrades.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,6 +228,19 @@ PlayerTarget CountCovers(const EconomyReport& r, const PlayerFigures& p) {
                 std::to_string(needed - cash - limited) + " open ingot tier)"};
 }
 
+// Each kind of bought upgrade worth at least a battle level by the run's end.
+PlayerTarget UpgradesCount(const EconomyReport& r, const PlayerFigures& p) {
+    std::vector<UpgradeWorth> kinds = BoughtUpgradeWorth(r, p);
+    if (kinds.empty()) return {false, "no stored record"};
+    bool met = true;
+    std::vector<std::string> parts;
+    for (const UpgradeWorth& w : kinds) {
+        met = met && w.levels >= T::kUpgradeLevels;
+        parts.push_back(w.kind + " " + Fixed(w.levels, 1));
+    }
+    return {met, Join(parts) + " levels"};
+}
+
 TargetResult PerPlayer(const EconomyReport& r, std::string key, std::string name,
                        const std::function<PlayerTarget(const PlayerFigures&)>& measure) {
     TargetResult t{std::move(key), std::move(name), true, {}, false, ""};
@@ -391,6 +405,11 @@ std::vector<TargetResult> EvaluateTargets(const EconomyReport& r) {
     targets.push_back(PerPlayer(r, "energy_runs_out",
                                 "energy runs out at some point of the first week",
                                 [&r](const PlayerFigures& p) { return EnergyRunsOut(r, p); }));
+
+    targets.push_back(PerPlayer(r, "upgrades_climb",
+                                "research, skills, role upgrades and technology each worth at least " +
+                                    Fixed(T::kUpgradeLevels, 0) + " battle level by the run's end",
+                                [&r](const PlayerFigures& p) { return UpgradesCount(r, p); }));
 
     TargetResult stuck{"level_stuck",
                        "no battle level where the median player stays more than " +

@@ -46,6 +46,8 @@ struct TargetThresholds {
     static constexpr int kFirstCashDay = 3;
     // "DailyWithDrawCount" (a lifetime count) lasts at least so many days of play.
     static constexpr int kCountDays = 90;
+    // Each kind of bought upgrade worth at least this many battle levels at the run's end.
+    static constexpr double kUpgradeLevels = 1;
 };
 
 // A player's result of a target.

@@ -11,6 +11,7 @@
 #include "apps/game/report/economy_report.h"
 #include "apps/game/report/report_page.h"
 #include "apps/game/report/report_money.h"
+#include "apps/game/report/report_upgrades.h"
 #include "apps/game/report/report_resources.h"
 #include "apps/game/report/report_targets.h"
 
@@ -120,6 +121,7 @@ public:
         _h << ResourceSectionHtml(_r, Resource::Energy) << ResourceSectionHtml(_r, Resource::Gold);
         Videos();
         LevelTimes();
+        _h << UpgradesSectionHtml(_r);
         Withdrawals();
         Finals();
         _h << "</body>\n</html>\n";
@@ -184,6 +186,7 @@ public:
         for (const auto& [level, minutes] : MedianMinutesAtLevels(_r))
             row("level_minutes", "median", "battle level " + std::to_string(level), Fixed(minutes, 3), "",
                 "", Fixed(minutes, 3));
+        UpgradeCsvRows(_r, row);
         TargetCsvRows(_targets, row);
         std::vector<DayRow> days = DayRows();
         for (size_t day = 0; day < days.size(); ++day)
