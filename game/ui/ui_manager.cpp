@@ -20,8 +20,9 @@ void UIManager::OnSingletonAwake() {
         auto* ui = Instance();
         return ui && ui->CurrentUI() ? ui->CurrentUI()->gameObject()->name() : std::string();
     };
+    // What the player data opens is the game's own doing, never a tap.
     DataHooks::ShowUI = [](const std::string& name, const std::vector<std::any>& args) {
-        if (auto* ui = Instance()) ui->ShowUI(name, args);
+        if (auto* ui = Instance()) ui->ShowGameUI(name, args);
     };
     _uiDictionary.clear();
     _showingUI.clear();
@@ -70,6 +71,37 @@ void UIManager::ShowUI(const std::string& uiName, const UIArgs& parms) {
     PanelMotion::Enter(ui);
     ui->OnEnter(parms);
     ui->OnAfterShow();
+}
+
+void UIManager::ShowGameUI(const std::string& uiName, const UIArgs& parms) {
+    _heldUI.push_back(UICache{uiName, parms});
+    OpenHeld();
+}
+
+void UIManager::OpenHeld() {
+    while (!_heldUI.empty() && !(HoldGamePanels && HoldGamePanels())) {
+        UICache next = std::move(_heldUI.front());
+        _heldUI.erase(_heldUI.begin());
+        if (_currentUI) {
+            engine::Log::Info("panel " + next._uiName + " not opened over " + _currentUI->gameObject()->name());
+            continue;
+        }
+        _gameUI = next._uiName;
+        ShowUI(next._uiName, next._objs);
+    }
+}
+
+bool UIManager::GamePanelUp() const {
+    if (!_heldUI.empty()) return true;
+    if (_gameUI.empty()) return false;
+    for (const UICache& shown : _showingUI)
+        if (shown._uiName == _gameUI) return true;
+    return false;
+}
+
+void UIManager::Update() {
+    OpenHeld();
+    if (!_gameUI.empty() && !GamePanelUp()) _gameUI.clear();
 }
 
 void UIManager::CloseUI(const std::function<void()>& onFinished) {

@@ -31,6 +31,16 @@ public:
     UIBase* Find(const std::string& uiName) const;
 
     void ShowUI(const std::string& uiName, const UIArgs& parms = {});
+    // A panel the game opens by itself (a won level's red packet), not the
+    // player: it waits while HoldGamePanels answers true (a moment of the
+    // battle plays), then opens, unless the player has opened a panel in the
+    // meantime, over which it is dropped as it would have been had that one
+    // been open when it was asked for.
+    void ShowGameUI(const std::string& uiName, const UIArgs& parms = {});
+    std::function<bool()> HoldGamePanels;
+    size_t HeldPanels() const { return _heldUI.size(); }
+    // A panel the game opened by itself is waiting or still open (anywhere in the stack).
+    bool GamePanelUp() const;
     void CloseUI(const std::function<void()>& onFinished = nullptr);
     void ReturnHome();
 
@@ -40,11 +50,16 @@ public:
     // ("uiEvent", viewName, button name), "(Clone)" removed from both.
     static void AddEventButton(engine::GameObject* root, const std::string& viewName);
 
+    void Update() override;
+
 protected:
     void OnSingletonAwake() override;
 
 private:
     void CloseAds();
+    void OpenHeld();
+    std::vector<UICache> _heldUI;
+    std::string _gameUI;  // the last panel the game opened by itself
     bool _inited = false;
     UIBase* _currentUI = nullptr;
     std::unordered_map<std::string, UIBase*> _uiDictionary;

@@ -18,6 +18,7 @@
 #include "game/gameplay/battle/hero.h"
 #include "game/gameplay/battle/road_lane.h"
 #include "game/gameplay/hub/main_page.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -68,10 +69,29 @@ void BattleManager::OnSingletonAwake() {
 
 void BattleManager::OnSingletonDestroy() {
     if (Instance() == this) AudioManager::SetHeroAudioHandler(nullptr);
+    if (UIManager* ui = UIManager::Instance()) ui->HoldGamePanels = nullptr;
+}
+
+bool BattleManager::BannerPlaying() const {
+    return Banners && (Banners->Current() || Banners->Waiting() > 0);
+}
+
+bool BattleManager::WaitsForPopup() const {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->GamePanelUp();
 }
 
 void BattleManager::Start() {
     if (!_dataManager) _dataManager = DataManager::Instance();
+    // A popup the game opens by itself (a won level's red packet) waits until
+    // the banners have played: it never hides "level won" or "boss coming".
+    if (UIManager* ui = UIManager::Instance()) {
+        engine::Ref<BattleManager> self = ref<BattleManager>();
+        ui->HoldGamePanels = [self] {
+            BattleManager* battle = self.get();
+            return battle && battle->isActiveAndEnabled() && battle->BannerPlaying();
+        };
+    }
     StartLevel(_dataManager ? _dataManager->PlayerData().GameLevel : 1);
 }
 
@@ -86,7 +106,9 @@ void BattleManager::Update() {
     }
     if (_countDown) {
         _updateFailTime += dt;
-        if (_updateFailTime >= PauseSeconds) {
+        // A won level's popup belongs to its end: the next level, and its
+        // banner, start once the player has closed it.
+        if (_updateFailTime >= PauseSeconds && !WaitsForPopup()) {
             for (auto* list : {&_enemies, &_bossList})
                 for (Enemy* enemy : *list)
                     if (enemy->State() != EnemyState::Reset) enemy->RecoverState();

@@ -85,6 +85,11 @@ public:
     const std::vector<LevelConfig>& LevelConfigs() const { return _levelConfigs; }
     const std::vector<engine::AudioSource*>& AttackAudios() const { return _attackAudios; }
     bool CountingDown() const { return _countDown; }
+    // A banner shows or waits to.
+    bool BannerPlaying() const;
+    // The pause after a level is over and a popup the game opened by itself
+    // (its red packet) is waiting or open: the next level waits for it.
+    bool WaitsForPopup() const;
     bool Generating() const { return _generateEnemy; }
     bool Vectory() const { return _vectory; }
 

@@ -7,6 +7,8 @@
 #include "game/data/data_hooks.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/table_manager.h"
+#include "game/foundation/tables/level_tbl.h"
+#include "game/gameplay/battle/banner_queue.h"
 #include "game/gameplay/battle/battle_field_layout.h"
 #include "game/gameplay/battle/battle_manager.h"
 #include "game/gameplay/battle/hero.h"
@@ -14,6 +16,7 @@
 #include "game/gameplay/hub/fx_main_view.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/services.h"
+#include "game/ui/ui_manager.h"
 #include "hosts/desktop/desktop_host.h"
 #include "tests/support/test_world.h"
 
@@ -120,6 +123,55 @@ TEST_F(BattleSceneTest, TheCloudDriftsRightThenWaitsAtTheLeft) {
     world.RunSeconds(1.9f);
     EXPECT_FLOAT_EQ(view->FX_Cloud->position().x, view->Left->position().x) << "waits at least 2 s";
     ASSERT_TRUE(world.RunUntil([view] { return !view->Waiting(); }, 2.3f)) << "and at most 4 s";
+}
+
+// The red packet of a won level opens once the "level won" banner has played,
+// and the next level (a boss level here, with its warning) waits until the
+// player has closed it.
+TEST_F(BattleSceneTest, AWonLevelsPopupWaitsForTheBannerAndTheNextLevelForThePopup) {
+    for (game::LevelConfig& row : game::TableManager::GetTable<game::LevelTbl>()->list)
+        if (row.id == 4) row.redPocektPro = 1.f;  // always a packet for winning level 4
+    Player().GameLevel = 4;
+    StartMainScene();
+    auto* ui = game::UIManager::Instance();
+    ui->ReturnHome();  // the panel offered on entry
+    for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->GenerateHero(i, 8);
+    ASSERT_TRUE(world.RunUntil([&] { return Player().GameLevel == 5; }, 60.f));
+    EXPECT_EQ(battle->Banners->Current(), battle->GameSuccessFx);
+    EXPECT_EQ(ui->CurrentUI(), nullptr) << "not over the banner";
+    EXPECT_EQ(ui->HeldPanels(), 1u);
+
+    ASSERT_TRUE(world.RunUntil([&] { return ui->CurrentUI() != nullptr; }, 2.f));
+    EXPECT_EQ(ui->CurrentUI()->gameObject()->name(), "ui_getmoney");
+    EXPECT_EQ(battle->Banners->Current(), nullptr) << "the banner has played";
+    world.RunSeconds(5.f);
+    EXPECT_TRUE(battle->CountingDown()) << "the boss level waits for the popup";
+    EXPECT_TRUE(battle->BossList().empty() && battle->Banners->Current() == nullptr);
+
+    ui->ReturnHome();
+    world.Step(2);
+    EXPECT_FALSE(battle->CountingDown());
+    EXPECT_EQ(battle->Banners->Current(), battle->BossComingFx) << "its warning is seen";
+}
+
+// A popup the game would open over a panel the player opened meanwhile is
+// left out, as it would have been, and holds up no level.
+TEST_F(BattleSceneTest, AHeldPopupIsNotOpenedOverThePlayersPanel) {
+    for (game::LevelConfig& row : game::TableManager::GetTable<game::LevelTbl>()->list)
+        if (row.id == 4) row.redPocektPro = 1.f;
+    Player().GameLevel = 4;
+    StartMainScene();
+    auto* ui = game::UIManager::Instance();
+    ui->ReturnHome();  // the panel offered on entry
+    for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->GenerateHero(i, 8);
+    ASSERT_TRUE(world.RunUntil([&] { return Player().GameLevel == 5; }, 60.f));
+    ASSERT_EQ(ui->HeldPanels(), 1u);
+    ui->ShowUI("ui_task");
+    world.RunSeconds(game::BannerQueue::TotalSeconds);
+    EXPECT_EQ(ui->HeldPanels(), 0u);
+    EXPECT_EQ(ui->CurrentUI()->gameObject()->name(), "ui_task");
+    EXPECT_EQ(ui->StackDepth(), 1u);
+    EXPECT_TRUE(world.RunUntil([&] { return !battle->CountingDown(); }, 2.f)) << "the next level starts";
 }
 
 TEST_F(BattleSceneTest, HeroesOnTheFieldWinLevelsAndEarnFromKills) {
