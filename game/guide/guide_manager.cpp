@@ -61,15 +61,15 @@ void GuideManager::Start() {
 
 void GuideManager::Update() {
     if (!_started) return;
-    Show(Guide, Running());
+    Show(Guide, Running() || _merging);
 }
 
-void GuideManager::StartGuide(int step) {
+void GuideManager::StartGuide(int step, float after) {
     _guideStep = step;
     rewards::SavePlayer();
     if (auto* sdk = SDKManager::Instance()) sdk->Guide(step);
     if (_show) StopRoutine(_show);
-    _show = StartRoutine(ShowGuide());
+    _show = StartRoutine(ShowGuide(after));
 }
 
 void GuideManager::StopGuide() {
@@ -78,11 +78,25 @@ void GuideManager::StopGuide() {
     rewards::SavePlayer();
     if (_show) StopRoutine(_show);
     _show = {};
+    if (_merging) {
+        _show = StartRoutine(LeaveAfterMerge());
+        return;
+    }
     Show(Guide, false);
 }
 
-engine::Routine GuideManager::ShowGuide() {
-    co_await engine::EndOfFrame{};
+engine::Routine GuideManager::LeaveAfterMerge() {
+    co_await engine::WaitSeconds(MergeMotionSeconds);
+    _merging = false;
+    Show(Guide, false);
+}
+
+engine::Routine GuideManager::ShowGuide(float after) {
+    if (after > 0)
+        co_await engine::WaitSeconds(after);
+    else
+        co_await engine::EndOfFrame{};
+    _merging = false;
     Show(Guide, true);
     Show(Dialog, true);
     ApplyStep();
@@ -180,12 +194,16 @@ void GuideManager::OnEndDrag(engine::PointerEventData& e) {
         MergeItem1->Init(ItemType::Item, MergeItem1->Level, MergeItem1->SubType);
         return;
     }
+    // The merge plays on the second cell (the heroes slide into one, the
+    // level rises and pops); the drag step's speech leaves with the first cell.
     MergeItem2->LevelUp(nullptr);
     Show(MergeItem1, false);
+    Show(Dialog, false);
+    _merging = true;
     if (rewards::InAudit()) {
         StopGuide();
     } else {
-        StartGuide(_guideStep + 1);
+        StartGuide(_guideStep + 1, MergeMotionSeconds);
     }
     PlaceMergedHero();
     if (_player) _player->Level += 1;

@@ -52,7 +52,12 @@ public:
     void Start() override;
     void Update() override;
 
-    void StartGuide(int step);
+    // The merge on the guide's cells plays as a merge on the grid does before
+    // the guide moves on.
+    static constexpr float MergeMotionSeconds = PackageItem::MergeEffSeconds + PackageItem::MergePopSeconds;
+
+    // The step is stored at once; it shows after seconds (at the end of the frame by default).
+    void StartGuide(int step, float after = 0);
     void StopGuide();
     void OnClickBuy();
     void OnClickDrawGuide();
@@ -64,7 +69,9 @@ public:
     bool Running() const { return _player && _player->InGuide; }
 
 private:
-    engine::Routine ShowGuide();
+    engine::Routine ShowGuide(float after);
+    // The overlay stays up until the merge has played, then leaves.
+    engine::Routine LeaveAfterMerge();
     void ApplyStep();
     // The level-2 hero of the guide's merge onto the real grid.
     void PlaceMergedHero();
@@ -76,6 +83,7 @@ private:
     const char* _cellTag = "cell";
     bool _isDraging = false;
     bool _started = false;
+    bool _merging = false;  // the guide's merge is playing
     engine::RoutineId _show;
 };
 

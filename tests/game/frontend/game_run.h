@@ -142,7 +142,7 @@ inline const char* kCloseEntryPanels =
     "click GuideBuyBtn\n"
     "wait 0.3\n"
     "drag MergeItem1 MergeItem2\n"
-    "wait 0.6\n"
+    "wait-for DrawButton 5\n"
     "click DrawButton\n"
     // The withdrawal panel, then the bonus and the sign-in panels as each follows.
     "close-panels 10\n"

@@ -48,13 +48,26 @@ TEST_F(GuideTest, BuysMergesAndEndsOnTheWithdrawalButton) {
     EXPECT_EQ(RealCell(0)->CurrentType, ItemType::Cell) << "the real grid is untouched";
 
     ASSERT_TRUE(world.Drag("MergeItem1", "MergeItem2"));
-    world.RunSeconds(0.5f);
+    // Stored at once; on screen the merge plays as on the grid: the two heroes
+    // slide into one, then the level rises and pops, and only then the next step.
+    EXPECT_EQ(guide->Step(), 4);
+    EXPECT_EQ(Player().Level, 2);
+    world.RunSeconds(0.15f);
+    EXPECT_TRUE(Shown(guide->MergeItem2));
+    EXPECT_TRUE(guide->MergeItem2->Merging());
+    EXPECT_FALSE(Shown(guide->DrawButton));
+    world.RunSeconds(PackageItem::MergeEffSeconds + 0.05f - 0.15f);
+    EXPECT_TRUE(Shown(guide->MergeItem2));
+    EXPECT_EQ(guide->MergeItem2->Level, 2);
+    EXPECT_GT(guide->MergeItem2->LevelObj->transform().localScale.x, 1.05f) << "the level pops";
+    EXPECT_FALSE(Shown(guide->DrawButton));
+    world.RunSeconds(PackageItem::MergePopSeconds);
     EXPECT_EQ(RealCell(1)->CurrentType, ItemType::Item);
     EXPECT_EQ(RealCell(1)->Level, 2);
-    EXPECT_EQ(Player().Level, 2);
     ASSERT_NE(game::BattleManager::Instance()->BigHero, nullptr);
     EXPECT_EQ(game::BattleManager::Instance()->BigHero->Level(), 2);
     EXPECT_EQ(guide->Step(), 4);
+    EXPECT_FALSE(Shown(guide->MergeItem2));
     EXPECT_TRUE(Shown(guide->DrawButton));
     EXPECT_FALSE(Shown(guide->MergeItem1));
 
@@ -122,9 +135,12 @@ protected:
 TEST_F(AuditGuideTest, EndsAtTheMerge) {
     BuyTwice();
     ASSERT_TRUE(world.Drag("MergeItem1", "MergeItem2"));
-    world.RunSeconds(0.5f);
     EXPECT_FALSE(Player().InGuide);
     EXPECT_EQ(guide->Step(), -1);
+    world.RunSeconds(0.5f);
+    EXPECT_TRUE(Shown(guide->MergeItem2)) << "the merge plays before the overlay leaves";
+    EXPECT_EQ(guide->MergeItem2->Level, 2);
+    world.RunSeconds(0.25f);
     EXPECT_EQ(RealCell(1)->Level, 2);
     EXPECT_FALSE(Shown(guide->Guide));
 }
