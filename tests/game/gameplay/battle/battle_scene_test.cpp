@@ -47,6 +47,16 @@ protected:
         ASSERT_NE(battle, nullptr);
     }
     static game::PlayerData& Player() { return game::DataManager::Instance()->PlayerData(); }
+    // Level 4 played until won by a full field, the win always bringing a red packet.
+    void WinLevelFourWithItsPacket() {
+        for (game::LevelConfig& row : game::TableManager::GetTable<game::LevelTbl>()->list)
+            if (row.id == 4) row.redPocektPro = 1.f;
+        Player().GameLevel = 4;
+        StartMainScene();
+        game::UIManager::Instance()->ReturnHome();  // the panel offered on entry
+        for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->GenerateHero(i, 8);
+        ASSERT_TRUE(world.RunUntil([&] { return Player().GameLevel == 5; }, 60.f));
+    }
 
     testsupport::TestWorld world;
     std::shared_ptr<hosts::DesktopHost> host;
@@ -129,14 +139,8 @@ TEST_F(BattleSceneTest, TheCloudDriftsRightThenWaitsAtTheLeft) {
 // and the next level (a boss level here, with its warning) waits until the
 // player has closed it.
 TEST_F(BattleSceneTest, AWonLevelsPopupWaitsForTheBannerAndTheNextLevelForThePopup) {
-    for (game::LevelConfig& row : game::TableManager::GetTable<game::LevelTbl>()->list)
-        if (row.id == 4) row.redPocektPro = 1.f;  // always a packet for winning level 4
-    Player().GameLevel = 4;
-    StartMainScene();
+    ASSERT_NO_FATAL_FAILURE(WinLevelFourWithItsPacket());
     auto* ui = game::UIManager::Instance();
-    ui->ReturnHome();  // the panel offered on entry
-    for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->GenerateHero(i, 8);
-    ASSERT_TRUE(world.RunUntil([&] { return Player().GameLevel == 5; }, 60.f));
     EXPECT_EQ(battle->Banners->Current(), battle->GameSuccessFx);
     EXPECT_EQ(ui->CurrentUI(), nullptr) << "not over the banner";
     EXPECT_EQ(ui->HeldPanels(), 1u);
@@ -157,14 +161,8 @@ TEST_F(BattleSceneTest, AWonLevelsPopupWaitsForTheBannerAndTheNextLevelForThePop
 // A popup the game would open over a panel the player opened meanwhile is
 // left out, as it would have been, and holds up no level.
 TEST_F(BattleSceneTest, AHeldPopupIsNotOpenedOverThePlayersPanel) {
-    for (game::LevelConfig& row : game::TableManager::GetTable<game::LevelTbl>()->list)
-        if (row.id == 4) row.redPocektPro = 1.f;
-    Player().GameLevel = 4;
-    StartMainScene();
+    ASSERT_NO_FATAL_FAILURE(WinLevelFourWithItsPacket());
     auto* ui = game::UIManager::Instance();
-    ui->ReturnHome();  // the panel offered on entry
-    for (int i = 0; i < game::BattleFieldShape::HeroSlots; ++i) battle->GenerateHero(i, 8);
-    ASSERT_TRUE(world.RunUntil([&] { return Player().GameLevel == 5; }, 60.f));
     ASSERT_EQ(ui->HeldPanels(), 1u);
     ui->ShowUI("ui_task");
     world.RunSeconds(game::BannerQueue::TotalSeconds);
