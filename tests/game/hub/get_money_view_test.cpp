@@ -117,6 +117,29 @@ TEST_F(GetMoneyViewTest, TheWaitBeforeAClaimCountsDownWhereTheClaimWillBe) {
     }
 }
 
+// Frame by frame, whatever the frame length: the dial never reads 0 and is gone
+// in the very frame the held-back claim comes, never over its words.
+TEST_F(GetMoneyViewTest, TheDialIsGoneInTheFrameTheClaimComes) {
+    for (float frame : {1.f / 60.f, 1.f / 30.f, 1.f / 45.f, 0.0173f}) {
+        Open(100, EGetMoneyType::Task);
+        engine::GameObject* dial = world.Find("ui_getmoney/Window/SmallGetBtnCountdown");
+        ASSERT_NE(dial, nullptr);
+        auto* countdown = dial->GetComponent<RevealCountdown>();
+        engine::GameObject* claim = Current<GetMoneyView>()->SmallGetBtn->gameObject();
+        bool came = false;
+        for (int i = 0; i < 400 && !came; ++i) {
+            world.clock().Advance(frame);
+            engine::World::Step(frame);
+            came = claim->activeSelf();
+            if (dial->activeSelf()) EXPECT_NE(countdown->Count->text, "0") << "frame " << frame << ", step " << i;
+            EXPECT_FALSE(came && dial->activeSelf()) << "frame " << frame << ", step " << i;
+        }
+        EXPECT_TRUE(came) << frame;
+        ui()->ReturnHome();
+        world.RunSeconds(0.5f);
+    }
+}
+
 TEST_F(GetMoneyViewTest, PlainClaimCreditsGrantsExperienceRunsTheActionAndShowsTheNotice) {
     int got = 0, closed = 0;
     int64_t money = Player().Money;
