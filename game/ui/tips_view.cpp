@@ -24,7 +24,8 @@ void SetActive(engine::Component* c, bool on) {
 // ---------------------------------------------------------------- TipsView
 
 TipsView::Spot TipsView::SpotClearOfPanel() {
-    // Low enough that the rise ends below the hub's top bar.
+    // Over the field or a windowless panel: low enough that the full rise ends
+    // below the hub's top bar.
     constexpr float kHighest = 400.f, kAboveWindow = 50.f, kLowest = -400.f;
     // The top of the screen less the hub's top bar, and half a tip's height.
     constexpr float kTop = 600.f, kHalfTip = 35.f;
@@ -41,9 +42,11 @@ TipsView::Spot TipsView::SpotClearOfPanel() {
         bottom += panel->transform().position().y;
     }
     float above = top + kAboveWindow;
-    if (!window || above + kHalfTip <= kTop)
-        return {{0.f, std::clamp(above, kLowest, kHighest), 0.f},
-                std::clamp(kTop - kHalfTip - above, 0.f, kRise)};
+    if (!window) return {{0.f, std::clamp(above, kLowest, kHighest), 0.f}, kRise};
+    if (above + kHalfTip <= kTop) {
+        float y = std::max(above, kLowest);
+        return {{0.f, y, 0.f}, std::clamp(kTop - kHalfTip - y, 0.f, kRise)};
+    }
     // No room above a tall window: under it, staying where it shows.
     return {{0.f, std::max(bottom - kAboveWindow, -640.f + kHalfTip), 0.f}, 0.f};
 }

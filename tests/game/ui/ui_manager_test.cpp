@@ -262,3 +262,17 @@ TEST_F(PanelMotionTest, ATipClearOfThePanelSitsAboveItsWindow) {
     manager->ShowUI("A");
     EXPECT_EQ(TipsView::ClearOfPanel().y, 400.f) << "a panel without a window: above the whole screen, clamped";
 }
+
+TEST_F(PanelMotionTest, ATipRisesOnlyAsFarAsItStaysClearAndGoesUnderAWindowTooTallForRoomAbove) {
+    EXPECT_EQ(TipsView::SpotClearOfPanel().rise, 120.f) << "the full rise over the field";
+    window->transform().size = {400, 900};
+    window->transform().localPosition = {0, 80, 0};  // top at 530, bottom at -370
+    manager->ShowUI("C");
+    TipsView::Spot spot = TipsView::SpotClearOfPanel();
+    EXPECT_EQ(spot.at.y, -370.f - 50.f) << "under the window";
+    EXPECT_EQ(spot.rise, 0.f) << "it fades where it is, not up into the window";
+    window->transform().localPosition = {0, -20, 0};  // top at 430
+    spot = TipsView::SpotClearOfPanel();
+    EXPECT_EQ(spot.at.y, 430.f + 50.f) << "above the window";
+    EXPECT_EQ(spot.rise, 600.f - 35.f - 480.f) << "its rise ends below the top bar";
+}
