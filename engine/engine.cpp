@@ -24,8 +24,9 @@ void Engine::Install() {
     Tweens::Clear();
     EventSystem::onPress = PressFeel::Press;
     World::AddFrameStartHook([] { Tweens::Step(Time::deltaTime, Time::unscaledDeltaTime); });
-    // Records saved during the frame are made once, with their state at its end.
-    World::AddFrameEndHook([] { PlayerPrefs::Settle(); });
+    // Records saved during the frame are made once, with their state at its end
+    // (or a later frame's, while the store is still writing the one before).
+    World::AddFrameEndHook([] { PlayerPrefs::SettleUnlessWriting(); });
 }
 
 }  // namespace engine

@@ -531,6 +531,9 @@ public:
         if (writer_) writer_->Hold(on);
     }
 
+    // Whether the writer's thread is committing or about to take its queue.
+    bool Writing() const { return writer_ && writer_->Busy(); }
+
 private:
     using PrefsWriter = prefs::PrefsWriter;
     enum class Mode { Closed, Writable, ReadOnly, Memory };
@@ -718,7 +721,9 @@ Store& S() {
 // Values set to be made later, in the order they were set (guarded by Mutex()).
 struct Later {
     std::string key;
-    std::function<std::optional<std::string>()> make;
+    PlayerPrefs::TextMaker make;
+    std::function<PlayerPrefs::TextMaker()> take;
+    bool taken = false;  // make is the maker from a copy take made
 };
 std::vector<Later>& Deferred() {
     static std::vector<Later> later;
@@ -832,22 +837,44 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     return S().Set(key, ValueType::String, value);
 }
 
-void PlayerPrefs::SetStringLater(std::string_view key, std::function<std::optional<std::string>()> make) {
+void PlayerPrefs::SetStringLater(std::string_view key, TextMaker make, std::function<TextMaker()> take) {
     std::lock_guard lock(Mutex());
     auto& later = Deferred();
     // The newest set of the key replaces the one waiting, unless another key
     // was set after it: then the waiting ones go first, so the order holds.
     if (!later.empty() && later.back().key == key) {
         later.back().make = std::move(make);
+        later.back().take = std::move(take);
+        later.back().taken = false;
         return;
     }
     SettleFor(key);
-    later.push_back({std::string(key), std::move(make)});
+    later.push_back({std::string(key), std::move(make), std::move(take), false});
 }
 
 void PlayerPrefs::Settle() {
     std::lock_guard lock(Mutex());
     SettleAll();
+}
+
+void PlayerPrefs::SettleUnlessWriting() {
+    std::lock_guard lock(Mutex());
+    std::vector<Later>& later = Deferred();
+    if (later.empty()) return;
+    // A value that cannot be taken is made now, and with it all before it.
+    bool takeAll = S().Writing() &&
+                   std::all_of(later.begin(), later.end(), [](const Later& l) { return l.taken || l.take; });
+    if (!takeAll) return SettleAll();
+    for (Later& l : later) {
+        if (l.taken) continue;  // at an earlier frame's end
+        l.taken = true;
+        try {
+            l.make = std::exchange(l.take, {})();
+        } catch (const std::exception& e) {
+            Log::Error("PlayerPrefs: the value of " + l.key + " could not be taken: " + e.what());
+            l.make = [] { return std::optional<std::string>(); };
+        }
+    }
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

@@ -91,9 +91,23 @@ public:
     // one frame is made and queued once, with its state of that moment; the
     // order of sets is kept. A newer call for the key replaces the older one;
     // make returns nothing to leave the key as it is.
-    static void SetStringLater(std::string_view key, std::function<std::optional<std::string>()> make);
+    // take (may be empty) copies what the text is made of at that moment and
+    // returns the maker of the text from the copy: a frame's end that finds the
+    // store's writer still committing takes the copy instead of making the text,
+    // which is made once the writer is free. The text stored is the same, that
+    // of the frame's state; only the making waits.
+    using TextMaker = std::function<std::optional<std::string>()>;
+    static void SetStringLater(std::string_view key, TextMaker make, std::function<TextMaker()> take = {});
     // Makes every value set for later now, in the order they were set.
     static void Settle();
+    // The end of a frame: as Settle, unless the store's writer is still
+    // committing what came before and every value waiting can be taken (see
+    // SetStringLater). Then they are taken, and made at a later frame's end (or
+    // any read, set, flush or close): made now, they would only wait in the
+    // writer's queue and be replaced there by the next frame's. A game stepping
+    // far faster than its disk syncs makes its record once a commit instead of
+    // once a frame.
+    static void SettleUnlessWriting();
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -138,6 +138,11 @@ void PrefsWriter::Hold(bool on) {
     wake_.notify_one();
 }
 
+bool PrefsWriter::Busy() {
+    std::lock_guard lock(m_);
+    return !inline_ && !hold_ && !failing_.load() && (committing_ || !pending_.empty());
+}
+
 PrefsWriter::Status PrefsWriter::GetStatus() {
     std::lock_guard lock(m_);
     Status s;

@@ -103,6 +103,9 @@ public:
         size_t pending = 0;  // changes queued or being committed
     };
     Status GetStatus();
+    // Whether the writer's thread is committing, or has changes queued that it
+    // is about to take; false with writers inline, while held or failing.
+    bool Busy();
     // Count of failed attempts so far, read without the lock.
     uint64_t Failures() const { return failures_.load(std::memory_order_relaxed); }
     bool Failing() const { return failing_.load(std::memory_order_relaxed); }

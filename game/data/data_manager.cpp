@@ -233,13 +233,23 @@ void DataManager::SavePlayerData() {
     _playerData.EndTime = std::max(GameTime::StampTicks(_playerData.EndTime), GameTime::NowTicks());
     // A frame's kills, rewards and merges each save: the record is made once,
     // when the store next needs it (at the latest at the frame's end), with
-    // the state of that moment.
-    engine::PlayerPrefs::SetStringLater(PlayerKey, [self = ref<DataManager>()]() -> std::optional<std::string> {
+    // the state of that moment. While the store is still writing the one
+    // before, the frame's end copies the record instead, and the copy is made
+    // into text once the store is free.
+    auto self = ref<DataManager>();
+    auto make = [self](const game::PlayerData* record) -> std::optional<std::string> {
         DataManager* data = self.get();
         if (!data || !data->_rijndaelManaged) return std::nullopt;
-        return RecordText(*data->_rijndaelManaged, data->_playerData,
+        return RecordText(*data->_rijndaelManaged, record ? *record : data->_playerData,
                           "get error while save playerdata : {0} \n {1} ", kAtSavePlayer);
-    });
+    };
+    auto take = [self, make]() -> engine::PlayerPrefs::TextMaker {
+        DataManager* data = self.get();
+        if (!data) return [] { return std::optional<std::string>(); };
+        auto copy = std::make_shared<const game::PlayerData>(data->_playerData);
+        return [make, copy] { return make(copy.get()); };
+    };
+    engine::PlayerPrefs::SetStringLater(PlayerKey, [make] { return make(nullptr); }, take);
 }
 
 void DataManager::OnSingletonDestroy() {
