@@ -42,7 +42,8 @@ bool SetPlayerMember(const std::string& member, const std::string& value, std::s
     record[member] = parsed;
     std::optional<PlayerData> changed = engine::json::Read<PlayerData>(record.dump(), &reason);
     if (!changed) return false;
-    data->PlayerData() = std::move(*changed);
+    // That member only: the rest of the record (and what points into it) stays.
+    engine::json::CopyMember(data->PlayerData(), *changed, {member});
     return true;
 }
 

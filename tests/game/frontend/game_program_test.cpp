@@ -138,6 +138,30 @@ TEST(GameProgram, AFailingScriptStopsTheRunWithTheLine) {
         << run.output;
 }
 
+// A script sets one member of the record (a late-game balance to look at) and
+// leaves the rest; an unknown member or a value that does not fit stops the run.
+TEST(GameProgram, APlayerLineSetsOneMemberOfTheRecord) {
+    testsupport::TempDir dir;
+    std::string script = WriteScript(dir, std::string(frontend::kBootScript) + "dump before.json\nplayer Gold 123456789\n"
+                                          "dump after.json\nplayer Gold \"many\"\nquit\n");
+    Outcome run = RunGame("--headless --seed 1 --data-dir " + dir.path() + "/data --script " + script +
+                          " --shots " + dir.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("player Gold \"many\""), std::string::npos) << run.output;
+    auto before = engine::json::Json::parse(frontend::ReadText(dir.path() + "/before.json"), nullptr, false);
+    auto after = engine::json::Json::parse(frontend::ReadText(dir.path() + "/after.json"), nullptr, false);
+    ASSERT_FALSE(before.is_discarded());
+    ASSERT_FALSE(after.is_discarded());
+    EXPECT_EQ(after.at("Gold"), 123456789);
+    after["Gold"] = before.at("Gold");
+    EXPECT_EQ(after, before) << "nothing else changed";
+
+    script = WriteScript(dir, std::string(frontend::kBootScript) + "player NoSuchMember 1\nquit\n", "unknown.txt");
+    run = RunGame("--headless --seed 1 --data-dir " + dir.path() + "/data2 --script " + script);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("the player record has no member NoSuchMember"), std::string::npos) << run.output;
+}
+
 TEST(GameProgram, RewardedVideosShowOverTheGameAndCanBeCancelled) {
     // The hub's free-gold offer plays a rewarded video; its claim button waits
     // for the popup's feed ad first.
