@@ -379,7 +379,7 @@ constexpr const char* kLateRecord[][2] = {
     {"Money", "8686200"},   {"Yuanbao", "868620"}, {"Gold", "123456789"}, {"Energy", "100"},
     {"AdCoin", "86862"},    {"FhCoin", "86862"},   {"GameLevel", "286"},  {"PlayerLevel", "58"},
     {"Level", "60"},        {"PigLevel", "5"},     {"Exp", "868620"},     {"TotalADCount", "8686"},
-    {"YuanbaoAdCount", "86"},
+    {"YuanbaoAdCount", "86"}, {"BossRedPocketList", "[8686, 5000]"},
 };
 
 // Every panel of the catalogue that this mode has, opened bare and checked.
@@ -440,6 +440,8 @@ std::string UiCommand::CheckScript(bool audit) {
     for (const auto& member : kLateRecord) s += std::string("player ") + member[0] + " " + member[1] + "\n";
     s += "wait 0.5\ncheck-ui\n";
     s += EveryPanel(audit);
+    // The boss's red packet pays what the record holds: opened with one waiting.
+    if (!audit) s += "open-panel ui_getbossmoney\ncheck-ui 3.5\nreturn-home\nwait 0.5\n";
     return s;
 }
 
