@@ -17,6 +17,7 @@
 #include "game/foundation/localization_manager.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/task_tbl.h"
+#include "game/gameplay/heroes/upgrade_view.h"
 #include "game/gameplay/hub/main_page.h"
 #include "game/platform/sdk_manager.h"
 #include "game/scenes/autoplay_finger.h"
@@ -239,6 +240,15 @@ Turn Skills(ActivityVisit& v) {
 }
 
 Turn HeroUpgrade(ActivityVisit& v) {
+    // The panel shows one role at a time: turn to the role upgraded least, then
+    // upgrade it, as a player keeps the roles even.
+    auto* view = v.panel() ? v.panel()->GetComponent<UpgradeView>() : nullptr;
+    PlayerData* player = Record();
+    if (view && player && !player->RoleUpgradeList.empty()) {
+        const std::vector<int>& levels = player->RoleUpgradeList;
+        auto least = static_cast<int>(std::min_element(levels.begin(), levels.end()) - levels.begin());
+        if (view->RoleIndex() != least && v.Press("Right", {}, 8)) return Turn::Acted;
+    }
     return Either(v.Press("UpgradeBtn", "upgrades", 2));
 }
 

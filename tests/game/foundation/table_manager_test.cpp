@@ -166,7 +166,7 @@ TEST_F(TableManagerTest, BundleTextIsParsedAndAppliedInOrder) {
     TableManager::Init();
     game::TableJson bundle;
     bundle.TableList.push_back({"Hero", ShippedWith("Config/Hero.json", "新兵1星", "first")});
-    bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "40")",
+    bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "30")",
                                                       R"("key": "MaxEnergy", "value": "9")")});
     EXPECT_TRUE(TableManager::ApplyDownloadText(engine::json::Write(bundle)));
     EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list.at(0).Name, "first");
@@ -239,7 +239,7 @@ TEST_F(TableManagerTest, DownloadedTablesPastTheSizeLimitAreNeitherStoredNorAppl
         TableManager::Init();
         game::TableJson bundle;
         bundle.TableList.push_back({"Hero", padded(c.size)});
-        bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "40")",
+        bundle.TableList.push_back({"Config", ShippedWith("Config/Config.json", R"("key": "MaxEnergy", "value": "30")",
                                                           R"("key": "MaxEnergy", "value": "9")")});
         TableManager::ApplyDownload(bundle);
         EXPECT_EQ(TableManager::GetTable<game::HeroTbl>()->list[0].Name, c.applied ? "big" : "新兵1星");

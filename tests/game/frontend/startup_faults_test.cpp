@@ -69,7 +69,7 @@ TEST(StartupFaults, EndWithOneLineNamingTheFileAndNoSaveIsOpened) {
          "Config/Config.json", "not a table of key/value rows"},
         {"a required setting not a number",
          [](const fs::path& a) {
-             Edit(a / "Config" / "Config.json", "{\"key\": \"MaxEnergy\", \"value\": \"40\"",
+             Edit(a / "Config" / "Config.json", "{\"key\": \"MaxEnergy\", \"value\": \"30\"",
                   "{\"key\": \"MaxEnergy\", \"value\": \"lots\"");
          },
          "Config/Config.json", "the setting MaxEnergy is not a number: lots"},
