@@ -131,14 +131,27 @@ TEST_F(ArtTest, APictureCutShortFallsBackToItsShape) {
     EXPECT_TRUE(world.log().Contains("cut.svg is cut short"));
 }
 
-TEST(ArtCache, SizesThatChangeEveryFrameReuseTheNearestPicture) {
+// A cache's own renderer (software, on a small surface) and the picture file.
+class ArtCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(path) << kStretchy;
+        target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        r = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(r, nullptr);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+    }
     testsupport::TestWorld world;
     testsupport::TempDir dir;
     std::string path = dir.path() + "/a.svg";
-    std::ofstream(path) << kStretchy;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(r, nullptr);
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* r = nullptr;
+};
+
+TEST_F(ArtCacheTest, SizesThatChangeEveryFrameReuseTheNearestPicture) {
     {
         engine::ArtCache cache(r);
         cache.BeginFrame();
@@ -159,21 +172,12 @@ TEST(ArtCache, SizesThatChangeEveryFrameReuseTheNearestPicture) {
         // Grey is a picture of its own.
         EXPECT_NE(cache.Get(path, 100, 100, true), first);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
 }
 
 // With a worker no picture is rasterised inside a frame: the first ask is
 // told the picture is coming, and it is there once the worker has it; a turn
 // of it is stood in for by the picture itself (or the nearest turn made).
-TEST(ArtCache, AWorkerMakesThePicturesAndTheirTurns) {
-    testsupport::TestWorld world;
-    testsupport::TempDir dir;
-    std::string path = dir.path() + "/a.svg";
-    std::ofstream(path) << kStretchy;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(r, nullptr);
+TEST_F(ArtCacheTest, AWorkerMakesThePicturesAndTheirTurns) {
     {
         engine::ArtCache plain(r), cache(r);
         cache.SetWorker(true);
@@ -216,8 +220,6 @@ TEST(ArtCache, AWorkerMakesThePicturesAndTheirTurns) {
         EXPECT_FALSE(coming);
         EXPECT_TRUE(world.log().Contains("b.svg is not SVG"));
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
 }
 
 TEST(ArtCache, TheRootGetsTheAskedSize) {
