@@ -131,7 +131,10 @@ std::optional<RgbaImage> RasteriseSvgFile(const std::string& path, int width, in
 ArtCache::~ArtCache() {
     worker_.reset();
     for (auto& [key, t] : turned_) SDL_DestroyTexture(t.texture);
-    for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
+    for (auto& e : entries_) {
+        SDL_DestroyTexture(e.value.texture);
+        if (e.value.pixels) SDL_FreeSurface(e.value.pixels);
+    }
 }
 
 const ArtTexture* ArtCache::Turned(const ArtTexture& art, int degrees, bool mirrored) {
@@ -448,9 +451,10 @@ const ArtTexture* ArtCache::Keep(const std::string& id, const std::string& art, 
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     int width = surface->w, height = surface->h;
-    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque, NewTextureSerial(), solid}});
+    SDL_Surface* pixels = keepPixels_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque, NewTextureSerial(), solid, pixels}});
     index_[id] = entries_.begin();
-    bytes_ += static_cast<size_t>(width) * height * 4;
+    bytes_ += static_cast<size_t>(width) * height * 4 * (pixels ? 2 : 1);
     asked_.erase(id);
     ++made_;
     Evict();
@@ -476,7 +480,7 @@ void ArtCache::Touch(std::list<Entry>::iterator it) { entries_.splice(entries_.b
 void ArtCache::Evict() {
     while (entries_.size() > 1 && bytes_ > kMaxBytes) {
         Entry& last = entries_.back();
-        bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4;
+        bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4 * (last.value.pixels ? 2 : 1);
         for (auto it = turned_.begin(); it != turned_.end();) {
             if (std::get<0>(it->first) == last.value.texture) {
                 SDL_DestroyTexture(it->second.texture);
@@ -486,6 +490,7 @@ void ArtCache::Evict() {
             }
         }
         SDL_DestroyTexture(last.value.texture);
+        if (last.value.pixels) SDL_FreeSurface(last.value.pixels);
         index_.erase(last.id);
         entries_.pop_back();
     }

@@ -35,6 +35,7 @@ struct ArtTexture {
     bool opaque = false;  // every pixel fully opaque: copied without blending when not faded
     uint64_t serial = 0;  // see NewTextureSerial
     SDL_Rect solid{};     // a rectangle of fully opaque pixels (around the centre), maybe empty
+    SDL_Surface* pixels = nullptr;  // its pixels (ARGB8888) where the cache keeps them, see SetKeepPixels
 };
 
 class ArtCache {
@@ -47,6 +48,9 @@ public:
     // Pictures made on a worker thread from now on (on), or inside the frame
     // that asks for them (off, the default: off-screen pictures, tests).
     void SetWorker(bool on);
+    // Each picture's pixels kept beside its texture (on), for a target drawn
+    // in software that copies them itself (see DrawList::Copy); off by default.
+    void SetKeepPixels(bool on) { keepPixels_ = on; }
     // Counts frames, for the two-frames-in-a-row rule, and takes in what the worker finished.
     void BeginFrame();
     // The picture at that pixel size; nullptr when the file cannot be read
@@ -122,6 +126,7 @@ private:
     std::map<std::tuple<SDL_Texture*, int, bool>, ArtTexture> turned_;  // turned copies of cached pictures
     size_t bytes_ = 0;
     size_t made_ = 0;
+    bool keepPixels_ = false;
     std::unordered_map<std::string, Coming> coming_;
     std::unique_ptr<RasterWorker> worker_;  // last: its thread ends before the rest goes
 };

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kSeed = 0x6a09e667f3bcc908ULL;
+constexpr uint64_t kLayerSeed = 0xbb67ae8584caa73bULL;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -112,7 +113,7 @@ void DrawList::Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode mode) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
-                    const SDL_Rect* solid) {
+                    const SDL_Rect* solid, SDL_Surface* pixels) {
     if (!texture || dst.w <= 0.f || dst.h <= 0.f) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -123,6 +124,12 @@ void DrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst,
     // further leaves the rest as they were. A scaled one may sample differently.
     bool unscaled = dst.w == static_cast<float>(tw) && dst.h == static_cast<float>(th);
     c.exact = unscaled;
+    // Drawn here, a scaled copy is stretched whole before it is clipped: exact too.
+    if (Blittable(pixels, mod, mode)) {
+        c.pixels = pixels;
+        c.exactBlitted = !unscaled;
+        c.exact = true;
+    }
     if (unscaled) {
         SDL_Rect whole{0, 0, tw, th};
         if (mode == SDL_BLENDMODE_NONE) c.cover = Settled(dst, whole);
@@ -193,8 +200,8 @@ void DrawList::MarkTiles(size_t count) {
                     Intersect(SDL_Rect{tx * kTile, ty * kTile, kTile, kTile}, SDL_Rect{0, 0, width_, height_});
                 if (!Empty(c.cover) && Contains(c.cover, tile)) {
                     // The layer's copy shows in each tile what the layer's commands left
-                    // there: their hash goes on, as if they were drawn here.
-                    tiles_[t] = c.layer ? layerTiles_[t] : Mix(kSeed, c.hash);
+                    // there (drawn by the renderer, which rounds its blending its own way).
+                    tiles_[t] = c.layer ? Mix(kLayerSeed, layerTiles_[t]) : Mix(kSeed, c.hash);
                     firstOf_[t] = static_cast<int>(i);
                 } else {
                     tiles_[t] = Mix(tiles_[t], c.hash);
@@ -265,6 +272,7 @@ bool DrawList::LayerTexture() {
 
 DrawList::~DrawList() {
     if (layer_) SDL_DestroyTexture(layer_);
+    if (stretched_) SDL_FreeSurface(stretched_);
 }
 
 void DrawList::End() {
@@ -274,13 +282,13 @@ void DrawList::End() {
     // panel's backdrop, a screen fading) is kept in a layer of its own: while
     // the fill fades, the layer is copied under it rather than drawn again,
     // and only what changed under it is drawn again into the layer.
-    int veil = layers_ && keep_ ? Veil() : -1;
+    int veil = layers_ ? Veil() : -1;
     if (veil > 0 && LayerTexture()) {
         SDL_Texture* target = SDL_GetRenderTarget(r_);
         if (SDL_SetRenderTarget(r_, layer_) == 0) {
             SDL_Surface* direct = direct_;
             direct_ = nullptr;  // the layer's pixels are the renderer's own
-            DrawStats layer = Pass(static_cast<size_t>(veil), layerTiles_, true);
+            DrawStats layer = Pass(static_cast<size_t>(veil), layerTiles_, keep_);
             direct_ = direct;
             SDL_SetRenderTarget(r_, target);
             stats_.layerTiles = layer.dirtyTiles;
@@ -319,11 +327,13 @@ DrawStats DrawList::Pass(size_t count, std::vector<uint64_t>& prev, bool keep) {
             for (int tx = c.bounds.x / kTile; tx <= (c.bounds.x + c.bounds.w - 1) / kTile; ++tx)
                 each(static_cast<size_t>(ty) * cols_ + tx);
     };
+    // Into a layer the renderer draws everything itself.
+    auto exact = [this](const Command& c) { return c.exact && (direct_ || !c.exactBlitted); };
     for (bool spread = !whole; spread;) {
         spread = false;
         for (size_t i = 0; i < count; ++i) {
             const Command& c = commands_[i];
-            if (c.exact) continue;
+            if (exact(c)) continue;
             bool any = false, all = true;
             tilesOf(c, [&](size_t t) {
                 if (dirty[t]) any = true;
@@ -340,7 +350,7 @@ DrawStats DrawList::Pass(size_t count, std::vector<uint64_t>& prev, bool keep) {
         rects = DirtyRects(dirty);
         for (size_t i = 0; i < count && !whole; ++i) {
             const Command& c = commands_[i];
-            if (c.exact) continue;
+            if (exact(c)) continue;
             for (const SDL_Rect& r : rects) {
                 SDL_Rect in = Intersect(c.bounds, r);
                 if (!Empty(in) && !Contains(r, c.bounds)) whole = true;
@@ -430,6 +440,71 @@ bool DrawList::BlendFill(const Command& c, const SDL_Rect& clip) {
     return true;
 }
 
+bool DrawList::Blittable(SDL_Surface* pixels, SDL_Color mod, SDL_BlendMode mode) const {
+    if (!pixels || !direct_ || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    Uint32 target = direct_->format->format;
+    if (target != SDL_PIXELFORMAT_RGB888 && target != SDL_PIXELFORMAT_ARGB8888) return false;
+    return mod.r == 255 && mod.g == 255 && mod.b == 255 && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE);
+}
+
+void DrawList::BlitCopy(const Command& c, const SDL_Rect& clip) {
+    // The software renderer truncates a copy's rectangle to whole pixels.
+    SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                 static_cast<int>(c.dst.h)};
+    SDL_Rect area = Intersect(Intersect(dst, clip), SDL_Rect{0, 0, direct_->w, direct_->h});
+    if (Empty(area)) return;
+    const SDL_Surface* src = c.pixels;
+    if (dst.w != src->w || dst.h != src->h) {
+        if (stretchedFrom_ != src || !stretched_ || stretched_->w != dst.w || stretched_->h != dst.h) {
+            if (stretched_) SDL_FreeSurface(stretched_);
+            stretched_ = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            stretchedFrom_ = nullptr;
+            if (!stretched_ || SDL_SoftStretchLinear(c.pixels, nullptr, stretched_, nullptr) != 0) return;
+            stretchedFrom_ = src;
+        }
+        src = stretched_;
+    }
+    // What the renderer has queued lands first.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
+    bool alpha = direct_->format->format == SDL_PIXELFORMAT_ARGB8888;
+    unsigned mod = c.color.a;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(src->pixels) +
+                                                           static_cast<size_t>(y - dst.y) * src->pitch) +
+                         (area.x - dst.x);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(direct_->pixels) +
+                                                static_cast<size_t>(y) * direct_->pitch) +
+                    area.x;
+        if (c.blend == SDL_BLENDMODE_NONE) {
+            for (int x = 0; x < area.w; ++x) out[x] = alpha ? in[x] : in[x] & 0xffffffu;
+            continue;
+        }
+        // As the renderer blends: the source's alpha times the copy's, the colour
+        // weighted by it, over what lies under it (each step rounded down).
+        for (int x = 0; x < area.w; ++x) {
+            uint32_t p = in[x];
+            uint32_t a = p >> 24;
+            if (mod != 255) a = a * mod / 255;
+            if (a == 0) continue;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a == 255) {
+                out[x] = alpha ? 0xff000000u | (p & 0xffffffu) : p & 0xffffffu;
+                continue;
+            }
+            r = r * a / 255;
+            g = g * a / 255;
+            b = b * a / 255;
+            uint32_t q = out[x], inv = 255 - a;
+            uint32_t o = (r + inv * ((q >> 16) & 0xff) / 255) << 16 | (g + inv * ((q >> 8) & 0xff) / 255) << 8 |
+                         (b + inv * (q & 0xff) / 255);
+            if (alpha) o |= (a + inv * (q >> 24) / 255) << 24;
+            out[x] = o;
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+}
+
 void DrawList::Play(const Command& c, const SDL_Rect& area) {
     SDL_Rect clip = Intersect(c.clip, area);
     if (Empty(clip)) return;
@@ -445,6 +520,11 @@ void DrawList::Play(const Command& c, const SDL_Rect& area) {
             SDL_RenderFillRect(r_, &c.rect);
             break;
         case Kind::Copy:
+            if (c.pixels && direct_) {
+                BlitCopy(c, clip);
+                break;
+            }
+            [[fallthrough]];
         case Kind::CopyEx:
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);

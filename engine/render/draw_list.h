@@ -62,9 +62,12 @@ public:
     void Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode mode);
     // The texture over dst (truncated to whole pixels as the renderer does),
     // modulated by mod (alpha too). solid: the part of the texture (in its own
-    // pixels) that is fully opaque, or nullptr.
+    // pixels) that is fully opaque, or nullptr. pixels: the texture's pixels
+    // (ARGB8888), or nullptr; with a direct target, an uncoloured copy of
+    // them is blended into it here (stretched first, smoothly, when scaled),
+    // several times faster than the renderer, the same where unscaled.
     void Copy(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
-              const SDL_Rect* solid = nullptr);
+              const SDL_Rect* solid = nullptr, SDL_Surface* pixels = nullptr);
     // Turned (degrees clockwise about dst's centre) and mirrored copy.
     void CopyEx(SDL_Texture* texture, uint64_t serial, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
                 double angle, SDL_RendererFlip flip);
@@ -94,6 +97,8 @@ private:
         SDL_Rect bounds{};  // pixels it may change, inside clip
         SDL_Rect cover{};   // pixels it sets whatever lay under them (may be empty)
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // drawn by BlitCopy
+        bool exactBlitted = false;      // exact only when drawn by BlitCopy (a scaled copy)
         SDL_FRect dst{};
         SDL_Rect rect{};  // a fill's rectangle
         double angle = 0;
@@ -108,6 +113,10 @@ private:
     void Play(const Command& c, const SDL_Rect& clip);
     // A translucent fill blended into direct_ within clip; false when its pixels are not 32-bit RGB.
     bool BlendFill(const Command& c, const SDL_Rect& clip);
+    // A copy that BlitCopy can draw into direct_.
+    bool Blittable(SDL_Surface* pixels, SDL_Color mod, SDL_BlendMode mode) const;
+    // The copy's pixels blended into direct_ within clip.
+    void BlitCopy(const Command& c, const SDL_Rect& clip);
     // Hashes the first count commands into tiles_ and firstOf_.
     void MarkTiles(size_t count);
     std::vector<SDL_Rect> DirtyRects(std::vector<uint8_t>& dirty);
@@ -137,6 +146,9 @@ private:
     int layerW_ = 0, layerH_ = 0;
     uint64_t layerSerial_ = 0;
     std::vector<uint64_t> layerTiles_;  // hash of each tile of the layer as last drawn
+    // A scaled copy's pixels stretched to its size, kept for the rectangles that follow.
+    SDL_Surface* stretched_ = nullptr;
+    const SDL_Surface* stretchedFrom_ = nullptr;
 };
 
 }  // namespace engine

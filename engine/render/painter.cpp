@@ -284,7 +284,7 @@ void Painter::PaintArt(const Box& box, const ArtTexture& art, glm::vec4 color, c
             if (ownSize) size = glm::vec2(static_cast<float>(turned->width), static_cast<float>(turned->height));
             dst = SDL_FRect{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
         }
-        out_->Copy(drawn->texture, drawn->serial, dst, col, mode, &drawn->solid);
+        out_->Copy(drawn->texture, drawn->serial, dst, col, mode, &drawn->solid, drawn->pixels);
         return;
     }
     shapes::FillTextured(*out_, m, *area, art.texture, art.serial, box.min, box.max, color);
@@ -491,7 +491,7 @@ float Painter::PaintString(const Box& box, const std::string& s, float size, glm
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     SDL_Color mod{255, 255, 255, col.a};
     double angle = glm::degrees(std::atan2(along.y, along.x));
-    if (std::abs(angle) < 1e-3) out_->Copy(t->texture, t->serial, dst, mod, SDL_BLENDMODE_BLEND);
+    if (std::abs(angle) < 1e-3) out_->Copy(t->texture, t->serial, dst, mod, SDL_BLENDMODE_BLEND, nullptr, t->pixels);
     else out_->CopyEx(t->texture, t->serial, dst, mod, SDL_BLENDMODE_BLEND, angle, SDL_FLIP_NONE);
     return std::min(w, boxW > 0.f ? boxW : w) / sx;
 }

@@ -47,6 +47,9 @@ struct Renderer::Canvas {
         static const std::string font = FindTextFont();
         text = std::make_unique<TextCache>(renderer, font);
         art = std::make_unique<ArtCache>(renderer);
+        // A target drawn in software copies pictures and texts from their own pixels (see DrawList).
+        art->SetKeepPixels(keepsPixels);
+        text->SetKeepPixels(keepsPixels);
         painter = std::make_unique<Painter>(renderer, *text, *art, sprites);
     }
 

@@ -53,7 +53,10 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath) : rend
 
 TextCache::~TextCache() {
     worker_.reset();  // before the worker's font closes
-    for (auto& e : entries_) SDL_DestroyTexture(e.value.texture);
+    for (auto& e : entries_) {
+        SDL_DestroyTexture(e.value.texture);
+        if (e.value.pixels) SDL_FreeSurface(e.value.pixels);
+    }
     if (workerFont_) TTF_CloseFont(workerFont_);
     if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
@@ -148,12 +151,13 @@ const TextTexture* TextCache::Keep(const std::string& id, const std::string& bas
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    TextTexture value{texture, surface->w, surface->h, NewTextureSerial(), pixelSize};
+    SDL_Surface* pixels = keepPixels_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    TextTexture value{texture, surface->w, surface->h, NewTextureSerial(), pixelSize, pixels};
     entries_.push_front(Entry{id, base, value});
     index_[id] = entries_.begin();
     sizes_.emplace(base, entries_.begin());
     ++made_;
-    bytes_ += static_cast<size_t>(value.width) * value.height * 4;
+    bytes_ += static_cast<size_t>(value.width) * value.height * 4 * (pixels ? 2 : 1);
     Evict();
     return &entries_.front().value;
 }
@@ -162,8 +166,9 @@ void TextCache::Evict() {
     // The newest entry stays even when it alone is over the byte bound.
     while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
         Entry& last = entries_.back();
-        bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4;
+        bytes_ -= static_cast<size_t>(last.value.width) * last.value.height * 4 * (last.value.pixels ? 2 : 1);
         SDL_DestroyTexture(last.value.texture);
+        if (last.value.pixels) SDL_FreeSurface(last.value.pixels);
         auto [from, to] = sizes_.equal_range(last.base);
         for (auto it = from; it != to; ++it)
             if (&*it->second == &last) {

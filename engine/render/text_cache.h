@@ -38,6 +38,7 @@ struct TextTexture {
     int height = 0;
     uint64_t serial = 0;  // see NewTextureSerial
     int pixelSize = 0;    // the size it was drawn at (another size scales it)
+    SDL_Surface* pixels = nullptr;  // its pixels (ARGB8888) where the cache keeps them, see SetKeepPixels
 };
 
 class TextCache {
@@ -51,6 +52,9 @@ public:
     // Texts drawn on a worker thread from now on (on), or inside the frame
     // that asks for them (off, the default).
     void SetWorker(bool on);
+    // Each text's pixels kept beside its texture (on), for a target drawn in
+    // software that copies them itself; off by default.
+    void SetKeepPixels(bool on) { keepPixels_ = on; }
     // Takes in what the worker finished; counts frames.
     void BeginFrame();
     // Waits for the worker's texts and takes them in.
@@ -90,6 +94,7 @@ private:
     std::unordered_map<std::string, long> asked_;       // id -> frame it was last stood in for
     std::unordered_map<std::string, std::pair<std::string, int>> coming_;  // id -> base and size, being drawn
     long frame_ = 0;
+    bool keepPixels_ = false;
     size_t bytes_ = 0;
     size_t made_ = 0;
     std::unique_ptr<RasterWorker> worker_;  // last: its thread ends before the fonts close

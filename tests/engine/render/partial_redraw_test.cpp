@@ -317,3 +317,68 @@ TEST(DrawListTest, FillsBlendedIntoTheSurfaceAreTheRenderersFills) {
         }
     }
 }
+
+// Copies blended straight into a software surface from the pictures' own
+// pixels: unscaled, what the renderer gives (up to its rounding); scaled,
+// the same pixels whether drawn whole or a clip at a time.
+TEST(DrawListTest, CopiesBlendedIntoTheSurfaceAreTheRenderersCopies) {
+    constexpr int kW = 90, kH = 70;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < 37 * 23; ++i)  // every alpha: clear, opaque and between
+        static_cast<Uint32*>(picture->pixels)[i] = (i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : static_cast<Uint32>(i * 7 % 256)) << 24 |
+                                                   (static_cast<Uint32>(i) * 2654435761u & 0xffffffu);
+    auto target = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(s->pixels)[i] = static_cast<Uint32>(i) * 40503u & 0xffffffu;
+        return s;
+    };
+    auto maxGap = [](SDL_Surface* a, SDL_Surface* b) {  // in red, green and blue (RGB888's fourth byte is unused)
+        int gap = 0;
+        for (int i = 0; i < kW * kH * 4; ++i)
+            if (i % 4 != 3)
+            gap = std::max(gap, std::abs(static_cast<const Uint8*>(a->pixels)[i] - static_cast<const Uint8*>(b->pixels)[i]));
+        return gap;
+    };
+    for (Uint8 alpha : {255, 200, 77}) {
+        SDL_Surface *direct = target(), *plain = target();
+        SDL_Renderer *rd = SDL_CreateSoftwareRenderer(direct), *rp = SDL_CreateSoftwareRenderer(plain);
+        SDL_Texture *td = SDL_CreateTextureFromSurface(rd, picture), *tp = SDL_CreateTextureFromSurface(rp, picture);
+        SDL_SetTextureBlendMode(td, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tp, SDL_BLENDMODE_BLEND);
+        engine::DrawList own(rd), sdl(rp);
+        own.SetDirectTarget(direct);
+        uint64_t serial = engine::NewTextureSerial();
+        for (engine::DrawList* list : {&own, &sdl}) {
+            list->Begin(kW, kH, false);
+            list->Copy(list == &own ? td : tp, serial, {11.f, 7.f, 37.f, 23.f}, {255, 255, 255, alpha},
+                       SDL_BLENDMODE_BLEND, nullptr, list == &own ? picture : nullptr);
+            list->End();
+        }
+        EXPECT_LE(maxGap(direct, plain), 2) << "alpha " << int(alpha);
+
+        // Stretched: the frame drawn whole, then drawn again a clip at a time over a fresh target.
+        SDL_Surface* parts = target();
+        SDL_Renderer* rparts = SDL_CreateSoftwareRenderer(parts);
+        SDL_Texture* tparts = SDL_CreateTextureFromSurface(rparts, picture);
+        engine::DrawList whole(rd), split(rparts);
+        SDL_Surface* fresh = target();
+        SDL_BlitSurface(fresh, nullptr, direct, nullptr);
+        whole.SetDirectTarget(direct);
+        split.SetDirectTarget(parts);
+        whole.Begin(kW, kH, false);
+        whole.Copy(td, serial, {5.5f, 3.f, 71.f, 50.f}, {255, 255, 255, alpha}, SDL_BLENDMODE_BLEND, nullptr, picture);
+        whole.End();
+        for (SDL_Rect clip : {SDL_Rect{0, 0, 40, kH}, SDL_Rect{40, 0, 50, 30}, SDL_Rect{40, 30, 50, 40}}) {
+            split.Begin(kW, kH, false);
+            split.SetClip(clip);
+            split.Copy(tparts, serial, {5.5f, 3.f, 71.f, 50.f}, {255, 255, 255, alpha}, SDL_BLENDMODE_BLEND, nullptr,
+                       picture);
+            split.End();
+        }
+        EXPECT_EQ(maxGap(direct, parts), 0) << "alpha " << int(alpha);
+        for (SDL_Texture* t : {td, tp, tparts}) SDL_DestroyTexture(t);
+        for (SDL_Renderer* r : {rd, rp, rparts}) SDL_DestroyRenderer(r);
+        for (SDL_Surface* s : {direct, plain, parts, fresh}) SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(picture);
+}
