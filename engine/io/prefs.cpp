@@ -196,6 +196,10 @@ std::string UriPath(const std::string& path) {
 // unchanging file. The SQLite code of the last error.
 // How long a read-only look waits for a commit of the game in progress.
 constexpr int kLookBusyMillis = 5000;
+// How often, and after how long a pause, a look that met the store changing
+// reads it again.
+constexpr int kLookRetries = 40;
+constexpr auto kLookRetryPause = std::chrono::milliseconds(50);
 
 int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error);
 
@@ -237,10 +241,7 @@ int ReadOnly(const std::string& path, Values& values, bool tolerant, std::string
     return rc;
 }
 
-// Copies the store and its journal to a folder of their own, opens the copy for
-// writing (which plays the journal back there) and reads it: nothing is written
-// beside the store itself.
-// The size and time of a file, to see whether it changed while it was copied.
+// The size and time of a file, to see whether it changed while it was read or copied.
 std::pair<uintmax_t, fs::file_time_type> Stamp(const fs::path& file) {
     std::error_code ec;
     uintmax_t size = fs::file_size(file, ec);
@@ -248,6 +249,9 @@ std::pair<uintmax_t, fs::file_time_type> Stamp(const fs::path& file) {
     return {ec ? 0 : size, time};
 }
 
+// Copies the store and its journal to a folder of their own, opens the copy for
+// writing (which plays the journal back there) and reads it: nothing is written
+// beside the store itself.
 int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tolerant, std::string& error) {
     // The game may be playing the journal back itself at this moment (a launch
     // after the kill): a copy taken while either file changes is taken again,
@@ -378,7 +382,20 @@ public:
         Close();
         file_ = file;
         std::string error;
-        int rc = ReadOnly(file, values_, true, error);
+        // A look while a game writes the store may meet it mid-change (a commit
+        // or a journal played back at its launch) and read nothing whole: it
+        // reads again once the files hold still. A file that did not change
+        // while it was read is judged as it is (a damaged one is not retried).
+        const std::string journal = file + "-journal";
+        int rc = SQLITE_OK;
+        for (int attempt = 0;; ++attempt) {
+            auto before = std::make_pair(Stamp(file), Stamp(journal));
+            values_.clear();
+            rc = ReadOnly(file, values_, true, error);
+            bool changed = before != std::make_pair(Stamp(file), Stamp(journal));
+            if (rc == SQLITE_OK || !values_.empty() || !changed || attempt >= kLookRetries) break;
+            std::this_thread::sleep_for(kLookRetryPause);
+        }
         mode_ = Mode::ReadOnly;
         why_ = {"opened for reading only", false};
         if (rc != SQLITE_OK) {
