@@ -1,11 +1,11 @@
-// What recording a run and replaying it cost: a scripted headless run (a new
-// player's boot through the real-name form and the guide, then an hour of
-// the battle on its own) as it is, with --record, and its tape played again
-// with --replay, each timed in processor seconds from the spawn of the built
-// game to its exit. A
-// script plays the same way recorded or not, so the figures are the recorded
-// and the replayed run's times against the plain run's, and the tape's size per
-// minute of play, each the median of several rounds.
+// What recording a run and replaying it cost: a new player's hour of headless
+// autoplay (the boot, the guide, the battle, the panels, the videos and the
+// payouts with the services they ask) as it is, with --record, and its tape
+// played again with --replay, each timed in processor seconds from the spawn
+// of the built game to its exit. A seeded autoplay plays the same way recorded
+// or not, so the figures are the recorded and the replayed run's times against
+// the plain run's, and the tape's size per minute of play, each the median of
+// several rounds.
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,18 +47,9 @@ double Time(const std::string& options, const fs::path& data) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? spent : -1;
 }
 
-const char* kScript =
-    "wait-for StartBtn\nwait 0.5\nclick StartBtn\nwait-for txtName 10\n"
-    "type txtName 张三\ntype txtId 11010519491231002X\nclick btnSure\nwait-for UIManager 15\n"
-    "wait-for GuideBuyBtn 5\nclick GuideBuyBtn\nwait 0.3\nclick GuideBuyBtn\nwait 0.3\n"
-    "drag MergeItem1 MergeItem2\nwait 0.6\nclick DrawButton\nclose-panels 10\nwait 0.5\n"
-    "close-panels 10\nwait 0.5\nclose-panels 10\nwait 0.5\n";
-
-// The run's options, with its script written into the folder.
-std::string Run(const bench::TempFolder& f) {
-    std::string script = (f.path / "run.txt").string();
-    std::ofstream(script) << kScript << "wait " << kMinutes * 60 << "\n";
-    return "--seed 7 --script " + script;
+// The run's options: the same seed every round.
+std::string Run(const bench::TempFolder&) {
+    return "--seed 7 --autoplay " + std::to_string(kMinutes);
 }
 
 // One round a iteration: the plain run, the recorded run, and the replay of
@@ -110,7 +100,7 @@ int main(int argc, char** argv) {
             std::printf("replay: not measured\n");
             return;
         }
-        bench::PrintFigure("the run (boot and " + std::to_string(kMinutes) + " min of play), median of " +
+        bench::PrintFigure("the run (boot and " + std::to_string(kMinutes) + " min of autoplay), median of " +
                                std::to_string(kRounds) + ", processor time",
                            plain * 1e3, "ms");
         bench::PrintRatio("a recorded run's time against the same run's", f.Counter(name, "recorded_s") / plain,
