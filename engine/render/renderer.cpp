@@ -177,9 +177,12 @@ bool Renderer::OpenWindow(const std::string& title) {
     Log::InfoFormat("render: {0} renderer, {1}", std::string(info.name ? info.name : "unknown"),
                     c->keepsPixels || c->drawsIntoFrame ? "only what changed drawn again" : "every frame drawn whole");
     c->Attach(sprites_);
-    // The window's pictures and texts are made on worker threads, never inside a frame.
+    // The window's pictures and texts are made on worker threads.
     c->art->SetWorker(true);
     c->text->SetWorker(true);
+    // A text nothing stands in for (a number counting) is still drawn in the
+    // frame while the frame's texts have taken under a millisecond.
+    c->text->SetFrameBudget(1000);
     main_ = std::move(c);
     SDL_StartTextInput();
     SDL_GetWindowSize(main_->window, &Screen::width, &Screen::height);

@@ -3,6 +3,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/sys/log.h"
@@ -79,6 +80,7 @@ void TextCache::SetWorker(bool on) {
 
 void TextCache::BeginFrame() {
     ++frame_;
+    spentUs_ = 0;
     if (!worker_) return;
     for (Raster& done : worker_->TakeDone()) TakeIn(done);
 }
@@ -106,16 +108,23 @@ const TextTexture* TextCache::Get(const TextKey& key, bool* coming) {
         return &it->second->value;
     }
     std::string base = BaseOf(key);
-    if (!worker_) {
+    auto drawNow = [&]() -> const TextTexture* {
         SDL_Surface* surface = Draw(font_, key);
         if (!surface) return nullptr;
         const TextTexture* kept = Keep(id, base, key.pixelSize, surface);
         SDL_FreeSurface(surface);
         return kept;
-    }
+    };
+    if (!worker_) return drawNow();
     // The nearest size stands in; the asked one is drawn when the nearest is
     // far from it or the size was asked for on the frame before too.
     const TextTexture* near = Nearest(base, key.pixelSize);
+    if (!near && spentUs_ < budgetUs_ && !coming_.count(id)) {
+        auto began = std::chrono::steady_clock::now();
+        const TextTexture* made = drawNow();
+        spentUs_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+        return made;
+    }
     bool close = near && near->pixelSize * 5 >= key.pixelSize * 4 && near->pixelSize * 4 <= key.pixelSize * 5;
     auto [at, fresh] = asked_.try_emplace(id, frame_);
     bool steady = !fresh && at->second == frame_ - 1;

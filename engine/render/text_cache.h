@@ -55,6 +55,11 @@ public:
     // Each text's pixels kept beside its texture (on), for a target drawn in
     // software that copies them itself; off by default.
     void SetKeepPixels(bool on) { keepPixels_ = on; }
+    // With a worker, a text that nothing can stand in for (a number counting
+    // up is a new text each frame) is still drawn at once while the frame has
+    // spent less than this drawing texts (microseconds); 0 (the default):
+    // always by the worker.
+    void SetFrameBudget(double us) { budgetUs_ = us; }
     // Takes in what the worker finished; counts frames.
     void BeginFrame();
     // Waits for the worker's texts and takes them in.
@@ -94,6 +99,7 @@ private:
     std::unordered_map<std::string, long> asked_;       // id -> frame it was last stood in for
     std::unordered_map<std::string, std::pair<std::string, int>> coming_;  // id -> base and size, being drawn
     long frame_ = 0;
+    double budgetUs_ = 0, spentUs_ = 0;  // this frame's
     bool keepPixels_ = false;
     size_t bytes_ = 0;
     size_t made_ = 0;

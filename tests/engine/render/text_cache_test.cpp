@@ -94,6 +94,13 @@ TEST_F(TextCacheTest, AWorkerDrawsTheTextsAndOtherSizesStandInMeanwhile) {
     // Another ink is another text.
     EXPECT_EQ(cache.Get({"领取奖励", 20, false, 0, 0, 0x00FF00}, &coming), nullptr);
     EXPECT_TRUE(coming);
+    // Within the frame's budget a text nothing stands in for is drawn at once.
+    cache.SetFrameBudget(1e9);
+    cache.BeginFrame();
+    const engine::TextTexture* counted = cache.Get({"12345", 20}, &coming);
+    ASSERT_NE(counted, nullptr);
+    EXPECT_FALSE(coming);
+    EXPECT_EQ(counted->pixelSize, 20);
 }
 
 }  // namespace
