@@ -1,0 +1,41 @@
+// Two days of two report players on the shipped tables, at a person's pace
+// with 30 s videos and a third of the optional videos watched: energy is what
+// they run out of (and are offered the free-energy video for), and the battle
+// level climbs each day. A table change that floods energy or walls the climb
+// fails here.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "apps/game/report/economy_report.h"
+#include "apps/game/report/report_targets.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+TEST(FirstDays, TwoReportPlayersRunOutOfEnergyAndClimbEveryDay) {
+    testsupport::TempDir dir;
+    app::ReportOptions o;
+    o.players = 2;
+    o.days = 2;
+    o.videoShare = 0.3;
+    o.seed = 7;
+    o.outDir = dir.path();
+    o.gameBinary = GAME_BINARY;
+    app::EconomyReport report = app::EconomyReport::Run(o);
+    ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
+
+    const std::set<std::string> held = {"energy_runs_out", "battle_rises_daily", "health_rises"};
+    size_t checked = 0;
+    for (const app::TargetResult& t : app::EvaluateTargets(report)) {
+        if (!held.count(t.key)) continue;
+        ++checked;
+        EXPECT_TRUE(t.met) << t.name << ": " << t.measured;
+        for (size_t p = 0; p < t.players.size(); ++p)
+            EXPECT_TRUE(t.players[p].met) << t.name << ", player " << p + 1 << ": " << t.players[p].measured;
+    }
+    EXPECT_EQ(checked, held.size()) << "a held target is no longer evaluated";
+}
+
+}  // namespace
