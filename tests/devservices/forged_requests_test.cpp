@@ -205,16 +205,17 @@ TEST_F(ForgedRequestsTest, DailyBenefitsAreNotPaidWithoutTheirVideosOrBeyondThei
 }
 
 TEST_F(ForgedRequestsTest, TiersNeedTheirLevelAndUnknownKindsAreRefused) {
-    // The shipped tiers: 0.3 yuan free from level 1, 0.5 yuan for 5 ad coins from 10.
+    // The shipped tiers: 0.1 yuan from level 1, 0.2 yuan from level 5, neither
+    // costing ad coins (the daily gate limits cash).
     Session player = Player("player");
     EXPECT_FALSE(Withdraw(player, "101").success) << "no report of any level";
-    Watch(player, 5, SyncAdType::Normal, 9);
+    Watch(player, 5, SyncAdType::Normal, 4);
     EXPECT_TRUE(Withdraw(player, "101").success);
-    EXPECT_FALSE(Withdraw(player, "201").success) << "level 9 is below 10";
-    Watch(player, 1, SyncAdType::DailyBenifit, 10);  // the video before the withdrawal
+    EXPECT_FALSE(Withdraw(player, "201").success) << "level 4 is below 5";
+    Watch(player, 1, SyncAdType::DailyBenifit, 5);  // the video before the withdrawal
     WithdrawResp paid = Withdraw(player, "201");
     EXPECT_TRUE(paid.success);
-    EXPECT_EQ(paid.adCoin, 0);
+    EXPECT_EQ(paid.adCoin, 5);
 
     for (const char* type : {"other", "七日目标提现"})
         EXPECT_FALSE(Withdraw(player, "501", type).success) << type;

@@ -268,7 +268,7 @@ TEST_F(GameServerTest, TheLedgerKeepsTheKindOfEveryPayout) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"tier 1/1", "review 2/1", "daily_benefit 1/1",
                                                "daily_benefit 1/2", "daily_benefit 1/3"}));
     EXPECT_EQ(ledger->at(1).cost, 2);
-    EXPECT_FLOAT_EQ(static_cast<float>(ledger->at(2).amount), 0.3f);
+    EXPECT_FLOAT_EQ(static_cast<float>(ledger->at(2).amount), 0.05f);
     EXPECT_EQ(ledger->at(2).typeText, kDailyBenefitType);
     std::string text = FormatLedger(*ledger);
     EXPECT_NE(text.find("player-1\treview\t2\t1\t1.00\t2\t"), std::string::npos) << text;

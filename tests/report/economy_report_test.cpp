@@ -381,10 +381,10 @@ TEST(EconomySamples, AWithdrawalIsSampledAsASpendingAndAMilestone) {
     EXPECT_EQ(w.session, 2);
     EXPECT_EQ(w.tier, 1);
     EXPECT_TRUE(w.cash);
-    EXPECT_EQ(w.units, 3000);
+    EXPECT_EQ(w.units, 1000);  // the first cash tier, 0.1 yuan
     EXPECT_GT(w.calendarMinutes, 2 * 1440.0);
     EXPECT_GT(w.playMinutes, 3.0);
-    EXPECT_EQ(p.moneySpent[static_cast<int>(game::EGetMoneyType::WithDraw)], 3000);
+    EXPECT_EQ(p.moneySpent[static_cast<int>(game::EGetMoneyType::WithDraw)], 1000);
     ASSERT_TRUE(p.milestones.count("withdrawn1"));
     ASSERT_TRUE(p.milestones.count("allowed1"));
     // Not on the registration day: the once-a-day gate opens on the third day at the earliest.

@@ -81,9 +81,10 @@ TEST_P(DailyContent, OnlineStepsAndSignDaysPayAndGoalsCanBeGranted) {
     ASSERT_TRUE(goals);
     for (const SevenGoalConfig& row : goals->list) {
         EXPECT_TRUE(row.day >= 1 && row.day <= 7) << row.desc;
-        // Outside review mode every goal pays cash, so its amount is one.
+        // Outside review mode every goal pays cash, so its amount is one (at
+        // least 0.005 yuan).
         if (!audit) {
-            EXPECT_GE(row.money, 100) << row.desc;
+            EXPECT_GE(row.money, 50) << row.desc;
         }
         if (audit) {
             EXPECT_TRUE(row.rewardtype >= 2 && row.rewardtype <= 4) << row.desc;

@@ -15,7 +15,7 @@ using frontend::Outcome;
 using frontend::RunGame;
 using Json = engine::json::Json;
 
-constexpr int kBoxPrice = 5000;  // the shop's one-box offer, in money units
+constexpr int kBoxPrice = 1000;  // the shop's one-box offer, in money units
 constexpr int kBox = 3;          // ItemType of a box
 constexpr int kHero = 1;
 

@@ -27,6 +27,8 @@ std::string RecordedScript() {
     return std::string(frontend::kBootScript) + frontend::kCloseEntryPanels +
            "click BuyBtn\nwait 0.5\nclick BuyBtn\nwait 0.5\n"
            "drag PackageGrid/0 PackageGrid/2\nwait 1\n"
+           // A cash popup the merge may have opened.
+           "close-panels 10\nwait 0.5\n"
            "click SevenGoalBtn\nwait 0.5\n"
            "ad complete\nclick WatchButton\nwait 5\n"
            "ad cancel\nclick WatchButton\nwait 5\n";

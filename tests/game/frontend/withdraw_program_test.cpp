@@ -63,18 +63,18 @@ TEST(WithdrawProgram, APaidWithdrawalAgreesInTheRecordTheHistoryAndTheLedger) {
     EXPECT_GE(cancelled.at("Money").get<int64_t>(), 5000);
     EXPECT_EQ(cancelled.at("TotalWithDrawCount"), 0);
     EXPECT_TRUE(cancelled.at("WithDrawData").at("WithDrawRecordList").empty());
-    // The completed one paid 3000 money units (a kill or two may have paid meanwhile),
-    // counted once, with one history row.
+    // The completed one paid the first tier's 1000 money units (0.1 yuan; a kill or
+    // two may have paid meanwhile), counted once, with one history row.
     const int64_t before = cancelled.at("Money").get<int64_t>();
-    EXPECT_GE(paid.at("Money").get<int64_t>(), before - 3000);
-    EXPECT_LT(paid.at("Money").get<int64_t>(), before - 3000 + 1000);
+    EXPECT_GE(paid.at("Money").get<int64_t>(), before - 1000);
+    EXPECT_LT(paid.at("Money").get<int64_t>(), before - 1000 + 500);
     EXPECT_EQ(paid.at("TotalWithDrawCount"), 1);
     const auto& withdrawals = paid.at("WithDrawData");
     ASSERT_EQ(withdrawals.at("WithDrawList").size(), 1u);
     EXPECT_EQ(withdrawals.at("WithDrawList")[0].at("id"), 1);
     ASSERT_EQ(withdrawals.at("WithDrawRecordList").size(), 1u);
     const auto& row = withdrawals.at("WithDrawRecordList")[0];
-    EXPECT_FLOAT_EQ(row.at("Rmb").get<float>(), -3000.f);
+    EXPECT_FLOAT_EQ(row.at("Rmb").get<float>(), -1000.f);
     EXPECT_EQ(row.at("RedPocketType"), 10);
     EXPECT_EQ(row.at("Time").get<std::string>().substr(0, 10), "2026-03-04");
 
@@ -87,7 +87,7 @@ TEST(WithdrawProgram, APaidWithdrawalAgreesInTheRecordTheHistoryAndTheLedger) {
     EXPECT_EQ(ledger->at(0).row, 1);
     EXPECT_EQ(ledger->at(0).ordinal, 1);
     EXPECT_EQ(ledger->at(0).playerId, paid.at("GUID").get<std::string>());
-    EXPECT_NEAR(ledger->at(0).amount, 0.3, 1e-6);
+    EXPECT_NEAR(ledger->at(0).amount, 0.1, 1e-6);
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(MainPageTest, OnlineRewardClaimOpensTheCashPopupAndTheNextStepStartsFromT
     ASSERT_TRUE(world.Click("OnlineRewardBtn"));
     ASSERT_EQ(CurrentPanel(), "ui_getmoney");
     auto* popup = Current<GetMoneyView>();
-    EXPECT_EQ(popup->OfferedMoney(), 100);
+    EXPECT_EQ(popup->OfferedMoney(), 20) << "row 1 of the shipped online rewards";
     EXPECT_EQ(popup->Type(), EGetMoneyType::OnlineReward);
     EXPECT_EQ(Player().OnlineRewardData.RewardedId, 1);
     EXPECT_LT(Player().OnlineRewardData.OnlineTime, 0.1f);
