@@ -328,7 +328,11 @@ Turn Withdraw(ActivityVisit& v) {
     const WithDrawConfig& row = tier->GetConfig();
     std::string what = engine::Format("withdrew {0} yuan (tier {1})",
                                       engine::DoubleText(std::round(row.amount * 100.0) / 100.0), row.id);
-    return Either(v.PressConfirmed("GetMoneyBtn", what, Withdrawals, static_cast<int>(kMostTiers)));
+    if (v.PressConfirmed("GetMoneyBtn", what, Withdrawals, static_cast<int>(kMostTiers)))
+        return Turn::Acted;
+    // The button says this tier cannot be taken now: the next one is looked at.
+    ++v.index;
+    return v.index < tiers.size() && v.index < kMostTiers ? Turn::Acted : Turn::Done;
 }
 
 // Every activity, found by its panel key.

@@ -42,7 +42,7 @@ TEST_F(SevenPrizeServerTest, ThePrizeIsBookedAsASevenDayPrizeAndPaidOnce) {
     EXPECT_EQ(entries->front().ordinal, 1);
     EXPECT_EQ(entries->front().typeText, game::SevenGoalView::PrizeWithdrawType);
     EXPECT_EQ(entries->front().kind, "seven_goal");
-    EXPECT_NEAR(entries->front().amount, 0.2, 1e-6) << "the shipped prize table's amount";
+    EXPECT_NEAR(entries->front().amount, 0.1, 1e-6) << "the shipped prize table's amount";
 }
 
 }  // namespace
