@@ -1,8 +1,8 @@
 // Two days of two report players on the shipped tables, at a person's pace
 // with 30 s videos and a third of the optional videos watched: energy is what
-// they run out of (and are offered the free-energy video for), and the battle
-// level climbs each day. A table change that floods energy or walls the climb
-// fails here.
+// they run out of (and are offered the free-energy video for), the battle
+// level climbs each day, and the median player stays at no level over ten
+// minutes. A table change that floods energy or walls the climb fails here.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -26,7 +26,8 @@ TEST(FirstDays, TwoReportPlayersRunOutOfEnergyAndClimbEveryDay) {
     app::EconomyReport report = app::EconomyReport::Run(o);
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
-    const std::set<std::string> held = {"energy_runs_out", "battle_rises_daily", "health_rises"};
+    const std::set<std::string> held = {"energy_runs_out", "battle_rises_daily", "health_rises",
+                                        "level_stuck"};
     size_t checked = 0;
     for (const app::TargetResult& t : app::EvaluateTargets(report)) {
         if (!held.count(t.key)) continue;
