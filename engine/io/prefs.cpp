@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -342,11 +343,16 @@ Change ChangeOf(const std::string& key, const Value& value) {
     return c;
 }
 
+// Counts what may have changed the values (see PlayerPrefs::Revision).
+std::atomic<uint64_t> gRevision{1};
+void Changed() { gRevision.fetch_add(1, std::memory_order_relaxed); }
+
 class Store {
 public:
     ~Store() { Close(); }
 
     void Open(const std::string& dir) {
+        Changed();
         Close();
         dir_ = dir;
         file_ = (fs::path(dir) / "prefs.db").string();
@@ -379,6 +385,7 @@ public:
     }
 
     bool OpenFile(const std::string& file) {
+        Changed();
         Close();
         file_ = file;
         std::string error;
@@ -406,6 +413,7 @@ public:
     }
 
     bool Close() {
+        Changed();
         if (!writer_ && unstored_ > 0) TryWritable();
         bool stored = true;
         if (writer_ && !writer_->Flush()) {
@@ -453,6 +461,7 @@ public:
 
     template <class T>
     bool Set(std::string_view key, ValueType type, const T& value) {
+        Changed();
         EnsureOpen();
         Change c;
         c.key.assign(key.data(), key.size());
@@ -480,6 +489,7 @@ public:
     }
 
     void Delete(std::string_view key) {
+        Changed();
         EnsureOpen();
         if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
         Change c;
@@ -489,6 +499,7 @@ public:
     }
 
     void DeleteAll() {
+        Changed();
         EnsureOpen();
         values_.clear();
         if (writer_) writer_->ClearAll();
@@ -575,6 +586,7 @@ private:
     }
 
     void InMemory(const std::string& why, bool diskFull = false) {
+        Changed();
         Log::Error("PlayerPrefs: cannot open " + file_ + ": " + why +
                    "; preferences are kept in memory for this session");
         values_.clear();
@@ -585,6 +597,7 @@ private:
     // The stored values, read without writing anything; the store keeps
     // trying to open the file for writing.
     void OpenReadOnly(const WriteFault& fault) {
+        Changed();
         std::string error;
         std::error_code ec;
         if (!fs::exists(file_, ec)) {
@@ -607,6 +620,7 @@ private:
     // Opens the file for writing when it can be now, and queues every value
     // that differs from what the file holds.
     void TryWritable() {
+        Changed();
         if (!reattach_ || writer_) return;
         std::error_code ec;
         fs::create_directories(dir_, ec);
@@ -644,6 +658,7 @@ private:
     // Keeps the damaged file (and its journal files) under a name with the
     // time, makes a new store, and carries into it what can still be read.
     void MoveAside(const std::string& damage) {
+        Changed();
         values_.clear();
         const std::string stamp = Clock::Now().ToString("yyyyMMdd-HHmmss");
         std::string aside = file_ + ".damaged-" + stamp;
@@ -868,6 +883,8 @@ void PlayerPrefs::SetStringLater(std::string_view key, TextMaker make, std::func
     SettleFor(key);
     later.push_back({std::string(key), std::move(make), std::move(take), false});
 }
+
+uint64_t PlayerPrefs::Revision() { return gRevision.load(std::memory_order_relaxed); }
 
 void PlayerPrefs::Settle() {
     std::lock_guard lock(Mutex());

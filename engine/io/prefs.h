@@ -98,6 +98,10 @@ public:
     // of the frame's state; only the making waits.
     using TextMaker = std::function<std::optional<std::string>()>;
     static void SetStringLater(std::string_view key, TextMaker make, std::function<TextMaker()> take = {});
+    // A number that changes whenever a value of the store may have changed (a
+    // set or delete, an open, a close, a value made): a reader may keep what it
+    // derived from a value while the number stays the same.
+    static uint64_t Revision();
     // Makes every value set for later now, in the order they were set.
     static void Settle();
     // The end of a frame: as Settle, unless the store's writer is still

@@ -34,9 +34,29 @@ void StoreSeen(int64_t ticks) {
 }  // namespace
 
 DateTime GameTime::Now() {
-    DateTime now = engine::Clock::Now();
+    const DateTime clock = engine::Clock::Now();
     const bool server = gServerKnown.load();
-    if (server) now = now.AddTicks(gServerOffset.load());
+    const int64_t offset = server ? gServerOffset.load() : 0;
+    // Asked many times a frame: with the same clock, server time and store as
+    // at the last call the answer is the same (and that call left nothing more
+    // to store), so it is given again without reading the store.
+    struct Last {
+        bool valid = false;
+        int64_t clock = 0, offset = 0;
+        bool server = false;
+        uint64_t store = 0;
+        DateTime answer;
+    };
+    thread_local Last last;
+    if (last.valid && last.clock == clock.Ticks && last.server == server && last.offset == offset &&
+        last.store == engine::PlayerPrefs::Revision())
+        return last.answer;
+    DateTime answer = FromStore(server ? clock.AddTicks(offset) : clock, server);
+    last = {true, clock.Ticks, offset, server, engine::PlayerPrefs::Revision(), answer};
+    return answer;
+}
+
+DateTime GameTime::FromStore(DateTime now, bool server) {
     const int64_t seen = Seen();
     if (server && seen > now.AddSeconds(kSlackSeconds).Ticks) {
         // Seen under a clock that was ahead of real time: real time holds.

@@ -48,6 +48,11 @@ public:
     static constexpr int64_t kSlackSeconds = 120;
     // The latest time seen is stored again once it moved this far.
     static constexpr int64_t kStoreEverySeconds = 60;
+
+private:
+    // Now() from the clock's time (the server's when known) and the latest
+    // time seen in the store, which it moves on.
+    static engine::DateTime FromStore(engine::DateTime now, bool server);
 };
 
 }  // namespace game

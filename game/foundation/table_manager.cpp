@@ -45,6 +45,14 @@ std::map<std::string, std::shared_ptr<TableBase>, std::less<>>& TableManager::Al
     return allDics;
 }
 
+namespace {
+uint64_t gRevision = 1;
+}  // namespace
+
+uint64_t TableManager::Revision() { return gRevision; }
+
+void TableManager::Changed() { ++gRevision; }
+
 const std::map<std::string, TableManager::Factory>& TableManager::Factories() {
     static const std::map<std::string, Factory> factories = detail::TableFactories();
     return factories;
@@ -64,6 +72,7 @@ void TableManager::InitForMode() {
 
 void TableManager::Init() {
     AllDics().clear();
+    Changed();
     LoadedSet() = 0;
     bool audit = AuditNow();
     // One look at the store's keys tells which tables have a downloaded copy,
@@ -124,12 +133,14 @@ void TableManager::AddTable(const std::string& name, const std::string& text) {
         return;
     }
     AllDics()[className] = std::move(table);
+    Changed();
 }
 
 void TableManager::RefreshTbl(const std::string& tblName, const std::string& tblValue) {
     std::shared_ptr<TableBase> table = Parse(tblName, tblValue, engine::Log::Excerpt(tblValue));
     if (!table) return;
     AllDics()[GetTblClassName(tblName)] = std::move(table);
+    Changed();
     if (tblName == "Level" || tblName == "Hero" || tblName == "Enemy") CheckLevelReferences();
 }
 

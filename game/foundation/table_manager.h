@@ -2,6 +2,7 @@
 // The process-wide registry of configuration tables, keyed by table class name
 // ("HeroTbl"). Tables are parsed from the JSON resources of the current mode's
 // folder; a downloaded copy kept in the preference store wins over a resource.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,12 +48,21 @@ public:
 
     template <class T>
     static std::shared_ptr<T> GetTable() {
+        // The game asks for its tables many times a frame: the last answer is
+        // kept until the registry changes.
+        struct Kept {
+            uint64_t revision = 0;
+            std::shared_ptr<T> table;
+        };
+        static Kept kept;
+        if (kept.table && kept.revision == Revision()) return kept.table;
         auto it = AllDics().find(T::ClassName);
         if (it == AllDics().end()) {
             engine::Log::Error("没有该表格的数据 " + std::string(T::ClassName));
             return nullptr;
         }
-        return std::static_pointer_cast<T>(it->second);
+        kept = {Revision(), std::static_pointer_cast<T>(it->second)};
+        return kept.table;
     }
 
     // A row by id; the row keeps its table alive while it is held.
@@ -89,6 +99,9 @@ public:
 private:
     // By class name; looked up by a view of the name, without making a string.
     static std::map<std::string, std::shared_ptr<TableBase>, std::less<>>& AllDics();
+    // Counts the changes of the registry (from 1).
+    static uint64_t Revision();
+    static void Changed();
     static const std::map<std::string, Factory>& Factories();
     // Parses a table's text and registers it (a duplicate keeps the first copy).
     static void AddTable(const std::string& name, const std::string& text);
