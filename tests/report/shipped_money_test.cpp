@@ -8,11 +8,8 @@
 // of these fails here.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "apps/game/report/economy_report.h"
-#include "apps/game/report/report_targets.h"
+#include "tests/support/held_targets.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -30,17 +27,8 @@ TEST(ShippedMoney, ThreeDaysOfTwoPlayersKeepTheMoneyTargets) {
     app::EconomyReport report = app::EconomyReport::Run(o);
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
-    const std::set<std::string> money = {"payout_share", "first_payout", "cash_withdrawable",
-                                         "withdrawal_count"};
-    size_t checked = 0;
-    for (const app::TargetResult& t : app::EvaluateTargets(report)) {
-        if (!money.count(t.key)) continue;
-        ++checked;
-        ASSERT_EQ(t.players.size(), 2u) << t.key;
-        for (size_t p = 0; p < t.players.size(); ++p)
-            EXPECT_TRUE(t.players[p].met) << t.name << ", player " << p + 1 << ": " << t.players[p].measured;
-    }
-    EXPECT_EQ(checked, money.size()) << "a money target is no longer evaluated";
+    testsupport::ExpectTargetsMet(report, {"payout_share", "first_payout", "cash_withdrawable",
+                                           "withdrawal_count"});
     // Something was paid out and the cash tiers opened on the third day.
     for (const app::PlayerFigures& p : report.players()) {
         EXPECT_FALSE(p.payouts.empty()) << "player " << p.index + 1;

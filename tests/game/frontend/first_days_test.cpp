@@ -5,11 +5,8 @@
 // minutes. A table change that floods energy or walls the climb fails here.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "apps/game/report/economy_report.h"
-#include "apps/game/report/report_targets.h"
+#include "tests/support/held_targets.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -26,17 +23,8 @@ TEST(FirstDays, TwoReportPlayersRunOutOfEnergyAndClimbEveryDay) {
     app::EconomyReport report = app::EconomyReport::Run(o);
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
-    const std::set<std::string> held = {"energy_runs_out", "battle_rises_daily", "health_rises",
-                                        "level_stuck"};
-    size_t checked = 0;
-    for (const app::TargetResult& t : app::EvaluateTargets(report)) {
-        if (!held.count(t.key)) continue;
-        ++checked;
-        EXPECT_TRUE(t.met) << t.name << ": " << t.measured;
-        for (size_t p = 0; p < t.players.size(); ++p)
-            EXPECT_TRUE(t.players[p].met) << t.name << ", player " << p + 1 << ": " << t.players[p].measured;
-    }
-    EXPECT_EQ(checked, held.size()) << "a held target is no longer evaluated";
+    testsupport::ExpectTargetsMet(report, {"energy_runs_out", "battle_rises_daily", "health_rises",
+                                           "level_stuck"});
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 // and the first payout booked by the game server within that session.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "apps/game/report/economy_report.h"
-#include "apps/game/report/report_targets.h"
+#include "tests/support/held_targets.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -27,17 +24,7 @@ TEST(FirstSession, TwoReportPlayersMergeWinAndAreFirstPaidInTime) {
     ASSERT_EQ(report.Failed(), 0) << report.players().front().failure;
 
     // The report's own first-session targets, with its thresholds.
-    const std::set<std::string> firstSession = {"first_merge", "first_win", "first_tier_allowed",
-                                                "first_payout"};
-    size_t checked = 0;
-    for (const app::TargetResult& t : app::EvaluateTargets(report)) {
-        if (!firstSession.count(t.key)) continue;
-        ++checked;
-        ASSERT_EQ(t.players.size(), 2u) << t.key;
-        for (size_t p = 0; p < t.players.size(); ++p)
-            EXPECT_TRUE(t.players[p].met) << t.name << ", player " << p + 1 << ": " << t.players[p].measured;
-    }
-    EXPECT_EQ(checked, firstSession.size()) << "a first-session target is no longer evaluated";
+    testsupport::ExpectTargetsMet(report, {"first_merge", "first_win", "first_tier_allowed", "first_payout"});
 }
 
 }  // namespace
