@@ -11,6 +11,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/platform/we_chat_util.h"
 #include "game/rewards/reward_support.h"
+#include "game/ui/button_state.h"
 #include "game/ui/tips_view.h"
 
 namespace game {
@@ -179,6 +180,11 @@ void DailyBenefitsView::InitializePageData() {
         _itemList.push_back(item);
     }
     rewards::SavePlayer();
+}
+
+void DailyBenefitsView::Update() {
+    if (PlayerData* player = rewards::Player())
+        ButtonState::SetUsable(achieveTiliBtn, player->DailyFLBtnCountDown <= 0);
 }
 
 void DailyBenefitsView::achieveTiliBtnClickAction() {

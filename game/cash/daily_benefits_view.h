@@ -61,6 +61,8 @@ public:
 
     void Init() override;
     void OnEnter(const UIArgs& args) override;
+    // While the energy button cools down a tap only says how long is left.
+    void Update() override;
 
     void InitializePageData();
     void achieveTiliBtnClickAction();

@@ -45,6 +45,8 @@ TEST_F(ButtonStateTest, ShortOfThePriceTheButtonLooksDisabledAndEnoughMakesItUsa
         {"ui_studyskill", "StudyBtn", [](PlayerData& p) { p.Money = 0; },
          [](PlayerData& p) { p.Money = 100'000'000; }},
         {"ui_pig", "FeedBtn", [](PlayerData& p) { p.FhCoin = 0; }, [](PlayerData& p) { p.FhCoin = 100'000; }},
+        {"ui_withDrawVideo", "achieveTiliBtn", [](PlayerData& p) { p.DailyFLBtnCountDown = 60; },
+         [](PlayerData& p) { p.DailyFLBtnCountDown = 0; }},
         {"ui_sevengoal", "DrawButton", [](PlayerData& p) { p.SevenGoalDatas.CurrentProgress = 0; },
          [](PlayerData& p) { p.SevenGoalDatas.CurrentProgress = 100'000; }},
     };
