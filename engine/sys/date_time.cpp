@@ -1,6 +1,7 @@
 #include "engine/sys/date_time.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace engine {
@@ -128,7 +129,32 @@ private:
 
 }  // namespace
 
+namespace {
+std::optional<DateTime> ParseFields(std::string_view text);
+}  // namespace
+
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
+    // The rules read the same few stored dates every frame: the last texts read
+    // and what they gave are kept.
+    struct Kept {
+        std::string text;
+        std::optional<DateTime> parsed;
+    };
+    constexpr size_t kKept = 4;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (!k.text.empty() && k.text == text) return k.parsed;
+    std::optional<DateTime> parsed = ParseFields(text);
+    if (!text.empty() && text.size() <= 32) {
+        kept[next] = {std::string(text), parsed};
+        next = (next + 1) % kKept;
+    }
+    return parsed;
+}
+
+namespace {
+std::optional<DateTime> ParseFields(std::string_view text) {
     int f[6] = {0, 0, 0, 0, 0, 0};
     int n = DateFields(text).Read(f);
     if (n != 3 && n != 6) return std::nullopt;
@@ -136,10 +162,11 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
         mi > 59 || s < 0 || s > 59)
         return std::nullopt;
-    DateTime dt = FromParts(y, mo, d, h, mi, s);
+    DateTime dt = DateTime::FromParts(y, mo, d, h, mi, s);
     if (dt.Day() != d) return std::nullopt;  // 2023-02-30 and the like
     return dt;
 }
+}  // namespace
 
 std::string DateTime::ToString(std::string_view pattern) const {
     int y, mo, d;
