@@ -125,7 +125,8 @@ struct Result {
     bool late = false;
     int run = 1;
     Frames frames;
-    double floorMedianUs = 0;
+    double floorMedianUs = 0, floorP99Us = 0;
+    size_t floorOver = 0, floorFrames = 0;
     bool ran = false;
     bool software = false;
 };
@@ -161,7 +162,11 @@ void RunWindow(const Mode& mode, bool late, int run) {
         r.frames = ReadFrames(times);
         r.ran = r.ran && !r.frames.us.empty();
     }
-    r.floorMedianUs = bench::Percentile(FloorFrames(mode, 600), 0.5);
+    std::vector<double> floor = FloorFrames(mode, 600);
+    r.floorMedianUs = bench::Percentile(floor, 0.5);
+    r.floorP99Us = bench::Percentile(floor, 0.99);
+    r.floorOver = static_cast<size_t>(std::count_if(floor.begin(), floor.end(), [](double v) { return v > kBudgetUs; }));
+    r.floorFrames = floor.size();
     gResults.push_back(std::move(r));
 }
 
@@ -194,6 +199,9 @@ bool Report(const Result& r) {
                 us.size(), median, median / kBudgetUs * 100, p99, p99 / kBudgetUs * 100,
                 us.empty() ? 0 : *std::max_element(us.begin(), us.end()), r.floorMedianUs,
                 r.floorMedianUs / kBudgetUs * 100, r.floorMedianUs > 0 ? median / r.floorMedianUs : 0);
+    // The floor's own spread: what the display path alone costs at its worst on this machine now.
+    std::printf("  floor's 99th percentile %.0f us (%.1f %%), floor frames over the budget %zu of %zu\n", r.floorP99Us,
+                r.floorP99Us / kBudgetUs * 100, r.floorOver, r.floorFrames);
     std::printf("  frames over the 16.67 ms budget: %zu (goal 0): %s\n", over, over == 0 ? "met" : "NOT met");
     if (r.software) {
         std::printf("  median / budget: %.1f %% (goal <= %.0f %%): %s\n", median / kBudgetUs * 100,

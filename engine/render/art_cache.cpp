@@ -380,7 +380,7 @@ void ArtCache::TakeIn(Raster& done) {
     }
     std::string id = IdOf(what.art, what.width, what.height);
     if (!index_.count(id)) Keep(id, what.art, done.surface, done.opaque, done.solid);
-    SDL_FreeSurface(done.surface);
+    else SDL_FreeSurface(done.surface);
 }
 
 const ArtCache::Entry* ArtCache::EntryOf(const SDL_Texture* texture, uint64_t serial) const {
@@ -439,19 +439,20 @@ const ArtTexture* ArtCache::Make(const std::string& id, const std::string& art, 
         return nullptr;
     }
     if (gray) MakeGrey(surface);
-    const ArtTexture* kept = Keep(id, art, surface, IsOpaque(surface), SolidRect(surface));
-    SDL_FreeSurface(surface);
-    return kept;
+    bool opaque = IsOpaque(surface);
+    return Keep(id, art, surface, opaque, SolidRect(surface));
 }
 
 const ArtTexture* ArtCache::Keep(const std::string& id, const std::string& art, SDL_Surface* surface, bool opaque,
                                  const SDL_Rect& solid) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    int width = surface->w, height = surface->h;
+    // The surface itself is kept as the pixels where they are kept.
+    SDL_Surface* pixels = keepPixels_ && texture && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    if (!pixels) SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    int width = surface->w, height = surface->h;
-    SDL_Surface* pixels = keepPixels_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     entries_.push_front(Entry{id, art, ArtTexture{texture, width, height, opaque, NewTextureSerial(), solid, pixels}});
     index_[id] = entries_.begin();
     bytes_ += static_cast<size_t>(width) * height * 4 * (pixels ? 2 : 1);

@@ -111,6 +111,7 @@ private:
     };
     void Post(const std::string& id, const Coming& what, const std::string& svg);
     void TakeIn(Raster& done);
+    // The texture of the surface (which it takes) cached under the id.
     const ArtTexture* Keep(const std::string& id, const std::string& art, SDL_Surface* surface, bool opaque,
                            const SDL_Rect& solid);
     const Entry* EntryOf(const SDL_Texture* texture, uint64_t serial = 0) const;

@@ -95,8 +95,9 @@ void TextCache::TakeIn(Raster& done) {
     auto it = coming_.find(done.id);
     if (it != coming_.end() && done.surface && !index_.count(done.id))
         Keep(done.id, it->second.first, it->second.second, done.surface);
+    else if (done.surface)
+        SDL_FreeSurface(done.surface);
     if (it != coming_.end()) coming_.erase(it);
-    if (done.surface) SDL_FreeSurface(done.surface);
 }
 
 const TextTexture* TextCache::Get(const TextKey& key, bool* coming) {
@@ -111,9 +112,7 @@ const TextTexture* TextCache::Get(const TextKey& key, bool* coming) {
     auto drawNow = [&]() -> const TextTexture* {
         SDL_Surface* surface = Draw(font_, key);
         if (!surface) return nullptr;
-        const TextTexture* kept = Keep(id, base, key.pixelSize, surface);
-        SDL_FreeSurface(surface);
-        return kept;
+        return Keep(id, base, key.pixelSize, surface);
     };
     if (!worker_) return drawNow();
     // The nearest size stands in; the asked one is drawn when the nearest is
@@ -157,11 +156,14 @@ const TextTexture* TextCache::Nearest(const std::string& base, int pixelSize) {
 const TextTexture* TextCache::Keep(const std::string& id, const std::string& base, int pixelSize,
                                    SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    int width = surface->w, height = surface->h;
+    // The surface itself is kept as the pixels where they are kept.
+    SDL_Surface* pixels = keepPixels_ && texture && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+    if (!pixels) SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_Surface* pixels = keepPixels_ ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    TextTexture value{texture, surface->w, surface->h, NewTextureSerial(), pixelSize, pixels};
+    TextTexture value{texture, width, height, NewTextureSerial(), pixelSize, pixels};
     entries_.push_front(Entry{id, base, value});
     index_[id] = entries_.begin();
     sizes_.emplace(base, entries_.begin());

@@ -84,6 +84,7 @@ private:
     };
     using Slot = std::list<Entry>::iterator;
     void Evict();
+    // The texture of the surface (which it takes) cached under the id.
     const TextTexture* Keep(const std::string& id, const std::string& base, int pixelSize, SDL_Surface* surface);
     const TextTexture* Nearest(const std::string& base, int pixelSize);
     void TakeIn(Raster& done);
