@@ -74,6 +74,24 @@ TEST(Format, Dates) {
     EXPECT_FALSE(engine::DateTime::Parse("garbage"));
 }
 
+// More texts in turn than the parser keeps, refused ones among them, each read
+// several times: every answer is its own text's.
+TEST(Format, DateTextsReadInTurnEachGiveTheirOwnDate) {
+    using engine::DateTime;
+    const std::pair<std::string, std::optional<DateTime>> texts[] = {
+        {"2026-03-05 12:00:00", DateTime::FromParts(2026, 3, 5, 12)},
+        {"2026-03-05", DateTime::FromParts(2026, 3, 5)},
+        {"2023-02-30", std::nullopt},
+        {"2026-12-31 23:59:59", DateTime::FromParts(2026, 12, 31, 23, 59, 59)},
+        {"garbage", std::nullopt},
+        {"2026-03-06 00:00:01", DateTime::FromParts(2026, 3, 6, 0, 0, 1)},
+        {"", std::nullopt},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [text, want] : texts) EXPECT_EQ(DateTime::Parse(text), want) << text << " round " << round;
+    for (const auto& [text, want] : texts) EXPECT_EQ(DateTime::Parse(text), want) << text << " again";
+}
+
 TEST(Format, DateTextsInEveryAcceptedFormAndTheOnesRefused) {
     using engine::DateTime;
     const DateTime day = DateTime::FromParts(2024, 3, 7);

@@ -58,6 +58,21 @@ TEST_F(TimeRule, TheGameTimeNeverGoesBackAndHoldsAcrossSessions) {
     EXPECT_EQ(GameTime::Now(), At(2026, 3, 5, 12, 30));
 }
 
+// The time seen is read again whenever the store may have changed, even while
+// the clock stands still: a time seen that is removed or replaced counts at once.
+TEST_F(TimeRule, TheTimeSeenCountsAtOnceWhenTheStoreChangesUnderAStillClock) {
+    world.clock().SetLocal(At(2026, 3, 5, 12));
+    EXPECT_EQ(GameTime::Now(), At(2026, 3, 5, 12));
+    engine::PlayerPrefs::SetString(GameTime::kSeenKey, std::to_string(At(2026, 3, 6, 8).Ticks));
+    EXPECT_EQ(GameTime::Now(), At(2026, 3, 6, 8));
+    engine::PlayerPrefs::DeleteKey(GameTime::kSeenKey);
+    EXPECT_EQ(GameTime::Now(), At(2026, 3, 5, 12));
+    engine::PlayerPrefs::SetString(GameTime::kSeenKey, std::to_string(At(2026, 3, 7, 8).Ticks));
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(world.dataDir());
+    EXPECT_EQ(GameTime::Now(), At(2026, 3, 7, 8));
+}
+
 TEST_F(TimeRule, TheServersDateCorrectsAClockAheadAndIgnoresWhatIsNoDate) {
     world.clock().SetLocal(At(2027, 3, 5, 12));  // a year ahead
     EXPECT_EQ(GameTime::Now(), At(2027, 3, 5, 12));
