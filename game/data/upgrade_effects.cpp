@@ -43,6 +43,15 @@ int RoleOfHero(int heroLevel) {
     return ((heroLevel - 1) % rows + rows) % rows;
 }
 
+std::vector<int> HeroesOfRole(int role, int count) {
+    auto table = TableManager::GetTable<HeroUpgradeTbl>();
+    std::vector<int> levels;
+    if (!table || table->list.empty() || role < 0) return levels;
+    int rows = static_cast<int>(table->list.size());
+    for (int i = 0; i < count; ++i) levels.push_back(role + 1 + i * rows);
+    return levels;
+}
+
 RoleBonus RoleOfHeroBonus(const PlayerData& player, int heroLevel) {
     int role = RoleOfHero(heroLevel);
     if (role < 0) return {};

@@ -21,6 +21,7 @@
 // are attack (like line 1), attack speed (line 4), critical chance (line 2) and
 // critical damage (line 3), each worth value + add x upgrade level.
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -54,6 +55,9 @@ float LineBonus(const PlayerData& player, int id);
 float RoleAttribute(const HeroUpgradeConfig& role, int attribute, int level);
 // The role-table row (0-based) that stands for a hero level; -1 without rows.
 int RoleOfHero(int heroLevel);
+// The first `count` hero levels a role-table row (0-based) stands for: 1, 5, 9
+// for the first of four rows; empty without rows.
+std::vector<int> HeroesOfRole(int role, int count);
 // The role bonus of a hero level for this player (all 0 without a role table).
 RoleBonus RoleOfHeroBonus(const PlayerData& player, int heroLevel);
 

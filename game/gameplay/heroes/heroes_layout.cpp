@@ -66,7 +66,9 @@ UIBase* BuildUpgradeView(engine::GameObject* parent, const std::string& name) {
     view->RoleImage = Picture("RoleImage", window, {0, 170}, {200, 200});
     view->Left = layout::Button("Left", window, {-230, 170}, {80, 80}, "btn_blue", "<");
     view->Right = layout::Button("Right", window, {230, 170}, {80, 80}, "btn_blue", ">");
-    view->LevelText = layout::Label("LevelText", window, {0, 20}, {200, 40}, "", 28, kBrown);
+    view->LevelText = layout::Label("LevelText", window, {0, 34}, {200, 32}, "", 28, kBrown);
+    // A role's upgrades act on several hero levels, not only the one pictured.
+    view->RoleHeroes = layout::Label("RoleHeroes", window, {0, 2}, {560, 26}, "", 20, kBrown);
     for (int i = 0; i < 4; ++i)
         view->Attrs.push_back(BuildAttr(window, i, -45.f - 64.f * static_cast<float>(i)));
     view->UpgradeBtn = layout::Button("UpgradeBtn", window, {0, -340}, {300, 90}, "btn_yellow");

@@ -45,6 +45,14 @@ std::string UpgradeView::AttrText(const HeroUpgradeConfig& role, size_t index, i
     return "+" + upgrade_effects::PercentText(upgrade_effects::RoleAttribute(role, static_cast<int>(index), level));
 }
 
+std::string UpgradeView::RoleHeroesText(int role) {
+    std::string levels;
+    for (int level : upgrade_effects::HeroesOfRole(role, 3)) levels += std::to_string(level) + "、";
+    if (levels.empty()) return "";
+    levels.replace(levels.size() - std::string("、").size(), std::string::npos, "…");
+    return rewards::TextFormat("upgrade_roleHeroes", {levels});
+}
+
 void UpgradeView::BindValue() {
     if (!_tbl || _tbl->list.empty() || !_player) return;
     size_t rows = _tbl->list.size();
@@ -62,6 +70,7 @@ void UpgradeView::BindValue() {
         Name->text = hero.level > 0 ? hero.name : _config->roleName;
     }
     if (LevelText) LevelText->text = rewards::TextFormat("Lv_prefix", {lv});
+    if (RoleHeroes) RoleHeroes->text = RoleHeroesText(_roleIndex);
     const std::vector<Attr>& attrs = _config->Attrs();
     for (size_t i = 0; i < Attrs.size() && i < attrs.size(); ++i)
         if (Attrs[i]) Attrs[i]->BindValue(attrs[i].type, AttrText(*_config, i, lv));

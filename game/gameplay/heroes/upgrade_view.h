@@ -34,6 +34,7 @@ public:
     engine::Text* Diamond = nullptr;  // the price of the next level
     engine::Button* UpgradeBtn = nullptr;
     engine::Text* LevelText = nullptr;   // the role's upgrade level
+    engine::Text* RoleHeroes = nullptr;  // the hero levels the role's upgrades act on
     engine::Image* MoneyIcon = nullptr;  // the currency of the price
 
     void Init() override;
@@ -52,6 +53,8 @@ public:
 
     // An attribute's text: the bonus it gives at that upgrade level, "+2.5%".
     static std::string AttrText(const HeroUpgradeConfig& role, size_t index, int level);
+    // "作用于1、5、9…级英雄": the first hero levels a role row stands for.
+    static std::string RoleHeroesText(int role);
 
 private:
     int _roleIndex = 0;

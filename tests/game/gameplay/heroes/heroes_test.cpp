@@ -66,9 +66,12 @@ TEST_F(HeroesTest, PagingWrapsBothWays) {
     UpgradeView* view = OpenUpgrade();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Name->text, HeroName(1));
+    // The levels a role's upgrades act on in battle, one role row in three.
+    EXPECT_EQ(view->RoleHeroes->text, "强化作用于1、4、7…级英雄");
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
     EXPECT_EQ(view->RoleIndex(), 2);
     EXPECT_EQ(view->Name->text, HeroName(3));
+    EXPECT_EQ(view->RoleHeroes->text, "强化作用于3、6、9…级英雄");
     EXPECT_EQ(view->Diamond->text, "0.03元") << "the price in yuan";
     EXPECT_EQ(view->RoleImage->sprite, "hero_3_3");
     ASSERT_TRUE(world.Click("ui_heroupgrade/Window/Left"));
