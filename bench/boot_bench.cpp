@@ -117,23 +117,36 @@ void BM_LoadAgainstFloor(benchmark::State& state) {
     const Files files = ListFiles();
     size_t size = 0;
     std::vector<double> loads, floors, reads;
-    for (auto _ : state) {
+    auto load = [&] {
         auto t0 = std::chrono::steady_clock::now();
         game::TableManager::Init();
         texts->Text = {};  // read from its file again, as at a launch
         texts->Init();
-        auto t1 = std::chrono::steady_clock::now();
+        loads.push_back(Seconds(t0, std::chrono::steady_clock::now()));
+    };
+    auto floor = [&] {
+        auto t0 = std::chrono::steady_clock::now();
         const Bytes bytes = ReadBytes(files);
-        auto t2 = std::chrono::steady_clock::now();
+        auto t1 = std::chrono::steady_clock::now();
         for (const std::string& table : bytes.tables)
             benchmark::DoNotOptimize(engine::json::rows::ParseOnly(table));
         benchmark::DoNotOptimize(SplitLines(bytes.texts));
-        auto t3 = std::chrono::steady_clock::now();
-        loads.push_back(Seconds(t0, t1));
-        floors.push_back(Seconds(t1, t3));
-        reads.push_back(Seconds(t1, t2));
+        auto t2 = std::chrono::steady_clock::now();
+        floors.push_back(Seconds(t0, t2));
+        reads.push_back(Seconds(t0, t1));
         size = bytes.size;
-        state.SetIterationTime(Seconds(t0, t3));
+    };
+    for (auto _ : state) {
+        // The load goes first in one iteration and last in the next: neither
+        // always meets the caches as the other left them.
+        if (loads.size() % 2 == 0) {
+            load();
+            floor();
+        } else {
+            floor();
+            load();
+        }
+        state.SetIterationTime(loads.back() + floors.back());
     }
     state.counters["load_us"] = bench::Median(loads) * 1e6;
     state.counters["floor_us"] = bench::Median(floors) * 1e6;
