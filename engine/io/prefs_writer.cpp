@@ -115,18 +115,19 @@ bool PrefsWriter::Flush() {
         if (!pending_.empty()) CommitQueued(lock);
         return pending_.empty() && !failing_.load();
     }
-    const uint64_t failuresBefore = failures_.load();
+    // Only an attempt begun after this call answers it: one the writer began
+    // before may fail on what was true then (a disk that has had room since),
+    // and the writer tries again at once for this call.
+    const uint64_t begunBefore = attempts_;
     // With the writer idle the caller commits what is queued itself: waking the
     // writer and waiting for it would only add two switches between threads.
     if (!committing_ && !pending_.empty() && !stop_) {
         CommitQueued(lock);
-        if (failures_.load() != failuresBefore) return false;
+        if (lastFailed_ > begunBefore) return false;
     }
     tryNow_ = true;
     wake_.notify_one();
-    done_.wait(lock, [&] {
-        return (pending_.empty() && !committing_) || failures_.load() != failuresBefore || stop_;
-    });
+    done_.wait(lock, [&] { return (pending_.empty() && !committing_) || lastFailed_ > begunBefore || stop_; });
     return pending_.empty() && !committing_ && !failing_.load();
 }
 
@@ -180,6 +181,7 @@ void PrefsWriter::CommitQueued(std::unique_lock<std::mutex>& lock) {
     Batch batch = std::exchange(pending_, Batch{});
     inFlight_ = batch.size();
     committing_ = true;
+    const uint64_t attempt = ++attempts_;
     tryNow_ = false;
     lock.unlock();
     std::string error;
@@ -201,6 +203,7 @@ void PrefsWriter::CommitQueued(std::unique_lock<std::mutex>& lock) {
         code_ = code;
         failing_.store(true);
         failures_.fetch_add(1);
+        lastFailed_ = attempt;
         retryAt_ = std::chrono::steady_clock::now() + pause_;
         pause_ = std::min(pause_ * 2, kLongestPause);
     }

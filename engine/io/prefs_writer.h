@@ -131,6 +131,8 @@ private:
     Batch pending_;
     size_t inFlight_ = 0;  // changes in the commit running now
     bool committing_ = false;
+    uint64_t attempts_ = 0;       // commits begun, numbered from 1
+    uint64_t lastFailed_ = 0;     // the number of the last one that failed
     bool stop_ = false;
     bool hold_ = false;
     bool tryNow_ = false;

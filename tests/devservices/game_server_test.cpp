@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "devservices/database.h"
 #include "devservices/ledger.h"
+#include "engine/io/json.h"
 
 #include "services_fixture.h"
 
@@ -39,7 +42,10 @@ TEST_F(GameServerTest, ConnectIssuesTokenAndSessionKeyForLaterBodies) {
     video.aAdInfo.a_ecpm = "12.5";
     GameReply reply = Call("addadcount", video, session);
     ASSERT_TRUE(reply.Succeeded()) << reply.body;
-    EXPECT_FALSE(Decipher(reply.body, kNetworkKey));
+    // Under the network key it is not the answer (a wrong key may still leave
+    // bytes that end in a valid padding, about one time in 256).
+    std::optional<std::string> underNetworkKey = Decipher(reply.body, kNetworkKey);
+    EXPECT_TRUE(!underNetworkKey || !engine::json::Parse(*underNetworkKey)) << *underNetworkKey;
     SyncAdCountResp counted = reply.Answer<SyncAdCountResp>();
     EXPECT_EQ(counted.adCoin, 1);
     EXPECT_EQ(counted.adCount, 1);
