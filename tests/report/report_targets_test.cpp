@@ -192,9 +192,10 @@ TEST_F(ReportTargets, PlayersThatKeepTheTargetsMeetThemAll) {
     EXPECT_EQ(Find(targets, "battle_rises_daily").players[0].measured, "1 → 12 → 20");
     EXPECT_EQ(Find(targets, "payout_share").players[0].measured, "1.30 of 3.00 yuan (43 %)");
     EXPECT_EQ(Find(targets, "first_payout").players[0].measured, "6.0 min (0.30 yuan, tier)");
-    // Nothing held, so within what is left even once both cash tiers are used up (day 2).
+    // Nothing held, so within what is left even once both cash tiers are used up;
+    // the first sample after the boot, before any withdrawal, could take both (1.3 yuan).
     EXPECT_EQ(Find(targets, "cash_withdrawable").players[0].measured,
-              "closest: 0.00 held, 0.00 yuan withdrawable (day 2)");
+              "most held: 0.00 yuan (day 1), 1.30 withdrawable then");
     // 88 cash days of 90 and tier 11; no ingot tier without limit.
     EXPECT_EQ(Find(targets, "withdrawal_count").players[0].measured,
               "89 needed of 100 (88 cash, 1 ingot ladder, 0 open ingot tier)");
@@ -247,7 +248,7 @@ TEST_F(ReportTargets, APlayerMissingTargetsShowsWhichAndByHowMuch) {
                    Case{"energy_runs_out", "never out: least 40 (session 1 at 1.0 min of play)"},
                    Case{"first_payout", "1450.0 min (0.30 yuan, tier); the first session ends at 20.0 min"},
                    Case{"cash_withdrawable",
-                        "closest: 2.00 held, 0.00 yuan withdrawable (day 1); over at 100 % of the samples"},
+                        "furthest over: 2.00 held, 0.00 yuan withdrawable (day 1); over at 100 % of the samples"},
                    Case{"upgrades_climb",
                         "research 0.0, skills 0.0, role upgrades 0.0, technology 0.0 levels"}}) {
         const TargetResult& t = Find(targets, c.key);

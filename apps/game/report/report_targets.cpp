@@ -186,28 +186,37 @@ PlayerTarget FirstPayout(const PlayerFigures& p) {
     return {first.calendarMinutes <= end, measured};
 }
 
-// The cash held at every sample after the boot within what the next week lets out.
+// The cash held at every sample after the boot within what the next week lets
+// out: the most held and what could go out then, or where it was furthest over.
 PlayerTarget CashHeldWithdrawable(const EconomyReport& r, const PlayerFigures& p) {
     auto main = p.Milestone("main");
     if (!main) return {false, "no main screen"};
-    const SamplePoint* tightest = nullptr;
-    int64_t tightestRoom = 0, tightestCapacity = 0;
+    const SamplePoint *most = nullptr, *worst = nullptr;
+    int64_t mostCapacity = 0, worstCapacity = 0;
     size_t over = 0, points = 0;
     for (const SamplePoint& s : p.series) {
         if (s.playMinutes < main->playMinutes) continue;
         ++points;
         int64_t capacity = CashWithdrawable(r, p, s);
-        int64_t room = capacity - s.money;
-        if (room < 0) ++over;
-        if (!tightest || room < tightestRoom) tightest = &s, tightestRoom = room, tightestCapacity = capacity;
+        if (!most || s.money > most->money) most = &s, mostCapacity = capacity;
+        if (s.money > capacity) {
+            ++over;
+            if (!worst || s.money - capacity > worst->money - worstCapacity)
+                worst = &s, worstCapacity = capacity;
+        }
     }
-    if (!tightest) return {false, "no figures"};
+    if (!most) return {false, "no figures"};
     auto yuan = [](int64_t units) { return Fixed(static_cast<double>(units) / 10000.0, 2); };
-    std::string measured = "closest: " + yuan(tightest->money) + " held, " + yuan(tightestCapacity) +
-                           " yuan withdrawable (day " +
-                           std::to_string(static_cast<int>(tightest->calendarMinutes / 1440) + 1) + ")";
-    if (over) measured += "; over at " + Fixed(100.0 * static_cast<double>(over) / static_cast<double>(points), 0) + " % of the samples";
-    return {over == 0, measured};
+    auto day = [](const SamplePoint& s) {
+        return std::to_string(static_cast<int>(s.calendarMinutes / 1440) + 1);
+    };
+    if (!over)
+        return {true, "most held: " + yuan(most->money) + " yuan (day " + day(*most) + "), " +
+                          yuan(mostCapacity) + " withdrawable then"};
+    return {false, "furthest over: " + yuan(worst->money) + " held, " + yuan(worstCapacity) +
+                       " yuan withdrawable (day " + day(*worst) + "); over at " +
+                       Fixed(100.0 * static_cast<double>(over) / static_cast<double>(points), 0) +
+                       " % of the samples"};
 }
 
 // The lifetime withdrawal count against what kCountDays days at the run's pace
