@@ -11,6 +11,7 @@
 #include "engine/host/host_bridge.h"
 #include "game/data/data_hooks.h"
 #include "game/data/data_manager.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/foundation/tables/config_tbl.h"
 #include "game/foundation/tables/hero_tbl.h"
@@ -30,6 +31,8 @@ protected:
     static constexpr double kVideoSeconds = 1.0;
 
     void SetUp() override {
+        // Each test is a session of its own: no server time heard by an earlier one.
+        game::GameTime::Forget();
         game::DataHooks::Reset();
         host = std::make_shared<hosts::DesktopHost>();
         host->settings().videoSeconds = kVideoSeconds;

@@ -15,6 +15,7 @@
 #include "engine/net/web_request.h"
 #include "game/data/data_manager.h"
 #include "game/foundation/game_settings.h"
+#include "game/foundation/game_time.h"
 #include "game/foundation/table_manager.h"
 #include "game/platform/net_work.h"
 #include "game/platform/sdk_manager.h"
@@ -33,6 +34,8 @@ inline const std::string kAppSecret = "secret-of-the-platform-tests";
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test is a session of its own: no server time heard by an earlier one.
+        game::GameTime::Forget();
         devservices::DevServicesOptions options;
         options.dataDir = (std::filesystem::path(dataDir_.path()) / "services").string();
         options.settings.AppSecret = kAppSecret;
