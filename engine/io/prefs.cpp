@@ -198,7 +198,7 @@ std::string UriPath(const std::string& path) {
 // How long a read-only look waits for a commit of the game in progress.
 constexpr int kLookBusyMillis = 5000;
 // How often, and after how long a pause, a look that met the store changing
-// reads it again.
+// (or its journal being played back) reads or copies it again.
 constexpr int kLookRetries = 40;
 constexpr auto kLookRetryPause = std::chrono::milliseconds(50);
 
@@ -257,11 +257,9 @@ int LoadWithJournalPlayedBack(const std::string& path, Values& values, bool tole
     // The game may be playing the journal back itself at this moment (a launch
     // after the kill): a copy taken while either file changes is taken again,
     // and once the journal is played back the file reads as it is.
-    constexpr int kAttempts = 40;
-    constexpr auto kPause = std::chrono::milliseconds(50);
     int rc = SQLITE_CANTOPEN;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (attempt) std::this_thread::sleep_for(kPause);
+    for (int attempt = 0; attempt < kLookRetries; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(kLookRetryPause);
         std::error_code ec;
         fs::path dir = fs::temp_directory_path(ec) / ("prefs-look-" + Device::NewGuid());
         fs::create_directories(dir, ec);

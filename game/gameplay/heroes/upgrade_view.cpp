@@ -47,10 +47,9 @@ std::string UpgradeView::AttrText(const HeroUpgradeConfig& role, size_t index, i
 
 std::string UpgradeView::RoleHeroesText(int role) {
     std::string levels;
-    for (int level : upgrade_effects::HeroesOfRole(role, 3)) levels += std::to_string(level) + "、";
-    if (levels.empty()) return "";
-    levels.replace(levels.size() - std::string("、").size(), std::string::npos, "…");
-    return rewards::TextFormat("upgrade_roleHeroes", {levels});
+    for (int level : upgrade_effects::HeroesOfRole(role, 3))
+        levels += (levels.empty() ? "" : "、") + std::to_string(level);
+    return levels.empty() ? "" : rewards::TextFormat("upgrade_roleHeroes", {levels + "…"});
 }
 
 void UpgradeView::BindValue() {
